@@ -1,0 +1,68 @@
+#include "platform/MessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+namespace {
+
+class WidgetMessageService : public MessageService {
+public:
+    int show(const QString &text, const QString &title, int flags) override
+    {
+        QMessageBox box(iconOf(flags), title.isEmpty() ? QApplication::applicationDisplayName() : title, text);
+        switch (flags & 7) {
+        case MbOkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+            box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+            break;
+        case MbYesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+            box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+            break;
+        default:
+            box.setStandardButtons(QMessageBox::Ok);
+            box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        }
+        switch (box.exec()) {
+        case QMessageBox::Cancel: return AnswerCancel;
+        case QMessageBox::Yes: return AnswerYes;
+        case QMessageBox::No: return AnswerNo;
+        default: return AnswerOk;
+        }
+    }
+
+private:
+    static QMessageBox::Icon iconOf(int flags)
+    {
+        switch (flags & 0x70) {
+        case MbError: return QMessageBox::Critical;
+        case MbQuestion: return QMessageBox::Question;
+        case MbWarning: return QMessageBox::Warning;
+        case MbInformation: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+        }
+    }
+};
+
+MessageService *&currentService()
+{
+    static MessageService *service = nullptr;
+    return service;
+}
+
+} // namespace
+
+int ShowMessage(const QString &text, const QString &title, int flags)
+{
+    static WidgetMessageService real;
+    MessageService *service = currentService() ? currentService() : &real;
+    return service->show(text, title, flags);
+}
+
+void SetMessageService(MessageService *service) { currentService() = service; }
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// Message boxes: a fixed text, an optional title, an icon and a button set, answered by the button pressed.
+// Every box goes through the current MessageService, so tests can script the answers and read the texts.
+#include <QString>
+
+namespace platform {
+
+enum MessageFlags {
+    MbOk = 0,
+    MbOkCancel = 1,
+    MbYesNo = 4,
+    MbError = 16,
+    MbQuestion = 32,
+    MbWarning = 48,
+    MbInformation = 64,
+};
+
+enum MessageAnswer {
+    AnswerOk = 0,
+    AnswerCancel = 1,
+    AnswerYes = 5,
+    AnswerNo = 6,
+};
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual int show(const QString &text, const QString &title, int flags) = 0;
+};
+
+// Shows a box and returns the answer (AnswerOk, AnswerCancel, AnswerYes or AnswerNo).
+int ShowMessage(const QString &text, const QString &title = {}, int flags = MbOk);
+
+// Replaces the service that shows boxes; nullptr restores the real one.
+void SetMessageService(MessageService *service);
+
+} // namespace platform

@@ -1,0 +1,10 @@
+#pragma once
+// Salted Argon2id password hashes (libsodium). Only the hash string is ever stored.
+#include <QString>
+
+namespace platform {
+
+QString HashPassword(const QString &password);
+bool VerifyPassword(const QString &password, const QString &hash);
+
+} // namespace platform

@@ -1,0 +1,81 @@
+#include "platform/ProgramServices.h"
+
+#include "platform/RecordStore.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+QString &runDirectoryOverride()
+{
+    static QString folder;
+    return folder;
+}
+std::function<QDateTime()> &clockOverride()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+std::function<void(int)> &enderOverride()
+{
+    static std::function<void(int)> ender;
+    return ender;
+}
+std::function<bool(const QString &)> &writeFailure()
+{
+    static std::function<bool(const QString &)> fail;
+    return fail;
+}
+
+} // namespace
+
+QString RunDirectory()
+{
+    QString folder = runDirectoryOverride();
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
+void SetRunDirectory(const QString &folder) { runDirectoryOverride() = folder; }
+
+QDateTime Now() { return clockOverride() ? clockOverride()() : QDateTime::currentDateTime(); }
+
+void SetClock(std::function<QDateTime()> clock) { clockOverride() = std::move(clock); }
+
+void EndProgram(int code)
+{
+    if (enderOverride()) {
+        enderOverride()(code);
+        return;
+    }
+    // Every table change is already committed; closing the tables releases their files cleanly.
+    RecordStore::instance().CloseAllTables();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+void SetProgramEnder(std::function<void(int)> ender) { enderOverride() = std::move(ender); }
+
+bool WriteWholeFile(const QString &path, const QByteArray &content)
+{
+    if (writeFailure() && writeFailure()(path))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void SetFileWriteFailure(std::function<bool(const QString &path)> shouldFail) { writeFailure() = std::move(shouldFail); }
+
+} // namespace platform

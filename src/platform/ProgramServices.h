@@ -1,0 +1,29 @@
+#pragma once
+// Seams for effects that tests must control or observe: the run directory, the clock, ending the program and
+// writing whole files. Each has a real implementation; tests install a replacement and remove it afterwards.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// The folder of the executable, with "/" at the end. Tests point it at a temporary program folder.
+QString RunDirectory();
+void SetRunDirectory(const QString &folder); // empty restores the executable's folder
+
+// The current date and time.
+QDateTime Now();
+void SetClock(std::function<QDateTime()> clock); // empty restores the system clock
+
+// Ends the program at once with the exit code; open windows are not asked. Open tables are closed first.
+void EndProgram(int code = 0);
+void SetProgramEnder(std::function<void(int)> ender); // empty restores the real ending
+
+// Writes a whole file atomically (the old content stays when the write fails). Returns whether it worked.
+bool WriteWholeFile(const QString &path, const QByteArray &content);
+// A test can make the next writes fail, as a full or read-only disk would.
+void SetFileWriteFailure(std::function<bool(const QString &path)> shouldFail);
+
+} // namespace platform

@@ -1,0 +1,724 @@
+#include "platform/RecordStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace platform {
+namespace {
+
+constexpr int kApplicationId = 0x54464442; // "TFDB": marks a table file of this program
+constexpr int kFormatVersion = 1;
+constexpr int kBlockSize = 512;            // records read ahead when the pointer leaves the cached block
+
+QString sqliteMessage(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+class Statement {
+public:
+    Statement(sqlite3 *db, const QString &sql, const QString &path) : m_db(db), m_path(path)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
+            fail();
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void bind(int i, qint64 v) { check(sqlite3_bind_int64(m_stmt, i, v)); }
+    void bind(int i, const QString &text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        check(sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    }
+    void bind(int i, const QByteArray &bytes)
+    {
+        check(sqlite3_bind_blob(m_stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT));
+    }
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+    void reset()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    qint64 integer(int col) const { return sqlite3_column_int64(m_stmt, col); }
+    bool isText(int col) const
+    {
+        const int type = sqlite3_column_type(m_stmt, col);
+        return type == SQLITE_TEXT || type == SQLITE_NULL;
+    }
+    QString text(int col) const
+    {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
+        return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, col));
+    }
+    QByteArray bytes(int col) const
+    {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt, col));
+        return QByteArray(p, sqlite3_column_bytes(m_stmt, col));
+    }
+
+private:
+    void check(int rc)
+    {
+        if (rc != SQLITE_OK)
+            fail();
+    }
+    [[noreturn]] void fail()
+    {
+        throw PlatformError(QStringLiteral("数据表文件无法读写：%1\n%2").arg(QDir::toNativeSeparators(m_path),
+                                                                            sqliteMessage(m_db)));
+    }
+    sqlite3 *m_db;
+    QString m_path;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+void exec(sqlite3 *db, const QString &sql, const QString &path) { Statement(db, sql, path).step(); }
+
+QString columnName(int n) { return QStringLiteral("f%1").arg(n); }
+
+} // namespace
+
+// One open table: its connection, its field definitions, the row ids in record order and a block of cached rows.
+class RecordTable {
+public:
+    explicit RecordTable(const QString &path);
+    ~RecordTable();
+
+    const QString &path() const { return m_path; }
+    int recordCount() const { return int(m_ids.size()); }
+    const std::vector<FieldDef> &fields() const { return m_fields; }
+    int pointer = 1;
+
+    QVariant read(int record, int field);
+    void add(const std::vector<RecordValues> &rows);
+    void modify(int record, const RecordValues &values);
+    void markDeleted(int record);
+    void purge();
+    void clear();
+    bool hasBytes() const;
+
+    static void create(const QString &path, const std::vector<FieldDef> &fields);
+
+private:
+    class Transaction;
+    void loadFields();
+    void loadIds();
+    void loadBlock(int record);
+    void checkField(int field) const;
+    void checkValues(const RecordValues &values) const;
+    void writeBytes(qint64 id, const RecordValues &values);
+    [[noreturn]] void fail(const QString &what) const;
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    std::vector<FieldDef> m_fields;
+    std::vector<qint64> m_ids;
+    int m_blockStart = 0; // record number of the first cached row; 0 = nothing cached
+    std::vector<std::vector<QVariant>> m_block;
+    std::vector<qint64> m_blockByteMask;
+};
+
+class RecordTable::Transaction {
+public:
+    explicit Transaction(RecordTable &table) : m_table(table) { exec(table.m_db, "BEGIN IMMEDIATE", table.m_path); }
+    ~Transaction()
+    {
+        if (!m_done)
+            sqlite3_exec(m_table.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_table.m_blockStart = 0;
+    }
+    void commit()
+    {
+        exec(m_table.m_db, "COMMIT", m_table.m_path);
+        m_done = true;
+    }
+
+private:
+    RecordTable &m_table;
+    bool m_done = false;
+};
+
+namespace {
+
+sqlite3 *openConnection(const QString &path, bool create)
+{
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const QString message = db ? sqliteMessage(db) : QString();
+        sqlite3_close(db);
+        throw PlatformError(QStringLiteral("数据表文件无法打开：%1\n%2").arg(QDir::toNativeSeparators(path), message));
+    }
+    sqlite3_busy_timeout(db, 2000);
+    try {
+        exec(db, "PRAGMA journal_mode=DELETE", path);
+        exec(db, "PRAGMA synchronous=FULL", path);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    return db;
+}
+
+void attachCompanion(sqlite3 *db, const QString &path)
+{
+    Statement attach(db, "ATTACH DATABASE ?1 AS edt", path);
+    attach.bind(1, RecordStore::CompanionPath(path));
+    attach.step();
+    exec(db, "PRAGMA edt.journal_mode=DELETE", path);
+    exec(db, "PRAGMA edt.synchronous=FULL", path);
+}
+
+} // namespace
+
+void RecordTable::create(const QString &path, const std::vector<FieldDef> &fields)
+{
+    const QString companion = RecordStore::CompanionPath(path);
+    QFile::remove(path);
+    QFile::remove(companion);
+    bool anyBytes = false;
+    for (const FieldDef &f : fields)
+        anyBytes = anyBytes || f.type == FieldType::Bytes;
+
+    sqlite3 *db = openConnection(path, true);
+    try {
+        if (anyBytes) {
+            // the companion must exist before it can be attached for writing
+            sqlite3_close(openConnection(companion, true));
+            attachCompanion(db, path);
+        }
+        exec(db, "BEGIN IMMEDIATE", path);
+        exec(db, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId), path);
+        exec(db, QStringLiteral("PRAGMA user_version=%1").arg(kFormatVersion), path);
+        exec(db, "CREATE TABLE tf_fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL)", path);
+        QString records = "CREATE TABLE tf_records(id INTEGER PRIMARY KEY, deleted INTEGER NOT NULL DEFAULT 0, "
+                          "bytemask INTEGER NOT NULL DEFAULT 0";
+        QString bytes = "CREATE TABLE edt.tf_bytes(id INTEGER PRIMARY KEY";
+        Statement addField(db, "INSERT INTO tf_fields(pos, name, type) VALUES(?1, ?2, ?3)", path);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const int n = int(i) + 1;
+            const bool isBytes = fields[i].type == FieldType::Bytes;
+            (isBytes ? bytes : records) += QStringLiteral(", %1 %2").arg(columnName(n), isBytes ? "BLOB" : "TEXT");
+            addField.bind(1, n);
+            addField.bind(2, fields[i].name);
+            addField.bind(3, QString(isBytes ? "bytes" : "text"));
+            addField.step();
+            addField.reset();
+        }
+        exec(db, records + ")", path);
+        if (anyBytes)
+            exec(db, bytes + ")", path);
+        exec(db, "COMMIT", path);
+    } catch (...) {
+        sqlite3_close(db);
+        QFile::remove(path);
+        QFile::remove(companion);
+        throw;
+    }
+    sqlite3_close(db);
+}
+
+RecordTable::RecordTable(const QString &path) : m_path(path)
+{
+    if (!QFileInfo::exists(path))
+        throw PlatformError(QStringLiteral("数据表文件不存在：%1").arg(QDir::toNativeSeparators(path)));
+    m_db = openConnection(path, false);
+    try {
+        Statement id(m_db, "PRAGMA application_id", path);
+        if (!id.step() || id.integer(0) != kApplicationId)
+            fail(QStringLiteral("不是本程序的数据表文件"));
+        loadFields();
+        if (hasBytes()) {
+            if (!QFileInfo::exists(RecordStore::CompanionPath(path)))
+                fail(QStringLiteral("缺少附属文件 %1").arg(QFileInfo(RecordStore::CompanionPath(path)).fileName()));
+            attachCompanion(m_db, path);
+        }
+        loadIds();
+    } catch (...) {
+        sqlite3_close(m_db);
+        throw;
+    }
+}
+
+RecordTable::~RecordTable() { sqlite3_close(m_db); }
+
+void RecordTable::fail(const QString &what) const
+{
+    throw PlatformError(QStringLiteral("数据表文件已损坏或不是本程序的文件：%1\n%2")
+                            .arg(QDir::toNativeSeparators(m_path), what));
+}
+
+bool RecordTable::hasBytes() const
+{
+    for (const FieldDef &f : m_fields)
+        if (f.type == FieldType::Bytes)
+            return true;
+    return false;
+}
+
+void RecordTable::loadFields()
+{
+    Statement q(m_db, "SELECT pos, name, type FROM tf_fields ORDER BY pos", m_path);
+    while (q.step()) {
+        if (q.integer(0) != qint64(m_fields.size()) + 1)
+            fail(QStringLiteral("字段定义不完整"));
+        const QString type = q.text(2);
+        if (type != "text" && type != "bytes")
+            fail(QStringLiteral("未知的字段类型 %1").arg(type));
+        m_fields.push_back({q.text(1), type == "bytes" ? FieldType::Bytes : FieldType::Text});
+    }
+    if (m_fields.empty())
+        fail(QStringLiteral("没有字段定义"));
+}
+
+void RecordTable::loadIds()
+{
+    m_ids.clear();
+    m_blockStart = 0;
+    Statement q(m_db, "SELECT id FROM tf_records ORDER BY id", m_path);
+    while (q.step())
+        m_ids.push_back(q.integer(0));
+}
+
+void RecordTable::checkField(int field) const
+{
+    if (field < 1 || field > int(m_fields.size()))
+        throw PlatformError(QStringLiteral("字段序号 %1 超出范围（数据表 %2 共 %3 个字段）")
+                                .arg(field)
+                                .arg(QDir::toNativeSeparators(m_path))
+                                .arg(m_fields.size()));
+}
+
+void RecordTable::loadBlock(int record)
+{
+    QString columns = "id, bytemask";
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == FieldType::Text)
+            columns += ", " + columnName(int(i) + 1);
+    Statement q(m_db, QStringLiteral("SELECT %1 FROM tf_records WHERE id >= ?1 ORDER BY id LIMIT %2")
+                          .arg(columns)
+                          .arg(kBlockSize),
+                m_path);
+    q.bind(1, m_ids[size_t(record) - 1]);
+    m_block.clear();
+    m_blockByteMask.clear();
+    int n = record;
+    while (n <= recordCount() && q.step()) {
+        if (q.integer(0) != m_ids[size_t(n) - 1])
+            fail(QStringLiteral("记录编号不连续"));
+        std::vector<QVariant> row(m_fields.size());
+        int col = 2;
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            if (m_fields[i].type != FieldType::Text)
+                continue;
+            if (!q.isText(col))
+                fail(QStringLiteral("第 %1 条记录的第 %2 个字段不是文本").arg(n).arg(i + 1));
+            row[i] = q.text(col++);
+        }
+        m_block.push_back(std::move(row));
+        m_blockByteMask.push_back(q.integer(1));
+        ++n;
+    }
+    m_blockStart = record;
+}
+
+QVariant RecordTable::read(int record, int field)
+{
+    checkField(field);
+    const FieldDef &def = m_fields[size_t(field) - 1];
+    if (record < 1 || record > recordCount()) // past the last record every field reads empty
+        return def.type == FieldType::Text ? QVariant(QString()) : QVariant(QByteArray());
+    if (m_blockStart == 0 || record < m_blockStart || record >= m_blockStart + int(m_block.size()))
+        loadBlock(record);
+    const size_t row = size_t(record - m_blockStart);
+    if (def.type == FieldType::Text)
+        return m_block[row][size_t(field) - 1];
+    if (!(m_blockByteMask[row] & (qint64(1) << field)))
+        return QByteArray();
+    QVariant &cached = m_block[row][size_t(field) - 1];
+    if (!cached.isValid()) {
+        Statement q(m_db, QStringLiteral("SELECT %1 FROM edt.tf_bytes WHERE id = ?1").arg(columnName(field)), m_path);
+        q.bind(1, m_ids[size_t(record) - 1]);
+        if (!q.step())
+            fail(QStringLiteral("附属文件缺少第 %1 条记录的数据").arg(record));
+        cached = q.bytes(0);
+    }
+    return cached;
+}
+
+void RecordTable::checkValues(const RecordValues &values) const
+{
+    if (values.size() != qsizetype(m_fields.size()))
+        throw PlatformError(QStringLiteral("写入数据表 %1 的值有 %2 个，应为 %3 个")
+                                .arg(QDir::toNativeSeparators(m_path))
+                                .arg(values.size())
+                                .arg(m_fields.size()));
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const bool wantBytes = m_fields[i].type == FieldType::Bytes;
+        const QMetaType::Type got = QMetaType::Type(values[qsizetype(i)].typeId());
+        const bool ok = wantBytes ? got == QMetaType::QByteArray || !values[qsizetype(i)].isValid()
+                                  : got == QMetaType::QString || !values[qsizetype(i)].isValid();
+        if (!ok)
+            throw PlatformError(QStringLiteral("写入数据表 %1 的第 %2 个字段类型不符")
+                                    .arg(QDir::toNativeSeparators(m_path))
+                                    .arg(i + 1));
+    }
+}
+
+void RecordTable::writeBytes(qint64 id, const RecordValues &values)
+{
+    if (!hasBytes())
+        return;
+    QString columns = "id", params = "?1";
+    int p = 1;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == FieldType::Bytes) {
+            columns += ", " + columnName(int(i) + 1);
+            params += QStringLiteral(", ?%1").arg(++p);
+        }
+    Statement q(m_db, QStringLiteral("INSERT OR REPLACE INTO edt.tf_bytes(%1) VALUES(%2)").arg(columns, params),
+                m_path);
+    q.bind(1, id);
+    p = 1;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == FieldType::Bytes)
+            q.bind(++p, values[qsizetype(i)].toByteArray());
+    q.step();
+}
+
+namespace {
+
+qint64 byteMask(const std::vector<FieldDef> &fields, const RecordValues &values)
+{
+    qint64 mask = 0;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].type == FieldType::Bytes && !values[qsizetype(i)].toByteArray().isEmpty())
+            mask |= qint64(1) << (i + 1);
+    return mask;
+}
+
+} // namespace
+
+void RecordTable::add(const std::vector<RecordValues> &rows)
+{
+    for (const RecordValues &values : rows)
+        checkValues(values);
+    QString columns = "bytemask", params = "?1";
+    int p = 1;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == FieldType::Text) {
+            columns += ", " + columnName(int(i) + 1);
+            params += QStringLiteral(", ?%1").arg(++p);
+        }
+    Transaction t(*this);
+    Statement q(m_db, QStringLiteral("INSERT INTO tf_records(%1) VALUES(%2)").arg(columns, params), m_path);
+    std::vector<qint64> added;
+    for (const RecordValues &values : rows) {
+        const qint64 mask = byteMask(m_fields, values);
+        q.bind(1, mask);
+        p = 1;
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (m_fields[i].type == FieldType::Text)
+                q.bind(++p, values[qsizetype(i)].toString());
+        q.step();
+        q.reset();
+        added.push_back(sqlite3_last_insert_rowid(m_db));
+        if (mask)
+            writeBytes(added.back(), values);
+    }
+    t.commit();
+    m_ids.insert(m_ids.end(), added.begin(), added.end());
+}
+
+void RecordTable::modify(int record, const RecordValues &values)
+{
+    checkValues(values);
+    if (record < 1 || record > recordCount())
+        throw PlatformError(QStringLiteral("没有可修改的当前记录（数据表 %1）").arg(QDir::toNativeSeparators(m_path)));
+    const qint64 id = m_ids[size_t(record) - 1];
+    QString assignments = "bytemask = ?1";
+    int p = 1;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == FieldType::Text)
+            assignments += QStringLiteral(", %1 = ?%2").arg(columnName(int(i) + 1)).arg(++p);
+    Transaction t(*this);
+    Statement q(m_db, QStringLiteral("UPDATE tf_records SET %1 WHERE id = ?%2").arg(assignments).arg(p + 1), m_path);
+    const qint64 mask = byteMask(m_fields, values);
+    q.bind(1, mask);
+    p = 1;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == FieldType::Text)
+            q.bind(++p, values[qsizetype(i)].toString());
+    q.bind(p + 1, id);
+    q.step();
+    if (hasBytes()) {
+        if (mask) {
+            writeBytes(id, values);
+        } else {
+            Statement del(m_db, "DELETE FROM edt.tf_bytes WHERE id = ?1", m_path);
+            del.bind(1, id);
+            del.step();
+        }
+    }
+    t.commit();
+}
+
+void RecordTable::markDeleted(int record)
+{
+    if (record < 1 || record > recordCount())
+        return;
+    Transaction t(*this);
+    Statement q(m_db, "UPDATE tf_records SET deleted = 1 WHERE id = ?1", m_path);
+    q.bind(1, m_ids[size_t(record) - 1]);
+    q.step();
+    t.commit();
+}
+
+void RecordTable::purge()
+{
+    Transaction t(*this);
+    exec(m_db, "DELETE FROM tf_records WHERE deleted <> 0", m_path);
+    if (hasBytes())
+        exec(m_db, "DELETE FROM edt.tf_bytes WHERE id NOT IN (SELECT id FROM tf_records)", m_path);
+    t.commit();
+    loadIds();
+}
+
+void RecordTable::clear()
+{
+    Transaction t(*this);
+    exec(m_db, "DELETE FROM tf_records", m_path);
+    if (hasBytes())
+        exec(m_db, "DELETE FROM edt.tf_bytes", m_path);
+    t.commit();
+    loadIds();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+RecordStore &RecordStore::instance()
+{
+    static RecordStore store;
+    return store;
+}
+
+RecordStore::RecordStore() = default;
+RecordStore::~RecordStore() = default;
+
+QString RecordStore::CompanionPath(const QString &path)
+{
+    QString companion = path;
+    if (companion.endsWith(".edb", Qt::CaseInsensitive))
+        companion.chop(4);
+    return companion + ".edt";
+}
+
+QString RecordStore::key(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+void RecordStore::CreateTable(const QString &path, const std::vector<FieldDef> &fields)
+{
+    RecordTable::create(path, fields);
+}
+
+void RecordStore::OpenTable(const QString &path)
+{
+    const QString k = key(path);
+    if (m_tables.count(k))
+        return;
+    m_tables[k] = std::make_unique<RecordTable>(path);
+}
+
+void RecordStore::SelectTable(const QString &path)
+{
+    const QString k = key(path);
+    if (!m_tables.count(k))
+        throw PlatformError(QStringLiteral("数据表没有打开：%1").arg(QDir::toNativeSeparators(path)));
+    m_current = k;
+}
+
+void RecordStore::CloseTable(const QString &path)
+{
+    const QString k = key(path);
+    m_tables.erase(k);
+    if (m_current == k)
+        m_current.clear();
+}
+
+void RecordStore::CloseAllTables()
+{
+    m_tables.clear();
+    m_current.clear();
+}
+
+bool RecordStore::IsOpen(const QString &path) const { return m_tables.count(key(path)) > 0; }
+
+QString RecordStore::CurrentTable() const { return m_current; }
+
+RecordTable &RecordStore::current()
+{
+    const auto it = m_tables.find(m_current);
+    if (it == m_tables.end())
+        throw PlatformError(QStringLiteral("没有选定数据表"));
+    return *it->second;
+}
+
+int RecordStore::RecordCount() { return current().recordCount(); }
+int RecordStore::FieldCount() { return int(current().fields().size()); }
+
+QString RecordStore::FieldName(int n)
+{
+    RecordTable &t = current();
+    if (n < 1 || n > int(t.fields().size()))
+        throw PlatformError(QStringLiteral("字段序号 %1 超出范围").arg(n));
+    return t.fields()[size_t(n) - 1].name;
+}
+
+FieldType RecordStore::FieldTypeOf(int n)
+{
+    RecordTable &t = current();
+    if (n < 1 || n > int(t.fields().size()))
+        throw PlatformError(QStringLiteral("字段序号 %1 超出范围").arg(n));
+    return t.fields()[size_t(n) - 1].type;
+}
+
+void RecordStore::GoFirst() { current().pointer = 1; }
+
+void RecordStore::GoTo(int n)
+{
+    RecordTable &t = current();
+    t.pointer = (n >= 1 && n <= t.recordCount()) ? n : t.recordCount() + 1;
+}
+
+int RecordStore::RecordNumber() { return current().pointer; }
+bool RecordStore::IsPastLast() { return current().pointer > current().recordCount(); }
+
+void RecordStore::Skip()
+{
+    RecordTable &t = current();
+    if (t.pointer <= t.recordCount())
+        ++t.pointer;
+}
+
+QVariant RecordStore::ReadField(int n)
+{
+    RecordTable &t = current();
+    return t.read(t.pointer, n);
+}
+
+QString RecordStore::ReadText(int n)
+{
+    if (FieldTypeOf(n) != FieldType::Text)
+        throw PlatformError(QStringLiteral("字段 %1（%2）不是文本字段").arg(n).arg(FieldName(n)));
+    return ReadField(n).toString();
+}
+
+QByteArray RecordStore::ReadBytes(int n)
+{
+    if (FieldTypeOf(n) != FieldType::Bytes)
+        throw PlatformError(QStringLiteral("字段 %1（%2）不是字节字段").arg(n).arg(FieldName(n)));
+    return ReadField(n).toByteArray();
+}
+
+void RecordStore::AddRecord(const RecordValues &values)
+{
+    RecordTable &t = current();
+    t.add({values});
+    t.pointer = t.recordCount();
+}
+
+void RecordStore::ModifyRecord(const RecordValues &values)
+{
+    RecordTable &t = current();
+    t.modify(t.pointer, values);
+}
+
+void RecordStore::DeleteRecord()
+{
+    RecordTable &t = current();
+    t.markDeleted(t.pointer);
+}
+
+void RecordStore::PurgeDeleted()
+{
+    RecordTable &t = current();
+    t.purge();
+    t.pointer = 1;
+}
+
+void RecordStore::ClearTable()
+{
+    RecordTable &t = current();
+    t.clear();
+    t.pointer = 1;
+}
+
+bool RecordStore::Find(const RecordCondition &condition)
+{
+    RecordTable &t = current();
+    for (int n = std::max(t.pointer, 1); n <= t.recordCount(); ++n) {
+        t.pointer = n;
+        if (condition())
+            return true;
+    }
+    t.pointer = t.recordCount() + 1;
+    return false;
+}
+
+void RecordStore::CopyRecords(const QString &targetPath, const RecordCondition &condition,
+                              const QStringList &fieldNames)
+{
+    RecordTable &source = current();
+    std::vector<int> columns; // source field numbers in target order
+    if (fieldNames.isEmpty()) {
+        for (size_t i = 0; i < source.fields().size(); ++i)
+            columns.push_back(int(i) + 1);
+    } else {
+        for (const QString &name : fieldNames)
+            for (size_t i = 0; i < source.fields().size(); ++i)
+                if (source.fields()[i].name == name) {
+                    columns.push_back(int(i) + 1);
+                    break;
+                }
+    }
+    std::vector<FieldDef> targetFields;
+    for (int c : columns)
+        targetFields.push_back(source.fields()[size_t(c) - 1]);
+    if (targetFields.empty())
+        throw PlatformError(QStringLiteral("复制记录时没有可复制的字段"));
+
+    std::vector<RecordValues> rows;
+    const int savedPointer = source.pointer;
+    for (int n = 1; n <= source.recordCount(); ++n) {
+        source.pointer = n;
+        if (condition && !condition())
+            continue;
+        RecordValues row;
+        for (int c : columns)
+            row.push_back(source.read(n, c));
+        rows.push_back(std::move(row));
+    }
+    source.pointer = savedPointer;
+
+    const QString k = key(targetPath);
+    const bool wasOpen = m_tables.count(k) > 0;
+    m_tables.erase(k);
+    RecordTable::create(targetPath, targetFields);
+    auto target = std::make_unique<RecordTable>(targetPath);
+    target->add(rows);
+    if (wasOpen)
+        m_tables[k] = std::move(target);
+}
+
+} // namespace platform

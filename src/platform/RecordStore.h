@@ -1,0 +1,91 @@
+#pragma once
+// The record store: tables of numbered records, each table one ".edb" file (an SQLite database holding the
+// field definitions and the text fields) plus, when the table has a byte field, its ".edt" companion holding
+// the byte fields. Records are numbered 1..RecordCount in the order of adding. Every change is committed
+// (atomically across both files) before the call returns.
+//
+// Tables are named by their full path. Each open table keeps its own record pointer; record operations act
+// on the current table. Misuse and damaged files raise PlatformError.
+#include "platform/PlatformError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+enum class FieldType { Text, Bytes };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+};
+
+// A record value per field, in field order: QString for text fields, QByteArray for byte fields.
+using RecordValues = QVariantList;
+
+// A condition reads the record under test through the store's ReadField and answers yes or no.
+using RecordCondition = std::function<bool()>;
+
+class RecordTable;
+
+class RecordStore {
+public:
+    static RecordStore &instance();
+
+    RecordStore();
+    ~RecordStore();
+    RecordStore(const RecordStore &) = delete;
+    RecordStore &operator=(const RecordStore &) = delete;
+
+    // Creates the table file (and its companion when a field holds bytes), replacing any existing one.
+    static void CreateTable(const QString &path, const std::vector<FieldDef> &fields);
+    static QString CompanionPath(const QString &path);
+
+    void OpenTable(const QString &path);
+    void SelectTable(const QString &path);
+    void CloseTable(const QString &path);
+    void CloseAllTables();
+    bool IsOpen(const QString &path) const;
+    QString CurrentTable() const;
+
+    int RecordCount();
+    int FieldCount();
+    QString FieldName(int n);
+    FieldType FieldTypeOf(int n);
+
+    void GoFirst();
+    void GoTo(int n);
+    int RecordNumber();
+    bool IsPastLast();
+    void Skip();
+
+    QVariant ReadField(int n);
+    QString ReadText(int n);     // raises PlatformError on a byte field
+    QByteArray ReadBytes(int n); // raises PlatformError on a text field
+
+    void AddRecord(const RecordValues &values);
+    void ModifyRecord(const RecordValues &values);
+    void DeleteRecord();
+    void PurgeDeleted();
+    void ClearTable();
+
+    bool Find(const RecordCondition &condition);
+    void CopyRecords(const QString &targetPath, const RecordCondition &condition = {},
+                     const QStringList &fieldNames = {});
+
+private:
+    RecordTable &current();
+    static QString key(const QString &path);
+
+    std::map<QString, std::unique_ptr<RecordTable>> m_tables;
+    QString m_current;
+};
+
+} // namespace platform

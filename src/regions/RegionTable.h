@@ -1,0 +1,22 @@
+#pragma once
+// The region table "qyb.edb": name, short code, level name and parent name, all text, used by position.
+#include "platform/RecordStore.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace region {
+
+constexpr int kName = 1;
+constexpr int kShortCode = 2;
+constexpr int kLevel = 3;
+constexpr int kParent = 4;
+
+// "一级子项" ... "五级子项"
+const QStringList &LevelNames();
+std::vector<platform::FieldDef> TableFields();
+QString TablePath(); // DataFolder + "qyb.edb"
+
+} // namespace region

@@ -1,0 +1,24 @@
+#include "users/UserTable.h"
+
+#include "app/SharedValues.h"
+#include "platform/PasswordHash.h"
+
+namespace users {
+
+std::vector<platform::FieldDef> TableFields()
+{
+    return {{"用户名", platform::FieldType::Text}, {"密码", platform::FieldType::Text}};
+}
+
+QString TablePath() { return shared::DataFolder + "yhb.edb"; }
+
+QString WithoutSpaces(QString text) { return text.remove(' '); }
+
+QString StoredPassword(const QString &typed) { return platform::HashPassword(WithoutSpaces(typed)); }
+
+bool PasswordMatches(const QString &typed, const QString &stored)
+{
+    return platform::VerifyPassword(WithoutSpaces(typed), stored);
+}
+
+} // namespace users

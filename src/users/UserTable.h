@@ -1,0 +1,23 @@
+#pragma once
+// The user table "yhb.edb": user name and password hash, used by position. Passwords are kept only as
+// salted Argon2id hashes of the password with every space removed.
+#include "platform/RecordStore.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace users {
+
+constexpr int kName = 1;
+constexpr int kPassword = 2;
+
+std::vector<platform::FieldDef> TableFields();
+QString TablePath(); // DataFolder + "yhb.edb"
+
+QString WithoutSpaces(QString text);
+// The stored form of a user's password.
+QString StoredPassword(const QString &typed);
+bool PasswordMatches(const QString &typed, const QString &stored);
+
+} // namespace users

@@ -1,0 +1,51 @@
+// Sets the administrator password of an installed program folder: stores its salted hash in the settings file.
+#include "users/AdminPassword.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+QString readHidden(const char *prompt)
+{
+    std::fputs(prompt, stderr);
+    termios old {};
+    const bool tty = tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        std::fputs("\n", stderr);
+    }
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString folder = app.arguments().value(1, QCoreApplication::applicationDirPath());
+    const QString first = readHidden("New administrator password: ");
+    const QString second = readHidden("Repeat it: ");
+    if (first.isEmpty() || first != second) {
+        std::fputs("The passwords are empty or differ; nothing was changed.\n", stderr);
+        return 1;
+    }
+    if (!users::SetAdminPassword(folder + "/", first)) {
+        std::fputs("The settings file could not be written; nothing was changed.\n", stderr);
+        return 1;
+    }
+    std::fputs("The administrator password was changed.\n", stderr);
+    return 0;
+}
