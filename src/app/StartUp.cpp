@@ -1,9 +1,30 @@
 #include "app/StartUp.h"
 
+#include "app/ProgramIcon.h"
+#include "app/SharedValues.h"
+#include "app/SplashWindow.h"
+#include "platform/Fonts.h"
 #include "platform/GuardedApplication.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SingleInstance.h"
+#include "users/LoginWindow.h"
 
 int RunProgram(int argc, char **argv)
 {
     platform::GuardedApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(shared::kProgramTitleText);
+    platform::InstallFontSubstitutions();
+
+    shared::ProgramTitle = shared::kProgramTitleText;
+    platform::SingleInstance guard(QStringLiteral("Hostrevin"));
+    if (!guard.acquire()) {
+        platform::ShowMessage(QStringLiteral("此程序正在运行。"), {}, platform::MbOk | platform::MbWarning);
+        return 0;
+    }
+
+    auto *splash = new SplashWindow;
+    splash->setWindowIcon(ProgramIcon());
+    splash->setOnClosed([] { (new LoginWindow)->show(); });
+    splash->show();
     return app.exec();
 }

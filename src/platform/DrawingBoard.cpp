@@ -25,12 +25,14 @@ void DrawingBoard::setBackgroundPicture(const QImage &picture)
 
 void DrawingBoard::clear()
 {
+    fitCanvas();
     m_canvas.fill(m_background);
     update();
 }
 
 void DrawingBoard::copyFrom(const DrawingBoard &source, const QRect &sourceRect, const QPoint &target)
 {
+    fitCanvas();
     QPainter painter(&m_canvas);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(target, source.canvas(), sourceRect);
@@ -39,6 +41,7 @@ void DrawingBoard::copyFrom(const DrawingBoard &source, const QRect &sourceRect,
 
 void DrawingBoard::drawText(const QPoint &topLeft, const QString &text, int pointSize, const QColor &color)
 {
+    fitCanvas();
     QPainter painter(&m_canvas);
     QFont f = font();
     f.setPointSize(pointSize);
@@ -61,9 +64,13 @@ void DrawingBoard::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, m_canvas);
 }
 
-void DrawingBoard::resizeEvent(QResizeEvent *event)
+void DrawingBoard::resizeEvent(QResizeEvent *) { fitCanvas(); }
+
+// The canvas follows the control's size, keeping what was drawn. A hidden control gets its resize event only
+// when shown, so every drawing operation fits the canvas first.
+void DrawingBoard::fitCanvas()
 {
-    const QSize size = event->size().expandedTo(QSize(1, 1));
+    const QSize size = this->size().expandedTo(QSize(1, 1));
     if (m_canvas.size() == size)
         return;
     QImage grown(size, QImage::Format_ARGB32_Premultiplied);

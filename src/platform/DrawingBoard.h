@@ -21,7 +21,11 @@ public:
     void drawText(const QPoint &topLeft, const QString &text, int pointSize, const QColor &color = Qt::black);
     QColor pixel(const QPoint &at) const;
 
-    QImage &canvas() { return m_canvas; }
+    QImage &canvas()
+    {
+        fitCanvas();
+        return m_canvas;
+    }
     const QImage &canvas() const { return m_canvas; }
     // Call after drawing on canvas() directly.
     void canvasChanged() { update(); }
@@ -31,6 +35,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitCanvas();
     QImage m_canvas;
     QColor m_background = Qt::white;
 };

@@ -1,0 +1,5 @@
+#pragma once
+#include <QIcon>
+
+// The program's icon (a fern frond), drawn by the program; also the tray icon.
+QIcon ProgramIcon();

@@ -1,0 +1,49 @@
+#include "users/LoginCheck.h"
+
+#include "platform/RecordStore.h"
+#include "users/AdminPassword.h"
+#include "users/UserTable.h"
+
+#include <QStringList>
+
+QString GreetingText(const QDateTime &now)
+{
+    const int hour = now.time().hour();
+    const char *greeting = hour < 6    ? "凌晨好！今天是："
+                           : hour < 12 ? "上午好！今天是："
+                           : hour < 14 ? "中午好！今天是："
+                           : hour < 18 ? "下午好！今天是："
+                                       : "晚上好！今天是：";
+    static const QStringList weekdays = {"日", "一", "二", "三", "四", "五", "六"};
+    const QDate date = now.date();
+    return QString::fromUtf8(greeting) + QStringLiteral("%1年%2月%3日星期%4")
+                                             .arg(date.year())
+                                             .arg(date.month())
+                                             .arg(date.day())
+                                             .arg(weekdays.at(date.dayOfWeek() % 7));
+}
+
+LoginCheck::LoginCheck(QString userTablePath, QString programFolder)
+    : m_userTable(std::move(userTablePath)), m_programFolder(std::move(programFolder))
+{
+}
+
+LoginOutcome LoginCheck::check(const QString &name, const QString &password)
+{
+    if (name == users::kAdminName)
+        return users::AdminPasswordMatches(m_programFolder, password) ? LoginOutcome::Accepted
+                                                                      : LoginOutcome::WrongAdminPassword;
+    auto &store = platform::RecordStore::instance();
+    store.SelectTable(m_userTable);
+    const QString wanted = users::WithoutSpaces(name);
+    for (int n = 1; n <= store.RecordCount(); ++n) {
+        store.GoTo(n);
+        if (users::WithoutSpaces(store.ReadText(users::kName)) != wanted)
+            continue;
+        if (users::PasswordMatches(password, store.ReadText(users::kPassword)))
+            return LoginOutcome::Accepted;
+        ++m_wrongCount;
+        return m_wrongCount < 3 ? LoginOutcome::WrongPassword : LoginOutcome::ThirdWrongPassword;
+    }
+    return LoginOutcome::UnknownName;
+}

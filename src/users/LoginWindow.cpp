@@ -1,0 +1,157 @@
+#include "users/LoginWindow.h"
+
+#include "app/DataFolderSetup.h"
+#include "app/MainWindow.h"
+#include "app/ProgramIcon.h"
+#include "app/SharedValues.h"
+#include "app/WindowSkin.h"
+#include "platform/DrawingBoard.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ProgramServices.h"
+#include "platform/RecordStore.h"
+#include "users/AdminPassword.h"
+#include "users/UserTable.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using platform::DrawingBoard;
+
+namespace {
+
+template <typename T> T *control(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *c = new T(parent);
+    c->setObjectName(QString::fromUtf8(name));
+    c->setGeometry(geometry);
+    return c;
+}
+
+DrawingBoard *separatorStrip(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *strip = control<DrawingBoard>(parent, name, geometry);
+    strip->setBackgroundColor(QColor(150, 146, 172));
+    return strip;
+}
+
+} // namespace
+
+LoginWindow::LoginWindow()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("登录窗口"));
+    setWindowIcon(ProgramIcon());
+    setFixedSize(409, 263);
+    move(50, 50);
+    createControls();
+    connect(登录按钮, &QPushButton::clicked, this, &LoginWindow::on登录按钮Clicked);
+    connect(密码框, &QLineEdit::returnPressed, this, &LoginWindow::on登录按钮Clicked);
+    connect(按钮2, &QPushButton::clicked, this, &LoginWindow::on按钮2Clicked);
+    prepare();
+}
+
+void LoginWindow::createControls()
+{
+    透明标签4 = control<QLabel>(this, "透明标签4", {0, 35, 408, 24});
+    透明标签5 = control<QLabel>(this, "透明标签5", {0, 58, 408, 24});
+    画板1 = separatorStrip(this, "画板1", {-3, 83, 408, 5});
+    透明标签7 = control<QLabel>(this, "透明标签7", {53, 110, 64, 16});
+    组合框1 = control<QComboBox>(this, "组合框1", {126, 106, 128, 20});
+    登录按钮 = control<QPushButton>(this, "登录按钮", {291, 106, 72, 24});
+    透明标签8 = control<QLabel>(this, "透明标签8", {68, 139, 64, 24});
+    密码框 = control<QLineEdit>(this, "密码框", {126, 142, 128, 24});
+    按钮2 = control<QPushButton>(this, "按钮2", {292, 143, 72, 24});
+    画板2 = separatorStrip(this, "画板2", {-1, 181, 408, 5});
+    画板3 = control<DrawingBoard>(this, "画板3", {112, 184, 0, 32});
+    透明标签2 = control<QLabel>(this, "透明标签2", {8, 227, 384, 24});
+
+    for (QLabel *centred : {透明标签4, 透明标签5})
+        centred->setAlignment(Qt::AlignCenter);
+    透明标签7->setText(QStringLiteral("用户名："));
+    透明标签8->setText(QStringLiteral("密码："));
+    登录按钮->setText(QStringLiteral("确定"));
+    按钮2->setText(QStringLiteral("退出"));
+    组合框1->setEditable(true);
+    密码框->setEchoMode(QLineEdit::Password);
+}
+
+void LoginWindow::prepare()
+{
+    ApplyWindowSkin(this, 画板3, SilverSkin);
+    shared::DataFolder = platform::RunDirectory() + "data/";
+    const QString companyFile = shared::DataFolder + "khda.ini";
+    const QString company =
+        QFileInfo::exists(companyFile) ? platform::IniFile::Read(companyFile, "jbxx", "gsmc") : QString();
+    透明标签4->setText(company.isEmpty() ? QStringLiteral("？？？？...") : company);
+    shared::ProgramFolder = platform::RunDirectory();
+    if (!EnsureDataFolder(shared::DataFolder))
+        platform::ShowMessage(QStringLiteral("无法建立数据文件夹：%1").arg(shared::DataFolder), QStringLiteral("提示"),
+                              platform::MbOk | platform::MbError);
+    m_check = std::make_unique<LoginCheck>(users::TablePath(), shared::ProgramFolder);
+    fillUserNames();
+    密码框->setFocus();
+    透明标签2->setText(GreetingText(platform::Now()));
+    透明标签5->setText(shared::ProgramTitle);
+}
+
+void LoginWindow::fillUserNames()
+{
+    auto &store = platform::RecordStore::instance();
+    store.OpenTable(users::TablePath());
+    store.SelectTable(users::TablePath());
+    for (int n = 1; n <= store.RecordCount(); ++n) {
+        store.GoTo(n);
+        组合框1->addItem(store.ReadText(users::kName));
+    }
+    组合框1->addItem(users::kAdminName);
+    组合框1->setCurrentIndex(0);
+}
+
+void LoginWindow::on登录按钮Clicked()
+{
+    using namespace platform;
+    const QString name = 组合框1->currentText();
+    switch (m_check->check(name, 密码框->text())) {
+    case LoginOutcome::Accepted:
+        handOver(name);
+        break;
+    case LoginOutcome::WrongAdminPassword:
+        ShowMessage(QStringLiteral("登录密码错误？"), QStringLiteral("提示"), MbOk | MbError);
+        break;
+    case LoginOutcome::WrongPassword:
+        ShowMessage(QStringLiteral("密码错误！请重新输入密码。"), QStringLiteral("警告"), MbOk | MbError);
+        密码框->setFocus();
+        密码框->clear();
+        break;
+    case LoginOutcome::ThirdWrongPassword:
+        ShowMessage(QStringLiteral("密码错误三次了，退出程序后请重新登陆。"), QStringLiteral("提示"),
+                    MbOk | MbQuestion);
+        EndProgram(0);
+        break;
+    case LoginOutcome::UnknownName:
+        break;
+    }
+}
+
+void LoginWindow::on按钮2Clicked() { platform::EndProgram(0); }
+
+void LoginWindow::handOver(const QString &name)
+{
+    shared::OperatorName = name;
+    OpenMainWindow();
+    platform::RecordStore::instance().CloseTable(users::TablePath());
+    m_loggedIn = true;
+    close();
+}
+
+void LoginWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!m_loggedIn)
+        platform::EndProgram(0);
+}
