@@ -1,7 +1,7 @@
 // Prints the lunar table rows for the lunar years 1881..2060 as an npm calendar library computes them, in the
 // same 20-digit format as icu_lunar_table.cpp, by converting every day from 1881-01-01 to 2061-12-31.
 // Rows a library cannot cover whole are left out.
-// Usage: node npm_lunar_table.js lunar-javascript|tyme4ts|solarlunar|lunar-calendar   (with the package installed: npm install in this folder)
+// Usage: node npm_lunar_table.js lunar-javascript|tyme4ts|solarlunar   (with the package installed: npm install in this folder)
 'use strict';
 
 function converter(name) {
@@ -26,17 +26,6 @@ function converter(name) {
             if (y < 1900 || y > 2100) return null;
             const l = solarlunar.solar2lunar(y, m, d);
             return { month: l.lMonth, leap: l.isLeap, day: l.lDay };
-        };
-    }
-    if (name === 'lunar-calendar') { // its own table for 1891..2100; months are counted on through the leap month
-        const calendar = require('lunar-calendar');
-        return (y, m, d) => {
-            if (y < 1891 || y > 2100) return null;
-            const l = calendar.solarToLunar(y, m, d);
-            const leapAfter = l.lunarLeapMonth;
-            const leap = leapAfter > 0 && l.lunarMonth === leapAfter + 1;
-            const month = leapAfter > 0 && l.lunarMonth > leapAfter ? l.lunarMonth - 1 : l.lunarMonth;
-            return { month, leap, day: l.lunarDay };
         };
     }
     throw new Error('unknown library ' + name);
