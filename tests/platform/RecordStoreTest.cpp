@@ -1,0 +1,234 @@
+#include "platform/RecordStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace platform;
+
+namespace {
+
+std::vector<FieldDef> nameCityPhoto()
+{
+    return {{"名称", FieldType::Text}, {"城市", FieldType::Text}, {"相片", FieldType::Bytes}};
+}
+
+RecordValues row(const QString &name, const QString &city, const QByteArray &photo = {})
+{
+    return {name, city, photo};
+}
+
+QStringList names(RecordStore &store)
+{
+    QStringList result;
+    for (int n = 1; n <= store.RecordCount(); ++n) {
+        store.GoTo(n);
+        result << store.ReadText(1);
+    }
+    return result;
+}
+
+} // namespace
+
+class RecordStoreTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    RecordStore &store = RecordStore::instance();
+
+    QString path(const QString &file) const { return m_dir.path() + "/" + file; }
+
+    void openFresh(const QString &file, const std::vector<FieldDef> &fields)
+    {
+        RecordStore::CreateTable(path(file), fields);
+        store.OpenTable(path(file));
+        store.SelectTable(path(file));
+    }
+
+private slots:
+    void cleanup() { store.CloseAllTables(); }
+
+    void numbersFollowAddingAndCloseUpAfterPurge()
+    {
+        openFresh("a.edb", nameCityPhoto());
+        for (const char *name : {"甲", "乙", "丙", "丁"})
+            store.AddRecord(row(QString::fromUtf8(name), "北京"));
+        QCOMPARE(store.RecordNumber(), 4);
+        store.GoTo(2);
+        store.DeleteRecord();
+        store.GoTo(3);
+        store.DeleteRecord();
+        QCOMPARE(store.RecordCount(), 4); // marked, not yet gone
+        store.PurgeDeleted();
+        QCOMPARE(names(store), QStringList({"甲", "丁"}));
+        store.AddRecord(row("戊", "上海"));
+        store.CloseTable(path("a.edb"));
+        store.OpenTable(path("a.edb"));
+        store.SelectTable(path("a.edb"));
+        QCOMPARE(names(store), QStringList({"甲", "丁", "戊"}));
+    }
+
+    void pointerWalksAndStopsBehindTheLast()
+    {
+        openFresh("p.edb", nameCityPhoto());
+        store.GoFirst();
+        QVERIFY(store.IsPastLast()); // empty table
+        store.AddRecord(row("一", ""));
+        store.AddRecord(row("二", ""));
+        store.GoFirst();
+        QStringList walked;
+        while (!store.IsPastLast()) {
+            walked << store.ReadText(1);
+            store.Skip();
+        }
+        QCOMPARE(walked, QStringList({"一", "二"}));
+        QCOMPARE(store.RecordNumber(), 3);
+        QCOMPARE(store.ReadText(1), QString()); // behind the last record fields read empty
+        store.OpenTable(path("p.edb"));          // opening again is harmless
+        QCOMPARE(store.RecordNumber(), 3);
+    }
+
+    void findSearchesForwardFromTheCurrentRecord()
+    {
+        openFresh("f.edb", nameCityPhoto());
+        for (const char *city : {"北京", "上海", "北京", "广州"})
+            store.AddRecord(row(QString::number(store.RecordCount() + 1), QString::fromUtf8(city)));
+        auto inBeijing = [&] { return store.ReadText(2) == "北京"; };
+        store.GoTo(2);
+        QVERIFY(store.Find(inBeijing));
+        QCOMPARE(store.RecordNumber(), 3);
+        store.Skip();
+        QVERIFY(!store.Find(inBeijing));
+        QVERIFY(store.IsPastLast());
+        store.GoFirst();
+        QVERIFY(store.Find(inBeijing));
+        QCOMPARE(store.RecordNumber(), 1);
+    }
+
+    void copyRecordsTakesConditionAndFieldList()
+    {
+        openFresh("src.edb", nameCityPhoto());
+        store.AddRecord(row("甲", "北京", "JPEG-1"));
+        store.AddRecord(row("乙", "上海", "JPEG-2"));
+        store.AddRecord(row("丙", "北京"));
+        store.CopyRecords(path("copy.edb"), [&] { return store.ReadText(2) == "北京"; }, {"相片", "名称"});
+        QCOMPARE(store.CurrentTable(), QDir::cleanPath(path("src.edb")));
+        store.OpenTable(path("copy.edb"));
+        store.SelectTable(path("copy.edb"));
+        QCOMPARE(store.FieldCount(), 2);
+        QCOMPARE(store.FieldName(1), QString("相片"));
+        QCOMPARE(store.FieldTypeOf(1), FieldType::Bytes);
+        QCOMPARE(store.RecordCount(), 2);
+        store.GoTo(1);
+        QCOMPARE(store.ReadBytes(1), QByteArray("JPEG-1"));
+        QCOMPARE(store.ReadText(2), QString("甲"));
+        store.GoTo(2);
+        QCOMPARE(store.ReadBytes(1), QByteArray());
+        QCOMPARE(store.ReadText(2), QString("丙"));
+
+        // without condition and list: everything, and the old copy is replaced
+        store.SelectTable(path("src.edb"));
+        store.CopyRecords(path("copy.edb"));
+        store.SelectTable(path("copy.edb"));
+        QCOMPARE(store.FieldCount(), 3);
+        QCOMPARE(names(store), QStringList({"甲", "乙", "丙"}));
+    }
+
+    void companionExistsExactlyWithByteFields()
+    {
+        RecordStore::CreateTable(path("t.edb"), {{"名称", FieldType::Text}});
+        QVERIFY(!QFile::exists(path("t.edt")));
+        RecordStore::CreateTable(path("b.edb"), nameCityPhoto());
+        QVERIFY(QFile::exists(path("b.edt")));
+
+        // byte values live in the companion and come back byte for byte
+        store.OpenTable(path("b.edb"));
+        store.SelectTable(path("b.edb"));
+        QByteArray photo(70000, '\0');
+        for (int i = 0; i < photo.size(); ++i)
+            photo[i] = char(i * 7);
+        store.AddRecord(row("甲", "", photo));
+        store.GoTo(1);
+        QCOMPARE(store.ReadBytes(3), photo);
+        store.ModifyRecord(row("甲", "", {}));
+        store.GoTo(1);
+        QCOMPARE(store.ReadBytes(3), QByteArray());
+    }
+
+    void damagedOrForeignFilesAndWrongTypesRaiseRunTimeErrors()
+    {
+        QFile junk(path("junk.edb"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        QVERIFY_THROWS_EXCEPTION(PlatformError, store.OpenTable(path("junk.edb")));
+        QVERIFY(!store.IsOpen(path("junk.edb")));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, store.OpenTable(path("missing.edb")));
+
+        openFresh("w.edb", nameCityPhoto());
+        store.AddRecord(row("甲", "北京", "x"));
+        store.GoTo(1);
+        QVERIFY_THROWS_EXCEPTION(PlatformError, store.ReadBytes(1));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, store.ReadText(3));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, store.ReadField(4));
+        // a value of the wrong type writes nothing
+        QVERIFY_THROWS_EXCEPTION(PlatformError, store.AddRecord({QString("乙"), QString("上海"), QString("文本")}));
+        QCOMPARE(store.RecordCount(), 1);
+
+        // a table whose companion was lost
+        store.CloseAllTables();
+        QVERIFY(QFile::remove(path("w.edt")));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, store.OpenTable(path("w.edb")));
+    }
+
+    void aDamagedPageStopsTheReadWithoutACrash()
+    {
+        openFresh("d.edb", nameCityPhoto());
+        for (int i = 0; i < 40; ++i)
+            store.AddRecord(row(QString(2000, QChar(u'客')), "北京"));
+        store.CloseAllTables();
+        QFile file(path("d.edb"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write(QByteArray(8192, '\xAA'));
+        file.close();
+        bool raised = false;
+        try {
+            store.OpenTable(path("d.edb"));
+            store.SelectTable(path("d.edb"));
+            for (int n = 1; n <= store.RecordCount(); ++n) {
+                store.GoTo(n);
+                store.ReadText(1);
+            }
+        } catch (const PlatformError &error) {
+            raised = !error.message().isEmpty();
+        }
+        QVERIFY(raised);
+    }
+
+    void aChangeSurvivesKillingTheWriterRightAfterTheCall()
+    {
+        RecordStore::CreateTable(path("k.edb"), nameCityPhoto());
+        QProcess writer;
+        writer.start(PLATFORM_HELPER, {"write", path("k.edb")});
+        QVERIFY(writer.waitForStarted());
+        QByteArray output;
+        while (!output.contains("committed") && writer.waitForReadyRead(20000))
+            output += writer.readAllStandardOutput();
+        QVERIFY2(output.contains("committed"), writer.readAllStandardError().constData());
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        QVERIFY(writer.waitForFinished());
+        store.OpenTable(path("k.edb"));
+        store.SelectTable(path("k.edb"));
+        QCOMPARE(store.RecordCount(), 1);
+        store.GoTo(1);
+        QCOMPARE(store.ReadText(1), QString("写入后被杀"));
+        QCOMPARE(store.ReadBytes(3), QByteArray("photo"));
+    }
+};
+
+QTEST_GUILESS_MAIN(RecordStoreTest)
+#include "RecordStoreTest.moc"
