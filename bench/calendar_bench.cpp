@@ -114,10 +114,9 @@ void PrintDisagreements()
         const std::string date = QDate::fromJulianDay(jd).toString(Qt::ISODate).toStdString();
         if (jd != previous + 1) {
             runStart = date;
-            runText = " ours " + std::to_string(ours.year) + (ours.leap ? " leap " : " ") +
-                      std::to_string(ours.month) + "/" + std::to_string(ours.day) + ", ICU " +
-                      std::to_string(theirs.year) + (theirs.leap ? " leap " : " ") + std::to_string(theirs.month) +
-                      "/" + std::to_string(theirs.day);
+            runText = " ours " + std::to_string(ours.year) + (ours.leap ? " leap " : " ") + std::to_string(ours.month) +
+                      "/" + std::to_string(ours.day) + ", ICU " + std::to_string(theirs.year) +
+                      (theirs.leap ? " leap " : " ") + std::to_string(theirs.month) + "/" + std::to_string(theirs.day);
         }
         daysByRun[runStart + runText] += 1;
         previous = jd;

@@ -38,7 +38,10 @@ const std::array<LunarYear, kLunarTableYears> &DecodedTable()
     return table;
 }
 
-int RegularMonthLength(int code) { return code == 1 || code == 8 || code == 9 ? 30 : 29; }
+int RegularMonthLength(int code)
+{
+    return code == 1 || code == 8 || code == 9 ? 30 : 29;
+}
 
 // 0 when the month has no leap month after it.
 int LeapMonthLength(int code)
@@ -90,8 +93,7 @@ const QStringList &HeavenlyStems()
 
 const QStringList &EarthlyBranches()
 {
-    static const QStringList branches =
-        QStringLiteral("子丑寅卯辰巳午未申酉戌亥").split(QString(), Qt::SkipEmptyParts);
+    static const QStringList branches = QStringLiteral("子丑寅卯辰巳午未申酉戌亥").split(QString(), Qt::SkipEmptyParts);
     return branches;
 }
 
@@ -118,9 +120,15 @@ const QStringList &CycleNames()
     return names;
 }
 
-QDate FirstLunarDay() { return QDate(1881, 1, 30); }
+QDate FirstLunarDay()
+{
+    return QDate(1881, 1, 30);
+}
 
-QDate LastLunarDay() { return QDate(2060, 12, 31); }
+QDate LastLunarDay()
+{
+    return QDate(2060, 12, 31);
+}
 
 LunarDate ToLunar(const QDate &date)
 {
@@ -138,8 +146,8 @@ LunarDate ToLunar(const QDate &date)
     result.year = kLunarTableFirstYear + index;
     FindMonthAndDay(table[index], int(jd - table[index].newYear) + 1, result);
 
-    const qint64 k = jd - first + 1; // 1 on 1881-01-30, a 甲子 day
-    result.yearName = CycleName(index + 18);                    // 1881 is a 辛巳 year, name 18
+    const qint64 k = jd - first + 1;                              // 1 on 1881-01-30, a 甲子 day
+    result.yearName = CycleName(index + 18);                      // 1881 is a 辛巳 year, name 18
     result.monthName = CycleName(index * 12 + result.month + 26); // its first month is 庚寅, name 27
     result.dayName = CycleName(k);
     return result;
@@ -209,6 +217,9 @@ QString ChineseNumeral(int n)
     return text;
 }
 
-bool IsLeapYear(int year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
+bool IsLeapYear(int year)
+{
+    return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
+}
 
 } // namespace calendar

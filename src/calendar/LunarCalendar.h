@@ -28,11 +28,12 @@ QDate LastLunarDay();  // 2060-12-31
 
 LunarDate ToLunar(const QDate &date);
 
-QString ZodiacText(const QString &yearName);                // 辛巳 -> 巳蛇
-QString EraText(int lunarYear, const QString &zodiacText);  // 光绪七年 巳蛇 ... 民国三十七年 子鼠, later the zodiac alone
-QString LunarMonthText(int month, bool leap);               // 正, 二 .. 十一, 腊; 闰 in front of a leap month
-QString LunarDayText(int day);                              // 初一 .. 初十, 十一 .. 二十, 廿一 .. 廿九, 三十
-QString ChineseNumeral(int n);                              // 1..99: 七, 一十, 一十五, 二十, 三十四
-bool IsLeapYear(int year);                                  // Gregorian
+QString ZodiacText(const QString &yearName); // 辛巳 -> 巳蛇
+QString EraText(int lunarYear,
+                const QString &zodiacText); // 光绪七年 巳蛇 ... 民国三十七年 子鼠, later the zodiac alone
+QString LunarMonthText(int month, bool leap); // 正, 二 .. 十一, 腊; 闰 in front of a leap month
+QString LunarDayText(int day);                // 初一 .. 初十, 十一 .. 二十, 廿一 .. 廿九, 三十
+QString ChineseNumeral(int n);                // 1..99: 七, 一十, 一十五, 二十, 三十四
+bool IsLeapYear(int year);                    // Gregorian
 
 } // namespace calendar

@@ -16,7 +16,10 @@ QDate NewYearOf(std::string_view row)
 }
 
 // Length of month `month` (1..12) of a row, and of the leap month after it (0 when none).
-int RegularLength(std::string_view row, int month) { return QByteArray("045").contains(row[7 + month]) ? 29 : 30; }
+int RegularLength(std::string_view row, int month)
+{
+    return QByteArray("045").contains(row[7 + month]) ? 29 : 30;
+}
 int LeapLength(std::string_view row, int month)
 {
     const char code = row[7 + month];
@@ -59,28 +62,50 @@ void LunarCalendarTest::workedDates_data()
     QTest::addColumn<QString>("dayText");
     QTest::addColumn<QString>("era");
 
-    QTest::newRow("first day") << QDate(1881, 1, 30) << 1881 << 1 << false << 1 << "辛巳 庚寅 甲子" << "正"
-                               << "初一" << "光绪七年 巳蛇";
-    QTest::newRow("leap fifth 29+29") << QDate(1884, 6, 23) << 1884 << 5 << true << 1 << "甲申 庚午 甲辰" << "闰五"
-                                      << "初一" << "光绪一十年 申猴";
-    QTest::newRow("xuantong first") << QDate(1909, 1, 22) << 1909 << 1 << false << 1 << "己酉 丙寅 壬午" << "正"
-                                    << "初一" << "宣统元年 酉鸡";
+    QTest::newRow("first day") << QDate(1881, 1, 30) << 1881 << 1 << false << 1 << "辛巳 庚寅 甲子"
+                               << "正"
+                               << "初一"
+                               << "光绪七年 巳蛇";
+    QTest::newRow("leap fifth 29+29") << QDate(1884, 6, 23) << 1884 << 5 << true << 1 << "甲申 庚午 甲辰"
+                                      << "闰五"
+                                      << "初一"
+                                      << "光绪一十年 申猴";
+    QTest::newRow("xuantong first") << QDate(1909, 1, 22) << 1909 << 1 << false << 1 << "己酉 丙寅 壬午"
+                                    << "正"
+                                    << "初一"
+                                    << "宣统元年 酉鸡";
     QTest::newRow("era by lunar year") << QDate(1912, 2, 17) << 1911 << 12 << false << 30 << "辛亥 辛丑 癸亥"
-                                       << "腊" << "三十" << "宣统三年 亥猪";
-    QTest::newRow("minguo first") << QDate(1912, 2, 18) << 1912 << 1 << false << 1 << "壬子 壬寅 甲子" << "正"
-                                  << "初一" << "民国元年 子鼠";
-    QTest::newRow("leap tenth") << QDate(1984, 11, 23) << 1984 << 10 << true << 1 << "甲子 乙亥 辛酉" << "闰十"
-                                << "初一" << "子鼠";
-    QTest::newRow("2000-01-01") << QDate(2000, 1, 1) << 1999 << 11 << false << 25 << "己卯 丙子 戊午" << "十一"
-                                << "廿五" << "卯兔";
-    QTest::newRow("leap second") << QDate(2023, 3, 22) << 2023 << 2 << true << 1 << "癸卯 乙卯 己卯" << "闰二"
-                                 << "初一" << "卯兔";
-    QTest::newRow("before new year") << QDate(2024, 2, 9) << 2023 << 12 << false << 30 << "癸卯 乙丑 癸卯" << "腊"
-                                     << "三十" << "卯兔";
-    QTest::newRow("new year 2024") << QDate(2024, 2, 10) << 2024 << 1 << false << 1 << "甲辰 丙寅 甲辰" << "正"
-                                   << "初一" << "辰龙";
-    QTest::newRow("last day") << QDate(2060, 12, 31) << 2060 << 12 << false << 9 << "庚辰 己丑 戊寅" << "腊"
-                              << "初九" << "辰龙";
+                                       << "腊"
+                                       << "三十"
+                                       << "宣统三年 亥猪";
+    QTest::newRow("minguo first") << QDate(1912, 2, 18) << 1912 << 1 << false << 1 << "壬子 壬寅 甲子"
+                                  << "正"
+                                  << "初一"
+                                  << "民国元年 子鼠";
+    QTest::newRow("leap tenth") << QDate(1984, 11, 23) << 1984 << 10 << true << 1 << "甲子 乙亥 辛酉"
+                                << "闰十"
+                                << "初一"
+                                << "子鼠";
+    QTest::newRow("2000-01-01") << QDate(2000, 1, 1) << 1999 << 11 << false << 25 << "己卯 丙子 戊午"
+                                << "十一"
+                                << "廿五"
+                                << "卯兔";
+    QTest::newRow("leap second") << QDate(2023, 3, 22) << 2023 << 2 << true << 1 << "癸卯 乙卯 己卯"
+                                 << "闰二"
+                                 << "初一"
+                                 << "卯兔";
+    QTest::newRow("before new year") << QDate(2024, 2, 9) << 2023 << 12 << false << 30 << "癸卯 乙丑 癸卯"
+                                     << "腊"
+                                     << "三十"
+                                     << "卯兔";
+    QTest::newRow("new year 2024") << QDate(2024, 2, 10) << 2024 << 1 << false << 1 << "甲辰 丙寅 甲辰"
+                                   << "正"
+                                   << "初一"
+                                   << "辰龙";
+    QTest::newRow("last day") << QDate(2060, 12, 31) << 2060 << 12 << false << 9 << "庚辰 己丑 戊寅"
+                              << "腊"
+                              << "初九"
+                              << "辰龙";
 }
 
 void LunarCalendarTest::workedDates()
@@ -187,9 +212,9 @@ void LunarCalendarTest::dayTexts_data()
 {
     QTest::addColumn<int>("day");
     QTest::addColumn<QString>("text");
-    const QList<std::pair<int, const char *>> rows = {{1, "初一"},  {9, "初九"},  {10, "初十"}, {11, "十一"},
-                                                       {19, "十九"}, {20, "二十"}, {21, "廿一"}, {29, "廿九"},
-                                                       {30, "三十"}};
+    const QList<std::pair<int, const char *>> rows = {{1, "初一"},  {9, "初九"},  {10, "初十"},
+                                                      {11, "十一"}, {19, "十九"}, {20, "二十"},
+                                                      {21, "廿一"}, {29, "廿九"}, {30, "三十"}};
     for (const auto &[day, text] : rows)
         QTest::addRow("%d", day) << day << QString::fromUtf8(text);
 }
