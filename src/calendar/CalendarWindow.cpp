@@ -161,8 +161,6 @@ void CalendarWindow::dressGridAndHeads()
         head->setAlignment(Qt::AlignCenter);
         head->setFont(kaiFont(12, true));
     }
-    setTextColour(星期六, QColor(0, 128, 0));
-    setTextColour(星期日, QColor(0, 128, 0));
     日期板边框->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     日期板边框->setLineWidth(2);
     日期板->setBackgroundColor(kBoardBackground);

@@ -184,20 +184,20 @@ void LunarCalendarTest::everyDayFollowsTheTable()
         QVERIFY(now.inRange);
         const std::string_view row = LunarTable[previous.year - kLunarTableFirstYear];
         const int length = previous.leap ? LeapLength(row, previous.month) : RegularLength(row, previous.month);
-        LunarDate expected = previous;
-        if (previous.day < length) {
-            expected.day = previous.day + 1;
-        } else if (!previous.leap && LeapLength(row, previous.month) > 0) {
-            expected = {true, previous.year, previous.month, true, 1};
-        } else if (previous.month < 12) {
-            expected = {true, previous.year, previous.month + 1, false, 1};
-        } else {
-            expected = {true, previous.year + 1, 1, false, 1};
-            QCOMPARE(date, NewYearOf(LunarTable[expected.year - kLunarTableFirstYear]));
+        // year, month, leap (0 or 1), day
+        QList<int> expected = {previous.year, previous.month, previous.leap, previous.day + 1};
+        if (previous.day == length) {
+            if (!previous.leap && LeapLength(row, previous.month) > 0)
+                expected = {previous.year, previous.month, 1, 1};
+            else if (previous.month < 12)
+                expected = {previous.year, previous.month + 1, 0, 1};
+            else
+                expected = {previous.year + 1, 1, 0, 1};
         }
-        const auto fields = [](const LunarDate &d) { return QList<int>{d.year, d.month, d.leap, d.day}; };
-        if (fields(now) != fields(expected))
+        if (QList<int>{now.year, now.month, now.leap, now.day} != expected)
             QFAIL(qPrintable(date.toString(Qt::ISODate) + " does not follow the lunar date of the day before"));
+        if (now.month == 1 && !now.leap && now.day == 1)
+            QCOMPARE(date, NewYearOf(LunarTable[now.year - kLunarTableFirstYear]));
         // The day names run through the cycle without a break.
         const int dayIndex = CycleNames().indexOf(now.dayName);
         if (dayIndex != (CycleNames().indexOf(previous.dayName) + 1) % 60)
