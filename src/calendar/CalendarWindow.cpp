@@ -437,9 +437,10 @@ void CalendarWindow::SetYear(int year)
     m_year = m_smallYear ? year + kSmallYearOffset : year;
 }
 
-// The window's own writes. A quiet write is one whose change event the window ignores; the change handlers
-// therefore run only for RunsHandler writes and for what the operator types. A write runs the handler even when
-// the text stays the same, as every write of a box counts as a change.
+// The window's own writes into the year and month boxes. A quiet write is the one-shot guard: its change event
+// is swallowed, here by blocking the box's signal for that one write, so no guard can be left armed when the
+// text happens not to change. Any other write runs the box's handler, even when the text stays the same (every
+// write of a box counts as a change); what the operator types reaches the handlers through textChanged.
 void CalendarWindow::WriteBox(QLineEdit *box, int number, BoxWrite write)
 {
     {
