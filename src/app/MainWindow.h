@@ -1,12 +1,89 @@
 #pragma once
+// The window the operator works in after the login: the region tree, three tab pages (record panel, customer
+// list, query grid), menus, toolbar, status bar and the tray icon. It opens the region, customer and user
+// tables when created and closes them when destroyed.
 #include <QMainWindow>
 
-// The window the operator works in after the login.
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSystemTrayIcon;
+class QTimer;
+class QToolBar;
+class CustomerList;
+class RecordPanel;
+class RegionTree;
+class ResultGrid;
+class StatusBar;
+class TabControl;
+class TitleMarquee;
+class QGroupBox;
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow();
+    ~MainWindow() override;
+    static MainWindow *current(); // the main window of this run, or nullptr
+
+    void setOperationText(const QString &text); // status part 3
+    void setOperatorName(const QString &name);  // status part 1
+    void toolbarClicked(int index);
+    void trayEvent(int kind); // 2: left double click, 3: right click
+    void hideToTray();
+    // The last step of creation, taken once the window is on screen: asks for the company information when
+    // the snapshot is incomplete and opens the company dialog on OK.
+    void askForMissingCompanyInfo();
+
+    RecordPanel *recordPanel() const { return m_panel; }
+    RegionTree *regionTree() const { return 树型框1; }
+    CustomerList *customerList() const { return 超级列表框1; }
+    TabControl *tabs() const { return 选择夹1; }
+    StatusBar *statusPanel() const { return 状态条1; }
+    QMenu *printMenu() const { return m_printMenu; }
+    QMenu *photoMenu() const { return m_photoMenu; }
+    QMenu *musicMenu() const { return m_musicMenu; }
+    QMenu *systemMenu() const { return m_systemMenu; }
+    QSystemTrayIcon *trayIcon() const { return m_tray; }
+    ResultGrid *resultGrid() const { return 表格2; }
+
+private:
+    void createControls();
+    void createPages();
+    void createMenus();
+    void createPopupMenus();
+    void createToolbar();
+    void created();
+    void fillRegionBoxAndRoots();
+    void loadCompanySnapshot();
+    void pageChanged(int index);
+    void showListPage();
+    void openCustomerFromTree(const QString &name);
+    void addCustomer();
+    void openCompanyInfo();
+    void popUp(QMenu *menu);
+
+    QWidget *m_central;
+    QToolBar *工具条1;
+    RegionTree *树型框1;
+    TabControl *选择夹1;
+    RecordPanel *m_panel;
+    CustomerList *超级列表框1;
+    QWidget *画板6;
+    QLabel *标签14;
+    QTimer *时钟3, *时钟4;
+    TitleMarquee *m_marquee;
+    QWidget *画板3;
+    ResultGrid *表格2;
+    QGroupBox *分组框3;
+    QPushButton *超级按钮3, *超级按钮4, *超级按钮5;
+    StatusBar *状态条1;
+    QMenu *m_systemMenu = nullptr;
+    QMenu *m_printMenu = nullptr;
+    QMenu *m_photoMenu = nullptr;
+    QMenu *m_musicMenu = nullptr;
+    QSystemTrayIcon *m_tray = nullptr;
 };
 
-// Opens the main window as an independent window.
+// Opens the main window as an independent window and completes its creation.
 MainWindow *OpenMainWindow();

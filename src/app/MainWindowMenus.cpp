@@ -1,0 +1,147 @@
+// The main window's menu bar, pop-up menus, toolbar and tray icon.
+#include "app/MainWindow.h"
+
+#include "app/CompanyInfoWindow.h"
+#include "app/ProgramIcon.h"
+#include "app/SharedValues.h"
+#include "app/TabControl.h"
+#include "app/ToolbarPictures.h"
+#include "calendar/CalendarWindow.h"
+#include "platform/ProgramServices.h"
+#include "records/PhotoFrameWindow.h"
+#include "records/RecordPanel.h"
+
+#include <QMenuBar>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+
+namespace {
+
+QAction *item(QMenu *menu, const char *caption, QObject *context = nullptr, std::function<void()> action = {})
+{
+    QAction *a = menu->addAction(QString::fromUtf8(caption));
+    a->setObjectName(QString::fromUtf8(caption));
+    if (action)
+        QObject::connect(a, &QAction::triggered, context, std::move(action));
+    return a;
+}
+
+} // namespace
+
+void MainWindow::createMenus()
+{
+    m_systemMenu = menuBar()->addMenu(QStringLiteral("系统维护"));
+    item(m_systemMenu, "&Y.用户管理");
+    item(m_systemMenu, "&H.隐藏", this, [this] { hideToTray(); });
+    item(m_systemMenu, "&D.登录");
+    m_systemMenu->addSeparator();
+    item(m_systemMenu, "&B.数据备份");
+    item(m_systemMenu, "&F.数据恢复");
+    item(m_systemMenu, "数据初始化");
+    m_systemMenu->addSeparator();
+    item(m_systemMenu, "退出系统", this, [] { platform::EndProgram(0); });
+
+    QMenu *programs = menuBar()->addMenu(QStringLiteral("&F.程序"));
+    for (const char *caption : {"&J.计算器", "&C.计事本", "&K.扫雷", "&Q.听音乐", "&M.MP3播放器"})
+        item(programs, caption);
+    item(programs, "&W.万年历", this, [] { OpenCalendarWindow(); });
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&E.编辑"));
+    item(edit, "&Q.添加区域");
+    item(edit, "&K.添加客户", this, [this] { addCustomer(); });
+
+    QMenu *info = menuBar()->addMenu(QStringLiteral("&J.基本信息"));
+    item(info, "公司基本信息", this, [this] { openCompanyInfo(); });
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&H.使用帮助"));
+    item(help, "&H.帮助");
+    item(help, "&A.关于");
+}
+
+void MainWindow::createPopupMenus()
+{
+    m_printMenu = new QMenu(QStringLiteral("&P.打印"), this);
+    QMenu *plain = m_printMenu->addMenu(QStringLiteral("普通打印"));
+    item(plain, "普打印预览");
+    item(plain, "普打印");
+    QMenu *labels = m_printMenu->addMenu(QStringLiteral("便签打印"));
+    item(labels, "便签打印预览");
+    item(labels, "签打印");
+
+    m_photoMenu = new QMenu(QStringLiteral("弹出菜单"), this);
+    item(m_photoMenu, "相片属性", this, [this] {
+        PhotoFrameWindow dialog(m_panel->photoBox());
+        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog.exec();
+    });
+
+    m_musicMenu = new QMenu(QStringLiteral("音乐"), this);
+    item(m_musicMenu, "MP3播放");
+    item(m_musicMenu, "背景音乐设置");
+}
+
+void MainWindow::createToolbar()
+{
+    工具条1 = new QToolBar(m_central);
+    工具条1->setObjectName("工具条1");
+    工具条1->setGeometry(0, 0, 794, 44);
+    工具条1->setIconSize(QSize(32, 32));
+    工具条1->setMovable(false);
+    const char *hints[] = {"添加记录", "新增用户", "添加区域", "信息设置", "打印",
+                           "上一条记录", "下一条记录", "听音乐", "帮助"};
+    for (int i = 0; i < 9; ++i) {
+        QAction *button = 工具条1->addAction(ToolbarPicture(i), QString::fromUtf8(hints[i]));
+        button->setToolTip(QString::fromUtf8(hints[i]));
+        button->setData(i);
+    }
+    connect(工具条1, &QToolBar::actionTriggered, this,
+            [this](QAction *button) { toolbarClicked(button->data().toInt()); });
+}
+
+void MainWindow::toolbarClicked(int index)
+{
+    switch (index) {
+    case 0: 选择夹1->setCurrentIndex(0); break;
+    case 3: (new CompanyInfoWindow)->show(); break;
+    case 4:
+        if (选择夹1->currentIndex() == 1)
+            popUp(m_printMenu);
+        break;
+    case 5:
+        选择夹1->setCurrentIndex(0);
+        m_panel->previous();
+        break;
+    case 6:
+        选择夹1->setCurrentIndex(0);
+        m_panel->next();
+        break;
+    case 7: popUp(m_musicMenu); break;
+    default: break; // 1 新增用户, 2 添加区域, 8 帮助: their windows are opened where they are built
+    }
+}
+
+void MainWindow::hideToTray()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Without a notification area a hidden window could never be brought back.
+        showMinimized();
+        return;
+    }
+    hide();
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(ProgramIcon(), this);
+        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            trayEvent(reason == QSystemTrayIcon::DoubleClick ? 2 : reason == QSystemTrayIcon::Context ? 3 : 1);
+        });
+    }
+    m_tray->setToolTip(QStringLiteral("TallyfernV1.02Beat版  当前操作员：") + shared::OperatorName);
+    m_tray->show();
+}
+
+void MainWindow::trayEvent(int kind)
+{
+    if (kind == 2)
+        show();
+    else if (kind == 3)
+        popUp(m_systemMenu);
+}

@@ -1,0 +1,137 @@
+#include "records/CustomerList.h"
+
+#include "platform/RecordStore.h"
+#include "records/CustomerTable.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace {
+
+QIcon customerCardIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(70, 90, 130), 1.2));
+    p.setBrush(QColor(235, 242, 255));
+    p.drawRoundedRect(QRectF(3, 6, 26, 20), 3, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 110, 190));
+    p.drawEllipse(QRectF(7, 10, 7, 7));
+    p.drawRoundedRect(QRectF(6, 17, 9, 6), 2, 2);
+    p.setBrush(QColor(150, 160, 180));
+    p.drawRect(QRectF(17, 11, 9, 2));
+    p.drawRect(QRectF(17, 16, 9, 2));
+    p.drawRect(QRectF(17, 21, 6, 2));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+const QStringList &CustomerListModel::ColumnCaptions()
+{
+    static const QStringList captions = {"  地区", "    客户列表", "  联系人", "       地址", "   联系电话",
+                                         "     手机", "                 备注"};
+    return captions;
+}
+
+void CustomerListModel::setNames(QStringList names)
+{
+    beginResetModel();
+    m_names = std::move(names);
+    endResetModel();
+}
+
+int CustomerListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_names.size()); }
+
+int CustomerListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(ColumnCaptions().size());
+}
+
+QVariant CustomerListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || index.column() != 0)
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_names.at(index.row());
+    if (role == Qt::DecorationRole) {
+        static const QIcon icon = customerCardIcon();
+        return icon;
+    }
+    return {};
+}
+
+QVariant CustomerListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
+        return ColumnCaptions().at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+CustomerList::CustomerList(QWidget *parent) : QListView(parent), m_model(new CustomerListModel(this))
+{
+    setModel(m_model);
+    setViewMode(QListView::IconMode);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setUniformItemSizes(true);
+    setLayoutMode(QListView::Batched);
+    setBatchSize(500);
+    setGridSize(QSize(96, 64));
+    setWordWrap(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &CustomerList::showTooltipFor);
+}
+
+void CustomerList::refill()
+{
+    auto &store = platform::RecordStore::instance();
+    store.SelectTable(customer::TablePath());
+    QStringList names;
+    names.reserve(store.RecordCount());
+    for (int n = 1; n <= store.RecordCount(); ++n) {
+        store.GoTo(n);
+        names.append(store.ReadText(customer::kName));
+    }
+    m_model->setNames(std::move(names));
+}
+
+QString CustomerTooltipText(const QString &customerName)
+{
+    auto &store = platform::RecordStore::instance();
+    store.SelectTable(customer::TablePath());
+    store.GoFirst();
+    if (!store.Find([&] { return store.ReadText(customer::kName) == customerName; }))
+        return {};
+    static const char *const captions[] = {"客户名：",   "客户地址：", "联系人：",     "联系电话：", "联系手机：",
+                                           "公司电话1：", "公司电话2：", "公司传真：",   "网页：",     "电子邮件：：",
+                                           "区域：",     "邮政编码：", "拼音简码：",   "备注："};
+    QStringList lines;
+    for (int field = 1; field <= 14; ++field)
+        lines << QString::fromUtf8(captions[field - 1]) + store.ReadText(field);
+    return lines.join("\r\n");
+}
+
+void CustomerList::showTooltipFor(const QModelIndex &current)
+{
+    if (!current.isValid())
+        return;
+    const QString text = CustomerTooltipText(current.data().toString());
+    if (text.isEmpty())
+        return;
+    m_tooltip = text;
+    QString shown = text;
+    shown.replace("\r\n", "\n");
+    QToolTip::showText(viewport()->mapToGlobal(visualRect(current).bottomRight()), shown, this);
+}
+
+void CustomerList::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        emit rightButtonPressed(event->globalPosition().toPoint());
+    QListView::mousePressEvent(event);
+}

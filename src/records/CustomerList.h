@@ -1,0 +1,44 @@
+#pragma once
+// The customer list of the page "图标显示": one icon per customer in record order, refilled each time the
+// page is shown; the current item's customer is shown in a balloon tooltip.
+#include <QAbstractTableModel>
+#include <QListView>
+
+class CustomerListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    static const QStringList &ColumnCaptions(); // seven captions, with their leading spaces
+
+    void setNames(QStringList names);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QStringList m_names;
+};
+
+class CustomerList : public QListView {
+    Q_OBJECT
+public:
+    explicit CustomerList(QWidget *parent = nullptr);
+    void refill();                       // from the customer table, in record order
+    CustomerListModel *listModel() const { return m_model; }
+    QString tooltipText() const { return m_tooltip; } // the text last shown, lines ended by CR LF
+
+signals:
+    void rightButtonPressed(const QPoint &globalPos);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void showTooltipFor(const QModelIndex &current);
+    CustomerListModel *m_model;
+    QString m_tooltip;
+};
+
+// The tooltip text of the first customer with that name, or the empty text when there is none.
+QString CustomerTooltipText(const QString &customerName);

@@ -1,0 +1,346 @@
+#include "records/RecordPanel.h"
+
+#include "platform/Controls.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
+#include "platform/PinyinService.h"
+#include "platform/ProgramServices.h"
+#include "records/CustomerTable.h"
+#include "records/LevelFilter.h"
+#include "records/PhotoBox.h"
+#include "records/RecordPanelLayout.h"
+#include "records/RegionBox.h"
+#include "records/RegionTree.h"
+#include "records/ShortCode.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace platform;
+
+namespace {
+
+const char *const kLabelNames[14] = {"标签1",  "标签2",  "标签3", "标签4", "标签5", "标签13", "标签15",
+                                     "标签16", "标签6",  "标签17", "标签7", "标签8", "标签9",  "标签10"};
+const char *const kWindowLabelNames[14] = {"透明标签1", "透明标签2",  "透明标签3",  "透明标签4",  "透明标签5",
+                                           "透明标签6", "透明标签7",  "透明标签8",  "透明标签9",  "透明标签10",
+                                           "透明标签11", "透明标签12", "透明标签13", "透明标签14"};
+
+QString labelCaption(int field) { return customer::FieldTitles().at(field - 1) + QStringLiteral("："); }
+
+} // namespace
+
+RecordPanel::RecordPanel(QWidget *parent, Variant variant) : QWidget(parent), m_variant(variant)
+{
+    const RecordPanelLayout &layout = variant == Variant::MainPage ? MainPageLayout() : AddRecordWindowLayout();
+    画板1 = MakeControl<QWidget>(this, variant == Variant::MainPage ? "画板1" : "inputBoard", layout.board);
+    createInputs(layout);
+    createButtons(layout);
+    时钟1 = new QTimer(this);
+    时钟1->setObjectName("时钟1");
+    connectHandlers();
+    setInputsEnabled(false);
+    按钮2->setEnabled(false);
+    按钮5->setEnabled(false);
+    按钮6->setEnabled(false);
+}
+
+void RecordPanel::createInputs(const RecordPanelLayout &layout)
+{
+    const char *const *labelNames = m_variant == Variant::MainPage ? kLabelNames : kWindowLabelNames;
+    for (int i = 0; i < 14; ++i) {
+        auto *label = MakeControl<QLabel>(画板1, labelNames[i], layout.labels[size_t(i)], labelCaption(i + 1));
+        if (m_variant == Variant::AddRecordWindow)
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_labels.append(label);
+    }
+    const auto &r = layout.inputs;
+    编辑框1 = MakeControl<QLineEdit>(画板1, "编辑框1", r[0]);
+    编辑框2 = MakeControl<QLineEdit>(画板1, "编辑框2", r[1]);
+    编辑框3 = MakeControl<QLineEdit>(画板1, "编辑框3", r[2]);
+    编辑框4 = MakeControl<QLineEdit>(画板1, "编辑框4", r[3]);
+    编辑框5 = MakeControl<QLineEdit>(画板1, "编辑框5", r[4]);
+    编辑框6 = MakeControl<QLineEdit>(画板1, "编辑框6", r[5]);
+    编辑框7 = MakeControl<QLineEdit>(画板1, "编辑框7", r[6]);
+    编辑框8 = MakeControl<QLineEdit>(画板1, "编辑框8", r[7]);
+    编辑框9 = MakeControl<QLineEdit>(画板1, "编辑框9", r[8]);
+    编辑框13 = MakeControl<QLineEdit>(画板1, "编辑框13", r[9]);
+    组合框1 = MakeControl<RegionBox>(画板1, "组合框1", r[10]);
+    编辑框14 = MakeControl<QLineEdit>(画板1, "编辑框14", r[11]);
+    编辑框15 = MakeControl<QLineEdit>(画板1, "编辑框15", r[12]);
+    编辑框16 = MakeControl<QPlainTextEdit>(画板1, "编辑框16", r[13]);
+    编辑框16->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    按钮9 = MakeControl<QPushButton>(画板1, "按钮9", layout.searchButton, QStringLiteral("查 询"));
+    图片框2 = MakeControl<PhotoBox>(画板1, "图片框2", layout.photoBox);
+    超级按钮1 = MakeControl<QPushButton>(画板1, "超级按钮1", layout.addPhoto, QStringLiteral("加入相片"));
+    超级按钮2 = MakeControl<QPushButton>(画板1, "超级按钮2", layout.clearPhoto, QStringLiteral("清除相片"));
+    if (m_variant == Variant::MainPage) {
+        分组框1 = new LevelFilter(画板1, 组合框1);
+        分组框1->setObjectName("分组框1");
+        分组框1->setGeometry(layout.levelFilter);
+    }
+}
+
+void RecordPanel::createButtons(const RecordPanelLayout &layout)
+{
+    外形框1 = MakeControl<QFrame>(this, "外形框1", layout.buttonFrame);
+    外形框1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto button = [&](const char *name, const char *caption, int index) {
+        return MakeControl<QPushButton>(外形框1, name, {layout.buttonLeft[size_t(index)], layout.buttonTop, 72, 32},
+                                        QString::fromUtf8(caption));
+    };
+    按钮1 = button("按钮1", "继续", 0);
+    按钮2 = button("按钮2", "保存", 1);
+    按钮3 = button("按钮3", "浏览上一个", 2);
+    按钮4 = button("按钮4", "浏览下一个", 3);
+    按钮5 = button("按钮5", "修改", 4);
+    按钮6 = button("按钮6", "删除", 5);
+    按钮8 = button("按钮8", "打印", 6);
+    按钮7 = button("按钮7", "退出", 7);
+}
+
+void RecordPanel::connectHandlers()
+{
+    connect(按钮1, &QPushButton::clicked, this, &RecordPanel::continueNew);
+    connect(按钮2, &QPushButton::clicked, this, &RecordPanel::save);
+    connect(按钮3, &QPushButton::clicked, this, &RecordPanel::previous);
+    connect(按钮4, &QPushButton::clicked, this, &RecordPanel::next);
+    connect(按钮5, &QPushButton::clicked, this, &RecordPanel::modify);
+    connect(按钮6, &QPushButton::clicked, this, &RecordPanel::remove);
+    connect(按钮8, &QPushButton::clicked, this, &RecordPanel::printRequested);
+    connect(按钮7, &QPushButton::clicked, this, [this] {
+        if (m_variant == Variant::MainPage)
+            EndProgram(0);
+        else
+            emit exitRequested();
+    });
+    connect(按钮9, &QPushButton::clicked, this, &RecordPanel::searchShortCode);
+    connect(超级按钮1, &QPushButton::clicked, this, &RecordPanel::addPhoto);
+    connect(超级按钮2, &QPushButton::clicked, this, &RecordPanel::clearPhoto);
+    connect(时钟1, &QTimer::timeout, this, &RecordPanel::tick);
+    if (m_variant == Variant::MainPage) {
+        connect(编辑框1, &QLineEdit::textChanged, this,
+                [this](const QString &name) { 编辑框15->setText(records::MakeShortCode(name)); });
+        connect(组合框1->lineEdit(), &QLineEdit::textEdited, this, &RecordPanel::completeRegion);
+        connect(图片框2, &PhotoBox::rightButtonPressed, this, &RecordPanel::photoMenuRequested);
+    }
+}
+
+QList<QWidget *> RecordPanel::inputs() const
+{
+    return {编辑框1, 编辑框2, 编辑框3, 编辑框4, 编辑框5, 编辑框6,  编辑框7,
+            编辑框8, 编辑框9, 编辑框13, 组合框1, 编辑框14, 编辑框15, 编辑框16};
+}
+
+void RecordPanel::setInputText(int field, const QString &text)
+{
+    QWidget *input = inputs().at(field - 1);
+    if (auto *edit = qobject_cast<QLineEdit *>(input))
+        edit->setText(text);
+    else if (auto *box = qobject_cast<QComboBox *>(input))
+        box->setEditText(text);
+    else
+        static_cast<QPlainTextEdit *>(input)->setPlainText(text);
+}
+
+void RecordPanel::ShowCustomer()
+{
+    auto &store = RecordStore::instance();
+    for (int field = 1; field <= 14; ++field)
+        setInputText(field, store.ReadText(field));
+    图片框2->setPhoto(store.ReadBytes(customer::kPhoto));
+}
+
+RecordValues RecordPanel::ReadPanel() const
+{
+    RecordValues values;
+    for (QWidget *input : inputs()) {
+        if (auto *edit = qobject_cast<QLineEdit *>(input))
+            values << edit->text();
+        else if (auto *box = qobject_cast<QComboBox *>(input))
+            values << box->currentText();
+        else
+            values << static_cast<QPlainTextEdit *>(input)->toPlainText();
+    }
+    values << 图片框2->photo();
+    return values;
+}
+
+void RecordPanel::ClearPanel()
+{
+    for (int field = 1; field <= 14; ++field)
+        setInputText(field, QString());
+    图片框2->setPhoto({});
+}
+
+void RecordPanel::setInputsEnabled(bool enabled)
+{
+    for (QWidget *input : inputs())
+        input->setEnabled(enabled);
+    for (QWidget *w : std::initializer_list<QWidget *>{图片框2, 超级按钮1, 超级按钮2})
+        w->setEnabled(enabled);
+}
+
+bool RecordPanel::nameOrRegionEmpty() const { return 编辑框1->text().isEmpty() || 组合框1->currentText().isEmpty(); }
+
+void RecordPanel::continueNew()
+{
+    setInputsEnabled(true);
+    ClearPanel();
+    编辑框1->setFocus();
+    按钮2->setEnabled(true);
+    按钮5->setEnabled(true);
+    按钮6->setEnabled(false);
+    if (m_variant == Variant::MainPage)
+        按钮1->setEnabled(false);
+}
+
+void RecordPanel::save()
+{
+    auto &store = RecordStore::instance();
+    store.SelectTable(customer::TablePath());
+    if (nameOrRegionEmpty()) {
+        ShowMessage(QStringLiteral("信息不完,你至少应该保证客户名称和地区内有内容？"), QStringLiteral("提示"),
+                    MbOk | MbInformation);
+        编辑框1->setFocus();
+        return;
+    }
+    store.AddRecord(ReadPanel());
+    if (m_tree)
+        m_tree->addCustomerItems(组合框1->currentText(), 编辑框1->text());
+    ClearPanel();
+    编辑框1->setFocus();
+}
+
+void RecordPanel::previous()
+{
+    auto &store = RecordStore::instance();
+    store.SelectTable(customer::TablePath());
+    for (QPushButton *b : {按钮4, 按钮5, 按钮6})
+        b->setEnabled(true);
+    if (store.RecordNumber() <= 1) {
+        按钮3->setEnabled(false);
+        return;
+    }
+    store.GoTo(store.RecordNumber() - 1);
+    ShowCustomer();
+}
+
+void RecordPanel::next()
+{
+    auto &store = RecordStore::instance();
+    store.SelectTable(customer::TablePath());
+    for (QPushButton *b : {按钮3, 按钮5, 按钮6})
+        b->setEnabled(true);
+    if (store.IsPastLast() || store.RecordNumber() >= store.RecordCount()) {
+        按钮4->setEnabled(false);
+        return;
+    }
+    store.GoTo(store.RecordNumber() + 1);
+    ShowCustomer();
+}
+
+void RecordPanel::modify()
+{
+    if (nameOrRegionEmpty()) {
+        ShowMessage(QStringLiteral("没有要修改的信息？"), QStringLiteral("提示"), MbOk | MbQuestion);
+        return;
+    }
+    if (ShowMessage(QStringLiteral("你确认要修改吗？"), QStringLiteral("询问"), MbOkCancel | MbInformation) != AnswerOk)
+        return;
+    auto &store = RecordStore::instance();
+    store.SelectTable(customer::TablePath());
+    if (!store.IsPastLast())
+        store.ModifyRecord(ReadPanel());
+    ClearPanel();
+    按钮5->setEnabled(false);
+    按钮6->setEnabled(false);
+}
+
+void RecordPanel::remove()
+{
+    if (nameOrRegionEmpty()) {
+        ShowMessage(QStringLiteral("没有要删除的内容？"), QStringLiteral("提示"), MbOk | MbQuestion);
+        return;
+    }
+    if (ShowMessage(QStringLiteral("你确认要删除信息吗？"), QStringLiteral("询问"), MbOkCancel | MbInformation) !=
+        AnswerOk)
+        return;
+    auto &store = RecordStore::instance();
+    store.SelectTable(customer::TablePath());
+    if (!store.IsPastLast()) {
+        store.DeleteRecord();
+        store.PurgeDeleted();
+    }
+    if (m_tree && m_tree->currentItem())
+        delete m_tree->currentItem();
+    ClearPanel();
+    按钮5->setEnabled(false);
+    按钮6->setEnabled(false);
+}
+
+void RecordPanel::openCustomerNamed(const QString &name)
+{
+    auto &store = RecordStore::instance();
+    store.SelectTable(customer::TablePath());
+    按钮1->setEnabled(true);
+    store.GoFirst();
+    if (!store.Find([&] { return store.ReadText(customer::kName) == name; }))
+        return;
+    ShowCustomer();
+    按钮5->setEnabled(true);
+    按钮6->setEnabled(true);
+}
+
+void RecordPanel::searchShortCode()
+{
+    auto &store = RecordStore::instance();
+    store.SelectTable(customer::TablePath());
+    store.GoFirst();
+    const QString code = QString(编辑框15->text()).remove(' ');
+    if (store.Find([&] { return store.ReadText(customer::kShortCode) == code; }))
+        ShowCustomer();
+    按钮5->setEnabled(true);
+    按钮6->setEnabled(true);
+}
+
+void RecordPanel::addPhoto()
+{
+    const QString path =
+        ChooseFileToOpen(QStringLiteral("请选择相片"), QStringLiteral("图片文件(*.bmp *.jpg *.jpeg *.png)"), "bmp");
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessage(QStringLiteral("无法读取相片文件：%1").arg(path), QStringLiteral("提示"), MbOk | MbError);
+        return;
+    }
+    图片框2->setPhoto(file.readAll());
+}
+
+void RecordPanel::clearPhoto() { 图片框2->setPhoto({}); }
+
+void RecordPanel::completeRegion(const QString &typed)
+{
+    if (m_completing || typed.isEmpty())
+        return;
+    m_completing = true;
+    QString text = typed;
+    for (int i = 0; i < 组合框1->count(); ++i) {
+        if (PinyinService::InputLettersMatch(text, 组合框1->itemText(i), true)) {
+            text = 组合框1->itemText(i);
+            组合框1->setEditText(text);
+        }
+    }
+    m_completing = false;
+}
+
+void RecordPanel::tick()
+{
+    const QTime now = Now().time();
+    emit timeOfDay(QStringLiteral("%1:%2:%3").arg(now.hour()).arg(now.minute()).arg(now.second()));
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The record panel: fourteen inputs, the photo box and eight buttons for entering, browsing, changing and
+// deleting customers. The panel's current customer is the customer table's record pointer. The main window's
+// first page and the add-record window both use it; the add-record variant computes no short code, fills no
+// region list, keeps "继续" enabled and closes its window on "退出".
+#include "platform/RecordStore.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class LevelFilter;
+class PhotoBox;
+class RegionBox;
+class RegionTree;
+
+class RecordPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum class Variant { MainPage, AddRecordWindow };
+    RecordPanel(QWidget *parent, Variant variant);
+
+    void ShowCustomer();                    // the current record of the customer table into the panel
+    platform::RecordValues ReadPanel() const;
+    void ClearPanel();
+
+    void setInputsEnabled(bool enabled);     // the fourteen inputs, photo box and photo buttons
+    void setRegionTree(RegionTree *tree) { m_tree = tree; }
+    // A customer opened from the tree: shown when found, "继续" enabled.
+    void openCustomerNamed(const QString &name);
+
+    void continueNew();
+    void save();
+    void previous();
+    void next();
+    void modify();
+    void remove();
+    void searchShortCode();
+    void addPhoto();
+    void clearPhoto();
+
+    RegionBox *regionBox() const { return 组合框1; }
+    LevelFilter *levelFilter() const { return 分组框1; }
+    PhotoBox *photoBox() const { return 图片框2; }
+    QTimer *clock() const { return 时钟1; }
+    QLineEdit *nameBox() const { return 编辑框1; }
+
+signals:
+    void timeOfDay(const QString &text);         // every tick of the clock: "9:5:3"
+    void photoMenuRequested(const QPoint &globalPos);
+    void printRequested();
+    void exitRequested();                         // add-record variant: close the window
+
+private:
+    void createInputs(const struct RecordPanelLayout &layout);
+    void createButtons(const struct RecordPanelLayout &layout);
+    void connectHandlers();
+    void completeRegion(const QString &typed);
+    void tick();
+    bool nameOrRegionEmpty() const;
+    QList<QWidget *> inputs() const; // in field order
+    void setInputText(int field, const QString &text);
+
+    Variant m_variant;
+    RegionTree *m_tree = nullptr;
+    bool m_completing = false;
+
+    QWidget *画板1;
+    QLineEdit *编辑框1, *编辑框2, *编辑框3, *编辑框4, *编辑框5, *编辑框6, *编辑框7, *编辑框8, *编辑框9, *编辑框13,
+        *编辑框14, *编辑框15;
+    RegionBox *组合框1;
+    QPlainTextEdit *编辑框16;
+    QList<QLabel *> m_labels;
+    QPushButton *按钮9;
+    PhotoBox *图片框2;
+    QPushButton *超级按钮1, *超级按钮2;
+    LevelFilter *分组框1 = nullptr;
+    QFrame *外形框1;
+    QPushButton *按钮1, *按钮2, *按钮3, *按钮4, *按钮5, *按钮6, *按钮8, *按钮7;
+    QTimer *时钟1;
+};

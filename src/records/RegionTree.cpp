@@ -1,0 +1,112 @@
+#include "records/RegionTree.h"
+
+#include "platform/RecordStore.h"
+#include "records/CustomerTable.h"
+#include "regions/RegionTable.h"
+#include "users/UserTable.h"
+
+#include <QPainter>
+
+namespace {
+
+QIcon customerIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 110, 190));
+    p.drawEllipse(QRectF(5, 1, 6, 6));
+    p.drawRoundedRect(QRectF(2, 8, 12, 7), 3, 3);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+RegionTree::RegionTree(QWidget *parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (current)
+            fillChildren(current);
+    });
+    connect(this, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *item) { emit openRequested(item->text(0)); });
+}
+
+void RegionTree::addRoot(const QString &regionName) { addTopLevelItem(new QTreeWidgetItem({regionName})); }
+
+int RegionTree::levelOf(const QTreeWidgetItem *item)
+{
+    int level = 0;
+    for (; item; item = item->parent())
+        ++level;
+    return level;
+}
+
+QList<QTreeWidgetItem *> RegionTree::itemsInTreeOrder() const
+{
+    QList<QTreeWidgetItem *> items;
+    for (QTreeWidgetItemIterator it(const_cast<RegionTree *>(this)); *it; ++it)
+        items.append(*it);
+    return items;
+}
+
+void RegionTree::addCustomerItems(const QString &regionName, const QString &customerName)
+{
+    for (QTreeWidgetItem *item : itemsInTreeOrder())
+        if (levelOf(item) <= 4 && item->text(0) == regionName)
+            item->addChild(new QTreeWidgetItem({customerName}));
+}
+
+void RegionTree::fillChildren(QTreeWidgetItem *item)
+{
+    m_chosen = item;
+    if (!addSubRegions(item))
+        addCustomers(item);
+}
+
+// Returns whether the item has children afterwards.
+bool RegionTree::addSubRegions(QTreeWidgetItem *item)
+{
+    auto &store = platform::RecordStore::instance();
+    store.OpenTable(region::TablePath());
+    store.SelectTable(region::TablePath());
+    if (item->childCount() > 0)
+        return true;
+    if (levelOf(item) > 4)
+        return false;
+    QList<QTreeWidgetItem *> children;
+    for (int n = 1; n <= store.RecordCount(); ++n) {
+        store.GoTo(n);
+        if (users::WithoutSpaces(store.ReadText(region::kParent)) == item->text(0))
+            children.append(new QTreeWidgetItem({store.ReadText(region::kName)}));
+    }
+    item->addChildren(children);
+    return item->childCount() > 0;
+}
+
+bool RegionTree::addCustomers(QTreeWidgetItem *item)
+{
+    auto &store = platform::RecordStore::instance();
+    store.OpenTable(customer::TablePath());
+    store.SelectTable(customer::TablePath());
+    if (item->childCount() > 0)
+        return true;
+    if (levelOf(item) > 4)
+        return false;
+    static const QIcon icon = customerIcon();
+    QList<QTreeWidgetItem *> children;
+    for (int n = 1; n <= store.RecordCount(); ++n) {
+        store.GoTo(n);
+        if (users::WithoutSpaces(store.ReadText(customer::kRegion)) == item->text(0)) {
+            auto *child = new QTreeWidgetItem({store.ReadText(customer::kName)});
+            child->setIcon(0, icon);
+            children.append(child);
+        }
+    }
+    item->addChildren(children);
+    return item->childCount() > 0;
+}

@@ -1,0 +1,7 @@
+#include "records/ResultGrid.h"
+
+ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+}
