@@ -26,6 +26,7 @@ SplashWindow::SplashWindow()
     图片框1->setGeometry(152, 88, 56, 80);
     图片框1->setAlignment(Qt::AlignCenter);
     时钟1->setObjectName("时钟1");
+    时钟1->setTimerType(Qt::PreciseTimer); // a coarse timer may end the splash up to 5 % early
 
     connect(时钟1, &QTimer::timeout, this, &SplashWindow::on时钟1Tick);
     connect(m_animation, &QTimer::timeout, this, &SplashWindow::nextFrame);

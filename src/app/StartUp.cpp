@@ -9,6 +9,23 @@
 #include "platform/SingleInstance.h"
 #include "users/LoginWindow.h"
 
+bool PassSingleInstanceCheck(platform::SingleInstance &guard)
+{
+    if (guard.acquire())
+        return true;
+    platform::ShowMessage(QStringLiteral("此程序正在运行。"), {}, platform::MbOk | platform::MbWarning);
+    return false;
+}
+
+SplashWindow *OpenSplashWindow()
+{
+    auto *splash = new SplashWindow;
+    splash->setWindowIcon(ProgramIcon());
+    splash->setOnClosed([] { (new LoginWindow)->show(); });
+    splash->show();
+    return splash;
+}
+
 int RunProgram(int argc, char **argv)
 {
     platform::GuardedApplication app(argc, argv);
@@ -17,14 +34,9 @@ int RunProgram(int argc, char **argv)
 
     shared::ProgramTitle = shared::kProgramTitleText;
     platform::SingleInstance guard(QStringLiteral("Hostrevin"));
-    if (!guard.acquire()) {
-        platform::ShowMessage(QStringLiteral("此程序正在运行。"), {}, platform::MbOk | platform::MbWarning);
+    if (!PassSingleInstanceCheck(guard))
         return 0;
-    }
 
-    auto *splash = new SplashWindow;
-    splash->setWindowIcon(ProgramIcon());
-    splash->setOnClosed([] { (new LoginWindow)->show(); });
-    splash->show();
+    OpenSplashWindow();
     return app.exec();
 }

@@ -1,4 +1,15 @@
 #pragma once
+namespace platform {
+class SingleInstance;
+}
+class SplashWindow;
 
 // Runs the program from process start to its end; returns the exit code.
 int RunProgram(int argc, char **argv);
+
+// Takes the single-instance marker. When another running copy holds it, tells the operator
+// "此程序正在运行。" and returns false: this copy must then end without opening a window.
+bool PassSingleInstanceCheck(platform::SingleInstance &guard);
+
+// Opens the splash window; whatever closes it opens the login window as an independent window.
+SplashWindow *OpenSplashWindow();

@@ -1,0 +1,127 @@
+#include "app/SplashWindow.h"
+#include "app/StartUp.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SingleInstance.h"
+#include "support/TestSupport.h"
+#include "users/LoginWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <QUuid>
+
+#include <memory>
+
+namespace {
+
+QList<LoginWindow *> loginWindows()
+{
+    QList<LoginWindow *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *login = qobject_cast<LoginWindow *>(w); login && login->isVisible())
+            found << login;
+    return found;
+}
+
+QByteArray firstLine(QProcess &p)
+{
+    while (!p.canReadLine())
+        if (!p.waitForReadyRead(10000))
+            return {};
+    return p.readLine().trimmed();
+}
+
+} // namespace
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolderFixture> m_folder;
+    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<RecordedProgramEnd> m_end;
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<ProgramFolderFixture>();
+        m_messages = std::make_unique<ScriptedMessages>();
+        m_end = std::make_unique<RecordedProgramEnd>();
+    }
+
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (!w->parentWidget())
+                windows << w;
+        for (const QPointer<QWidget> &w : windows)
+            delete w.data();
+        m_end.reset();
+        m_messages.reset();
+        m_folder.reset();
+    }
+
+    void splashStaysThenOpensTheLogin()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QPointer<SplashWindow> splash = OpenSplashWindow();
+        QVERIFY(splash->isVisible());
+        QCOMPARE(splash->findChild<QLabel *>("透明标签1")->text(), QStringLiteral("欢迎您使用档案管理软件"));
+        QVERIFY(loginWindows().isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!loginWindows().isEmpty(), 5000);
+        QVERIFY2(clock.elapsed() >= SplashWindow::kStayMilliseconds, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(SplashWindow::kStayMilliseconds, 1500);
+        QTRY_VERIFY(!splash);
+        QCOMPARE(loginWindows().size(), 1);
+        QVERIFY(!loginWindows().first()->parentWidget());
+        QVERIFY(!loginWindows().first()->isModal());
+        QVERIFY(m_end->codes.isEmpty());
+    }
+
+    void earlyCloseOpensTheLoginAtOnce()
+    {
+        QPointer<SplashWindow> splash = OpenSplashWindow();
+        QVERIFY(loginWindows().isEmpty());
+        splash->close();
+        QCOMPARE(loginWindows().size(), 1);
+        QTRY_VERIFY(!splash); // gone, so its timer can open no second login window
+        QCOMPARE(loginWindows().size(), 1);
+    }
+
+    void secondCopyIsRefused()
+    {
+        const QString name = "TallyfernStartUpTest-" + QUuid::createUuid().toString(QUuid::Id128);
+        QProcess first;
+        first.start(PLATFORM_HELPER, {"hold", name});
+        QCOMPARE(firstLine(first), QByteArray("held"));
+
+        m_messages->answer(platform::AnswerOk);
+        platform::SingleInstance refused(name);
+        QVERIFY(!PassSingleInstanceCheck(refused));
+        QCOMPARE(m_messages->shown.size(), 1);
+        QCOMPARE(m_messages->shown[0].text, QStringLiteral("此程序正在运行。"));
+        QCOMPARE(m_messages->shown[0].title, QString());
+        QCOMPARE(m_messages->shown[0].flags, platform::MbOk | platform::MbWarning);
+        QCOMPARE(first.state(), QProcess::Running); // the running copy is not disturbed
+
+        first.kill();
+        QVERIFY(first.waitForFinished());
+        platform::SingleInstance later(name);
+        QVERIFY(PassSingleInstanceCheck(later)); // a copy started after the first has ended runs
+        QCOMPARE(m_messages->shown.size(), 1);
+
+        QProcess third;
+        third.start(PLATFORM_HELPER, {"hold", name});
+        QCOMPARE(firstLine(third), QByteArray("refused")); // and is itself the running copy now
+        third.kill();
+        third.waitForFinished();
+    }
+};
+
+QTEST_MAIN(StartUpTest)
+#include "StartUpTest.moc"

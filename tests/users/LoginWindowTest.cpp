@@ -1,0 +1,448 @@
+#include "app/SharedValues.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBoxes.h"
+#include "platform/RecordStore.h"
+#include "support/TestSupport.h"
+#include "users/AdminPassword.h"
+#include "users/LoginWindow.h"
+#include "users/UserTable.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using platform::RecordStore;
+
+namespace {
+
+struct Attempt {
+    QString name;
+    QString password;
+};
+using Attempts = QList<Attempt>;
+using Users = QList<std::pair<QString, QString>>; // name, password as typed when the user was added
+
+const QString kTitle = QStringLiteral("Tallyfern管理V2.10版");
+const QString kAdmin = QStringLiteral("管理员");
+const QString kAdminWrong = QStringLiteral("登录密码错误？|提示|%1").arg(platform::MbOk | platform::MbError);
+const QString kWrong = QStringLiteral("密码错误！请重新输入密码。|警告|%1").arg(platform::MbOk | platform::MbError);
+const QString kThird =
+    QStringLiteral("密码错误三次了，退出程序后请重新登陆。|提示|%1").arg(platform::MbOk | platform::MbQuestion);
+
+// Types like QTest::keyClicks, also characters beyond Latin-1 (sent as key presses that carry the character).
+void typeInto(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+QStringList shownTexts(const ScriptedMessages &messages)
+{
+    QStringList texts;
+    for (const ShownMessage &m : messages.shown)
+        texts << QStringLiteral("%1|%2|%3").arg(m.text, m.title).arg(m.flags);
+    return texts;
+}
+
+void addUsers(const QString &table, const Users &users)
+{
+    auto &store = RecordStore::instance();
+    const bool wasOpen = store.IsOpen(table);
+    store.OpenTable(table);
+    store.SelectTable(table);
+    for (const auto &[name, password] : users)
+        store.AddRecord({name, users::StoredPassword(password)});
+    if (!wasOpen)
+        store.CloseTable(table);
+}
+
+QWidget *openMainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("MainWindow") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+QStringList comboItems(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+int tableFieldCount(const QString &path)
+{
+    auto &store = RecordStore::instance();
+    store.OpenTable(path);
+    store.SelectTable(path);
+    const int count = store.FieldCount();
+    store.CloseTable(path);
+    return count;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Attempts)
+Q_DECLARE_METATYPE(Users)
+
+class LoginWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolderFixture> m_folder;
+    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<RecordedProgramEnd> m_end;
+    std::unique_ptr<FixedClock> m_clock;
+
+    template <typename T> static T *find(QWidget *window, const char *name)
+    {
+        return window->findChild<T *>(QString::fromUtf8(name));
+    }
+
+    // The company file as a complete one, so that whatever the main window asks about it stays quiet.
+    void writeCompleteCompanyFile()
+    {
+        const QString file = m_folder->dataFile("khda.ini");
+        for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
+            platform::IniFile::Write(file, "jbxx", key, QStringLiteral("测试值"));
+    }
+
+    void useFolder(bool withDataFolder)
+    {
+        m_folder.reset(); // the old fixture resets the run directory when it goes
+        m_folder = std::make_unique<ProgramFolderFixture>(withDataFolder);
+    }
+
+    static void attempt(LoginWindow &window, const Attempt &a, bool pressEnter)
+    {
+        auto *combo = find<QComboBox>(&window, "组合框1");
+        auto *password = find<QLineEdit>(&window, "密码框");
+        combo->clearEditText();
+        typeInto(combo, a.name);
+        password->clear();
+        typeInto(password, a.password);
+        if (pressEnter)
+            QTest::keyClick(password, Qt::Key_Return);
+        else
+            QTest::mouseClick(find<QPushButton>(&window, "登录按钮"), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() { shared::ProgramTitle = shared::kProgramTitleText; }
+
+    void init()
+    {
+        m_folder = std::make_unique<ProgramFolderFixture>();
+        m_messages = std::make_unique<ScriptedMessages>();
+        m_end = std::make_unique<RecordedProgramEnd>();
+        m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2005, 3, 8), QTime(9, 0)));
+        shared::OperatorName.clear();
+    }
+
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (!w->parentWidget())
+                windows << w;
+        for (const QPointer<QWidget> &w : windows)
+            delete w.data();
+        m_clock.reset();
+        m_end.reset();
+        m_messages.reset();
+        m_folder.reset();
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<Users>("users");
+        QTest::addColumn<Attempts>("attempts");
+        QTest::addColumn<bool>("pressEnter");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("operatorName"); // empty: nobody got in
+        QTest::addColumn<QList<int>>("endCodes");
+        QTest::addColumn<QString>("passwordLeft"); // null: not looked at
+
+        const Users zhang = {{"张三", "abc"}};
+        const Attempt adminWrong{kAdmin, "4051"};
+        QTest::newRow("administrator, right password")
+            << Users() << Attempts{{kAdmin, "40517"}} << false << QStringList() << kAdmin << QList<int>() << QString();
+        QTest::newRow("administrator by Enter, users listed")
+            << zhang << Attempts{{kAdmin, "40517"}} << true << QStringList() << kAdmin << QList<int>() << QString();
+        QTest::newRow("administrator password compared exactly")
+            << Users() << Attempts{{kAdmin, "40517 "}} << false << QStringList{kAdminWrong} << QString()
+            << QList<int>() << QStringLiteral("40517 ");
+        QTest::newRow("administrator wrong without limit, never counted")
+            << zhang
+            << Attempts{adminWrong, adminWrong, adminWrong, adminWrong, adminWrong, adminWrong, {"张三", "x"},
+                        {"张三", "y"}}
+            << false
+            << QStringList{kAdminWrong, kAdminWrong, kAdminWrong, kAdminWrong, kAdminWrong, kAdminWrong, kWrong,
+                           kWrong}
+            << QString() << QList<int>() << QString("");
+        QTest::newRow("administrator wrong leaves the password")
+            << Users() << Attempts{adminWrong} << true << QStringList{kAdminWrong} << QString() << QList<int>()
+            << QStringLiteral("4051");
+        QTest::newRow("administrator name with a space, absent from the table")
+            << zhang << Attempts{{kAdmin + " ", "40517"}} << false << QStringList() << QString() << QList<int>()
+            << QStringLiteral("40517");
+        QTest::newRow("administrator name with a space, looked up in the table")
+            << Users{{kAdmin, "u1"}} << Attempts{{kAdmin + " ", "u1"}} << false << QStringList() << kAdmin + " "
+            << QList<int>() << QString();
+        QTest::newRow("spaces stored, typed without")
+            << Users{{"张 三", "1 2 3"}} << Attempts{{"张三", "123"}} << false << QStringList() << QStringLiteral("张三")
+            << QList<int>() << QString();
+        QTest::newRow("spaces typed, stored without")
+            << Users{{"张三", "123"}} << Attempts{{"张 三", " 1 2 3 "}} << true << QStringList()
+            << QStringLiteral("张 三") << QList<int>() << QString();
+        QTest::newRow("name typed that begins another user's name")
+            << Users{{"张三丰", "111"}, {"张三", "222"}} << Attempts{{"张三", "222"}} << false << QStringList()
+            << QStringLiteral("张三") << QList<int>() << QString();
+        QTest::newRow("first record with the name decides")
+            << Users{{"张三", "aaa"}, {"张 三", "bbb"}} << Attempts{{"张三", "bbb"}} << false << QStringList{kWrong}
+            << QString() << QList<int>() << QString("");
+        QTest::newRow("two wrong, then right")
+            << zhang << Attempts{{"张三", "x"}, {"张三", "y"}, {"张三", "abc"}} << true << QStringList{kWrong, kWrong}
+            << QStringLiteral("张三") << QList<int>() << QString();
+        QTest::newRow("three wrong spread over two users")
+            << Users{{"张三", "abc"}, {"李四", "def"}} << Attempts{{"张三", "x"}, {"李四", "abc"}, {"张三", "def"}}
+            << false << QStringList{kWrong, kWrong, kThird} << QString() << QList<int>{0} << QString();
+        QTest::newRow("unknown name")
+            << zhang << Attempts{{"王五", "abc"}, {"王五", "x"}, {"王五", "y"}} << true << QStringList() << QString()
+            << QList<int>() << QStringLiteral("y");
+    }
+
+    void check()
+    {
+        QFETCH(Users, users);
+        QFETCH(Attempts, attempts);
+        QFETCH(bool, pressEnter);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, operatorName);
+        QFETCH(QList<int>, endCodes);
+        QFETCH(QString, passwordLeft);
+
+        writeCompleteCompanyFile();
+        addUsers(m_folder->dataFile("yhb.edb"), users);
+        for (int i = 0; i < messages.size(); ++i)
+            m_messages->answer(platform::AnswerOk);
+
+        QPointer<LoginWindow> window = new LoginWindow;
+        window->show();
+        for (const Attempt &a : attempts)
+            attempt(*window, a, pressEnter);
+
+        QCOMPARE(shownTexts(*m_messages), messages);
+        QCOMPARE(m_end->codes, endCodes);
+        QCOMPARE(shared::OperatorName, operatorName);
+        if (operatorName.isEmpty()) {
+            QVERIFY(!openMainWindow());
+            QVERIFY(window && window->isVisible());
+            QVERIFY(RecordStore::instance().IsOpen(users::TablePath()));
+            if (!passwordLeft.isNull())
+                QCOMPARE(find<QLineEdit>(window, "密码框")->text(), passwordLeft);
+        } else {
+            QWidget *main = openMainWindow();
+            QVERIFY(main);
+            QCOMPARE(main->windowTitle(), kTitle);
+            QVERIFY(!RecordStore::instance().IsOpen(m_folder->dataFile("yhb.edb"))); // handed over closed
+            QTRY_VERIFY(!window);            // closed and gone
+            QVERIFY(m_end->codes.isEmpty()); // closing after a login ends nothing
+        }
+    }
+
+    void greeting_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("text");
+        const QDate tuesday(2005, 3, 8);
+        const struct {
+            int hour;
+            const char *greeting;
+        } hours[] = {{0, "凌晨好！"},  {5, "凌晨好！"},  {6, "上午好！"},  {11, "上午好！"}, {12, "中午好！"},
+                     {13, "中午好！"}, {14, "下午好！"}, {17, "下午好！"}, {18, "晚上好！"}, {23, "晚上好！"}};
+        for (const auto &h : hours)
+            QTest::addRow("hour %d", h.hour)
+                << QDateTime(tuesday, QTime(h.hour, 59, 59))
+                << QString::fromUtf8(h.greeting) + QStringLiteral("今天是：2005年3月8日星期二");
+        QTest::newRow("new year's day, a Saturday")
+            << QDateTime(QDate(2005, 1, 1), QTime(0, 0)) << QStringLiteral("凌晨好！今天是：2005年1月1日星期六");
+        QTest::newRow("two-digit month and day, a Sunday")
+            << QDateTime(QDate(2005, 12, 25), QTime(9, 0)) << QStringLiteral("上午好！今天是：2005年12月25日星期日");
+        QTest::newRow("the example") << QDateTime(tuesday, QTime(9, 0))
+                                     << QStringLiteral("上午好！今天是：2005年3月8日星期二");
+    }
+
+    void greeting()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, text);
+        m_clock->set(now);
+        LoginWindow window;
+        QCOMPARE(find<QLabel>(&window, "透明标签2")->text(), text);
+    }
+
+    void companyLine_data()
+    {
+        QTest::addColumn<bool>("writeFile");
+        QTest::addColumn<QString>("gsmc");
+        QTest::addColumn<QString>("shown");
+        const QString unknown = QStringLiteral("？？？？...");
+        QTest::newRow("no company file") << false << QString() << unknown;
+        QTest::newRow("company name empty") << true << QString() << unknown;
+        QTest::newRow("company name given") << true << QStringLiteral("杭州华信科技有限公司")
+                                            << QStringLiteral("杭州华信科技有限公司");
+    }
+
+    void companyLine()
+    {
+        QFETCH(bool, writeFile);
+        QFETCH(QString, gsmc);
+        QFETCH(QString, shown);
+        if (writeFile) {
+            const QString file = m_folder->dataFile("khda.ini");
+            QVERIFY(platform::IniFile::Write(file, "jbxx", "gsdz", QStringLiteral("文三路1号")));
+            QVERIFY(platform::IniFile::Write(file, "jbxx", "gsmc", gsmc));
+        }
+        LoginWindow window;
+        QCOMPARE(find<QLabel>(&window, "透明标签4")->text(), shown);
+        QCOMPARE(find<QLabel>(&window, "透明标签5")->text(), kTitle);
+    }
+
+    void offeredNames_data()
+    {
+        QTest::addColumn<QStringList>("users");
+        QTest::newRow("empty user table") << QStringList();
+        QTest::newRow("users in the order added") << QStringList{"王五", "张三", "李四"};
+    }
+
+    void offeredNames()
+    {
+        QFETCH(QStringList, users);
+        Users stored;
+        for (const QString &name : users)
+            stored.append({name, "pw"});
+        addUsers(m_folder->dataFile("yhb.edb"), stored);
+
+        LoginWindow window;
+        auto *combo = find<QComboBox>(&window, "组合框1");
+        QCOMPARE(comboItems(combo), users + QStringList{kAdmin});
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(combo->currentText(), users.value(0, kAdmin));
+        QCOMPARE(window.focusWidget(), find<QLineEdit>(&window, "密码框"));
+    }
+
+    void leavingWithoutLoginEndsTheProgram()
+    {
+        {
+            LoginWindow window;
+            window.show();
+            QTest::mouseClick(find<QPushButton>(&window, "按钮2"), Qt::LeftButton);
+            QCOMPARE(m_end->codes, QList<int>{0});
+        }
+        QPointer<LoginWindow> window = new LoginWindow;
+        window->show();
+        window->close();
+        QCOMPARE(m_end->codes, (QList<int>{0, 0}));
+        QVERIFY(!openMainWindow());
+    }
+
+    void createsAMissingDataFolder()
+    {
+        useFolder(false);
+        QVERIFY(!QFile::exists(m_folder->dataFolder()));
+        LoginWindow window;
+        QCOMPARE(shared::DataFolder, m_folder->dataFolder());
+        QCOMPARE(shared::ProgramFolder, m_folder->runDirectory());
+        for (const char *file : {"khb.edb", "khb.edt", "qyb.edb", "yhb.edb"})
+            QVERIFY2(QFile::exists(m_folder->dataFile(file)), file);
+        QCOMPARE(comboItems(find<QComboBox>(&window, "组合框1")), QStringList{kAdmin});
+
+        auto &store = RecordStore::instance();
+        store.SelectTable(m_folder->dataFile("yhb.edb")); // opened by the window
+        QCOMPARE(store.FieldCount(), 2);
+        QCOMPARE(store.RecordCount(), 0);
+        QCOMPARE(tableFieldCount(m_folder->dataFile("qyb.edb")), 4);
+        store.OpenTable(m_folder->dataFile("khb.edb"));
+        store.SelectTable(m_folder->dataFile("khb.edb"));
+        QCOMPARE(store.FieldCount(), 15);
+        QCOMPARE(store.FieldName(15), QStringLiteral("相片"));
+        QCOMPARE(store.FieldTypeOf(15), platform::FieldType::Bytes);
+    }
+
+    void keepsExistingFiles()
+    {
+        addUsers(m_folder->dataFile("yhb.edb"), {{"张三", "abc"}});
+        auto &store = RecordStore::instance();
+        const QString customers = m_folder->dataFile("khb.edb");
+        store.OpenTable(customers);
+        store.SelectTable(customers);
+        RecordStore::instance().AddRecord({"杭州华信科技有限公司", "", "", "", "", "", "", "", "", "", "杭州", "",
+                                           "HZHXKJYXGS", "", QByteArray("photo")});
+        store.CloseTable(customers);
+        QVERIFY(QFile::remove(m_folder->dataFile("qyb.edb")));
+
+        LoginWindow window;
+        QVERIFY(QFile::exists(m_folder->dataFile("qyb.edb")));
+        QCOMPARE(comboItems(find<QComboBox>(&window, "组合框1")), (QStringList{"张三", kAdmin}));
+        store.OpenTable(customers);
+        store.SelectTable(customers);
+        QCOMPARE(store.RecordCount(), 1);
+        store.GoTo(1);
+        QCOMPARE(store.ReadBytes(15), QByteArray("photo"));
+    }
+
+    void defaultAdminPasswordIsKeptAsAHash()
+    {
+        writeCompleteCompanyFile();
+        const QString settings = users::SettingsFile(m_folder->runDirectory());
+        QVERIFY(!QFile::exists(settings));
+        auto *window = new LoginWindow;
+        window->show();
+        attempt(*window, {kAdmin, "40517"}, false);
+        QCOMPARE(shared::OperatorName, kAdmin);
+
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QVERIFY(content.contains("$argon2id$"));
+        QVERIFY(!content.contains("40517"));
+    }
+
+    void changedAdminPasswordReplacesTheDefault()
+    {
+        writeCompleteCompanyFile();
+        QVERIFY(users::SetAdminPassword(m_folder->runDirectory(), QStringLiteral("新口令 9")));
+        QFile file(users::SettingsFile(m_folder->runDirectory()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains(QStringLiteral("新口令").toUtf8()));
+
+        m_messages->answer(platform::AnswerOk);
+        m_messages->answer(platform::AnswerOk);
+        auto *window = new LoginWindow;
+        window->show();
+        attempt(*window, {kAdmin, "40517"}, false);
+        attempt(*window, {kAdmin, "新口令9"}, false); // exact: the space counts
+        QCOMPARE(shownTexts(*m_messages), (QStringList{kAdminWrong, kAdminWrong}));
+        QVERIFY(shared::OperatorName.isEmpty());
+        attempt(*window, {kAdmin, "新口令 9"}, false);
+        QCOMPARE(shared::OperatorName, kAdmin);
+        QVERIFY(openMainWindow());
+    }
+};
+
+QTEST_MAIN(LoginWindowTest)
+#include "LoginWindowTest.moc"
