@@ -126,7 +126,7 @@ private:
     std::vector<FieldDef> m_fields;
     std::vector<qint64> m_ids;
     int m_blockStart = 0; // record number of the first cached row; 0 = nothing cached
-    std::vector<std::vector<QVariant>> m_block;
+    std::vector<QVariant> m_block; // the cached rows one after the other, one value per field
     std::vector<qint64> m_blockByteMask;
 };
 
@@ -155,7 +155,8 @@ namespace {
 sqlite3 *openConnection(const QString &path, bool create)
 {
     sqlite3 *db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // Tables are used from the user-interface thread only, so the connection needs no mutex of its own.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
         const QString message = db ? sqliteMessage(db) : QString();
         sqlite3_close(db);
@@ -313,21 +314,22 @@ void RecordTable::loadBlock(int record)
                 m_path);
     q.bind(1, m_ids[size_t(record) - 1]);
     m_block.clear();
+    m_block.reserve(m_fields.size() * kBlockSize);
     m_blockByteMask.clear();
     int n = record;
     while (n <= recordCount() && q.step()) {
         if (q.integer(0) != m_ids[size_t(n) - 1])
             fail(QStringLiteral("记录编号不连续"));
-        std::vector<QVariant> row(m_fields.size());
         int col = 2;
         for (size_t i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i].type != FieldType::Text)
+            if (m_fields[i].type != FieldType::Text) {
+                m_block.emplace_back(); // read from the companion when first asked for
                 continue;
+            }
             if (!q.isText(col))
                 fail(QStringLiteral("第 %1 条记录的第 %2 个字段不是文本").arg(n).arg(i + 1));
-            row[i] = q.text(col++);
+            m_block.emplace_back(q.text(col++));
         }
-        m_block.push_back(std::move(row));
         m_blockByteMask.push_back(q.integer(1));
         ++n;
     }
@@ -340,14 +342,14 @@ QVariant RecordTable::read(int record, int field)
     const FieldDef &def = m_fields[size_t(field) - 1];
     if (record < 1 || record > recordCount()) // past the last record every field reads empty
         return def.type == FieldType::Text ? QVariant(QString()) : QVariant(QByteArray());
-    if (m_blockStart == 0 || record < m_blockStart || record >= m_blockStart + int(m_block.size()))
+    if (m_blockStart == 0 || record < m_blockStart || record >= m_blockStart + int(m_blockByteMask.size()))
         loadBlock(record);
     const size_t row = size_t(record - m_blockStart);
+    QVariant &cached = m_block[row * m_fields.size() + size_t(field) - 1];
     if (def.type == FieldType::Text)
-        return m_block[row][size_t(field) - 1];
+        return cached;
     if (!(m_blockByteMask[row] & (qint64(1) << field)))
         return QByteArray();
-    QVariant &cached = m_block[row][size_t(field) - 1];
     if (!cached.isValid()) {
         Statement q(m_db, QStringLiteral("SELECT %1 FROM edt.tf_bytes WHERE id = ?1").arg(columnName(field)), m_path);
         q.bind(1, m_ids[size_t(record) - 1]);
