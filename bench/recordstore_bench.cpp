@@ -65,15 +65,17 @@ private:
     const QStringList m_cities = QString("北京 上海 广州 深圳 杭州 南京 武汉 成都 重庆 天津 西安 长沙 郑州 济南 青岛 "
                                          "厦门 福州 合肥 昆明 南宁 沈阳 长春 哈尔滨 石家庄 太原 苏州 无锡 宁波")
                                      .split(' ');
-    const QStringList m_words = QString("华信 宏达 金鑫 永盛 恒通 新世纪 东方 长城 天成 瑞丰 鼎盛 聚源 汇丰 博远 安泰")
-                                    .split(' ');
+    const QStringList m_words =
+        QString("华信 宏达 金鑫 永盛 恒通 新世纪 东方 长城 天成 瑞丰 鼎盛 聚源 汇丰 博远 安泰").split(' ');
     const QStringList m_trades =
         QString("科技 贸易 实业 电子 机械 建材 服装 食品 物流 化工 印务 医药 软件 装饰 五金").split(' ');
     const QStringList m_forms = QString("有限公司 有限责任公司 股份有限公司 商行 经营部 厂").split(' ');
-    const QStringList m_streets = QString("文三路 中山路 解放路 人民路 建设路 长江路 和平街 新华街 工业园区").split(' ');
+    const QStringList m_streets =
+        QString("文三路 中山路 解放路 人民路 建设路 长江路 和平街 新华街 工业园区").split(' ');
     const QStringList m_surnames = QString("王 李 张 刘 陈 杨 赵 黄 周 吴 徐 孙 欧阳").split(' ');
     const QStringList m_given = QString("建国 丽华 伟 芳 强 敏 秀英 志明 海燕 晓东").split(' ');
-    const QStringList m_remarks = QString("老客户，每月结算 需开增值税发票 春节前联系 只收现金 由分公司对接").split(' ');
+    const QStringList m_remarks =
+        QString("老客户，每月结算 需开增值税发票 春节前联系 只收现金 由分公司对接").split(' ');
 };
 
 [[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
@@ -114,9 +116,9 @@ const char *kInsert = "INSERT INTO tf_records(bytemask, f1, f2, f3, f4, f5, f6, 
 
 struct Files {
     QTemporaryDir dir;
-    QString walk;   // 100,000 customers, filled once
-    QString store;  // AddRecord through the record store
-    QString raw;    // the raw INSERT baseline
+    QString walk;  // 100,000 customers, filled once
+    QString store; // AddRecord through the record store
+    QString raw;   // the raw INSERT baseline
     CustomerMaker maker;
 };
 

@@ -1,5 +1,5 @@
-#include "app/SplashWindow.h"
 #include "app/StartUp.h"
+#include "app/SplashWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SingleInstance.h"
 #include "support/TestSupport.h"

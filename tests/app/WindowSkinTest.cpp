@@ -1,5 +1,5 @@
-#include "app/FramePictures.h"
 #include "app/WindowSkin.h"
+#include "app/FramePictures.h"
 #include "platform/DrawingBoard.h"
 
 #include <QLabel>
@@ -33,11 +33,13 @@ std::unique_ptr<QWidget> skinnedWindow(const QSize &size, const QString &caption
     return window;
 }
 
-DrawingBoard *piece(QWidget *window, const char *name) { return window->findChild<DrawingBoard *>(name); }
+DrawingBoard *piece(QWidget *window, const char *name)
+{
+    return window->findChild<DrawingBoard *>(name);
+}
 
 // Whether every pixel of the piece shows the frame picture's pixel that source() names for it.
-bool showsFrame(const DrawingBoard *piece, const std::function<QPoint(QPoint)> &source,
-                const QRect &area = QRect())
+bool showsFrame(const DrawingBoard *piece, const std::function<QPoint(QPoint)> &source, const QRect &area = QRect())
 {
     const QImage frame = FramePicture(SilverSkin);
     const QImage &canvas = piece->canvas();
@@ -58,9 +60,7 @@ bool showsFrame(const DrawingBoard *piece, const std::function<QPoint(QPoint)> &
 
 std::function<QPoint(QPoint)> from(const QRect &region)
 {
-    return [region](QPoint p) {
-        return region.topLeft() + QPoint(p.x() % region.width(), p.y() % region.height());
-    };
+    return [region](QPoint p) { return region.topLeft() + QPoint(p.x() % region.width(), p.y() % region.height()); };
 }
 
 // The window's shape: everything except the rounded top corners.
@@ -130,10 +130,10 @@ private slots:
             const char *name;
             QRect geometry;
         } pieces[] = {
-            {"skinTopLeft", {0, 0, 30, 30}},      {"skinTopRight", {389, 0, 20, 30}},
-            {"skinCaption", {30, 0, 359, 30}},    {"skinLeft", {0, 30, 4, 229}},
-            {"skinRight", {405, 30, 4, 229}},     {"skinBottomLeft", {0, 259, 10, 4}},
-            {"skinBottom", {10, 259, 379, 4}},    {"skinBottomRight", {389, 259, 20, 4}},
+            {"skinTopLeft", {0, 0, 30, 30}},   {"skinTopRight", {389, 0, 20, 30}},
+            {"skinCaption", {30, 0, 359, 30}}, {"skinLeft", {0, 30, 4, 229}},
+            {"skinRight", {405, 30, 4, 229}},  {"skinBottomLeft", {0, 259, 10, 4}},
+            {"skinBottom", {10, 259, 379, 4}}, {"skinBottomRight", {389, 259, 20, 4}},
         };
         for (const auto &p : pieces) {
             DrawingBoard *board = piece(window.get(), p.name);

@@ -1,10 +1,10 @@
+#include "users/LoginWindow.h"
 #include "app/SharedValues.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RecordStore.h"
 #include "support/TestSupport.h"
 #include "users/AdminPassword.h"
-#include "users/LoginWindow.h"
 #include "users/UserTable.h"
 
 #include <QApplication>
@@ -183,15 +183,13 @@ private slots:
         QTest::newRow("administrator by Enter, users listed")
             << zhang << Attempts{{kAdmin, "40517"}} << true << QStringList() << kAdmin << QList<int>() << QString();
         QTest::newRow("administrator password compared exactly")
-            << Users() << Attempts{{kAdmin, "40517 "}} << false << QStringList{kAdminWrong} << QString()
-            << QList<int>() << QStringLiteral("40517 ");
+            << Users() << Attempts{{kAdmin, "40517 "}} << false << QStringList{kAdminWrong} << QString() << QList<int>()
+            << QStringLiteral("40517 ");
         QTest::newRow("administrator wrong without limit, never counted")
-            << zhang
-            << Attempts{adminWrong, adminWrong, adminWrong, adminWrong, adminWrong, adminWrong, {"张三", "x"},
-                        {"张三", "y"}}
+            << zhang << Attempts{adminWrong, adminWrong, adminWrong,    adminWrong,
+                                 adminWrong, adminWrong, {"张三", "x"}, {"张三", "y"}}
             << false
-            << QStringList{kAdminWrong, kAdminWrong, kAdminWrong, kAdminWrong, kAdminWrong, kAdminWrong, kWrong,
-                           kWrong}
+            << QStringList{kAdminWrong, kAdminWrong, kAdminWrong, kAdminWrong, kAdminWrong, kAdminWrong, kWrong, kWrong}
             << QString() << QList<int>() << QString("");
         QTest::newRow("administrator wrong leaves the password")
             << Users() << Attempts{adminWrong} << true << QStringList{kAdminWrong} << QString() << QList<int>()
@@ -203,8 +201,8 @@ private slots:
             << Users{{kAdmin, "u1"}} << Attempts{{kAdmin + " ", "u1"}} << false << QStringList() << kAdmin + " "
             << QList<int>() << QString();
         QTest::newRow("spaces stored, typed without")
-            << Users{{"张 三", "1 2 3"}} << Attempts{{"张三", "123"}} << false << QStringList() << QStringLiteral("张三")
-            << QList<int>() << QString();
+            << Users{{"张 三", "1 2 3"}} << Attempts{{"张三", "123"}} << false << QStringList()
+            << QStringLiteral("张三") << QList<int>() << QString();
         QTest::newRow("spaces typed, stored without")
             << Users{{"张三", "123"}} << Attempts{{"张 三", " 1 2 3 "}} << true << QStringList()
             << QStringLiteral("张 三") << QList<int>() << QString();
@@ -220,9 +218,8 @@ private slots:
         QTest::newRow("three wrong spread over two users")
             << Users{{"张三", "abc"}, {"李四", "def"}} << Attempts{{"张三", "x"}, {"李四", "abc"}, {"张三", "def"}}
             << false << QStringList{kWrong, kWrong, kThird} << QString() << QList<int>{0} << QString();
-        QTest::newRow("unknown name")
-            << zhang << Attempts{{"王五", "abc"}, {"王五", "x"}, {"王五", "y"}} << true << QStringList() << QString()
-            << QList<int>() << QStringLiteral("y");
+        QTest::newRow("unknown name") << zhang << Attempts{{"王五", "abc"}, {"王五", "x"}, {"王五", "y"}} << true
+                                      << QStringList() << QString() << QList<int>() << QStringLiteral("y");
     }
 
     void check()
@@ -259,7 +256,7 @@ private slots:
             QVERIFY(main);
             QCOMPARE(main->windowTitle(), kTitle);
             QVERIFY(!RecordStore::instance().IsOpen(m_folder->dataFile("yhb.edb"))); // handed over closed
-            QTRY_VERIFY(!window);            // closed and gone
+            QTRY_VERIFY(!window);                                                    // closed and gone
             QVERIFY(m_end->codes.isEmpty()); // closing after a login ends nothing
         }
     }
@@ -303,8 +300,8 @@ private slots:
         const QString unknown = QStringLiteral("？？？？...");
         QTest::newRow("no company file") << false << QString() << unknown;
         QTest::newRow("company name empty") << true << QString() << unknown;
-        QTest::newRow("company name given") << true << QStringLiteral("杭州华信科技有限公司")
-                                            << QStringLiteral("杭州华信科技有限公司");
+        QTest::newRow("company name given")
+            << true << QStringLiteral("杭州华信科技有限公司") << QStringLiteral("杭州华信科技有限公司");
     }
 
     void companyLine()
