@@ -344,6 +344,8 @@ QVariant RecordTable::read(int record, int field)
         return def.type == FieldType::Text ? QVariant(QString()) : QVariant(QByteArray());
     if (m_blockStart == 0 || record < m_blockStart || record >= m_blockStart + int(m_blockByteMask.size()))
         loadBlock(record);
+    if (record >= m_blockStart + int(m_blockByteMask.size())) // rows removed from the file behind our back
+        fail(QStringLiteral("第 %1 条记录已不在文件中").arg(record));
     const size_t row = size_t(record - m_blockStart);
     QVariant &cached = m_block[row * m_fields.size() + size_t(field) - 1];
     if (def.type == FieldType::Text)
