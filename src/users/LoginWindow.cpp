@@ -5,6 +5,7 @@
 #include "app/ProgramIcon.h"
 #include "app/SharedValues.h"
 #include "app/WindowSkin.h"
+#include "platform/Controls.h"
 #include "platform/DrawingBoard.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
@@ -21,20 +22,13 @@
 #include <QPushButton>
 
 using platform::DrawingBoard;
+using platform::MakeControl;
 
 namespace {
 
-template <typename T> T *control(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *c = new T(parent);
-    c->setObjectName(QString::fromUtf8(name));
-    c->setGeometry(geometry);
-    return c;
-}
-
 DrawingBoard *separatorStrip(QWidget *parent, const char *name, const QRect &geometry)
 {
-    auto *strip = control<DrawingBoard>(parent, name, geometry);
+    auto *strip = MakeControl<DrawingBoard>(parent, name, geometry);
     strip->setBackgroundColor(QColor(150, 146, 172));
     return strip;
 }
@@ -57,18 +51,18 @@ LoginWindow::LoginWindow()
 
 void LoginWindow::createControls()
 {
-    透明标签4 = control<QLabel>(this, "透明标签4", {0, 35, 408, 24});
-    透明标签5 = control<QLabel>(this, "透明标签5", {0, 58, 408, 24});
+    透明标签4 = MakeControl<QLabel>(this, "透明标签4", {0, 35, 408, 24});
+    透明标签5 = MakeControl<QLabel>(this, "透明标签5", {0, 58, 408, 24});
     画板1 = separatorStrip(this, "画板1", {-3, 83, 408, 5});
-    透明标签7 = control<QLabel>(this, "透明标签7", {53, 110, 64, 16});
-    组合框1 = control<QComboBox>(this, "组合框1", {126, 106, 128, 20});
-    登录按钮 = control<QPushButton>(this, "登录按钮", {291, 106, 72, 24});
-    透明标签8 = control<QLabel>(this, "透明标签8", {68, 139, 64, 24});
-    密码框 = control<QLineEdit>(this, "密码框", {126, 142, 128, 24});
-    按钮2 = control<QPushButton>(this, "按钮2", {292, 143, 72, 24});
+    透明标签7 = MakeControl<QLabel>(this, "透明标签7", {53, 110, 64, 16});
+    组合框1 = MakeControl<QComboBox>(this, "组合框1", {126, 106, 128, 20});
+    登录按钮 = MakeControl<QPushButton>(this, "登录按钮", {291, 106, 72, 24});
+    透明标签8 = MakeControl<QLabel>(this, "透明标签8", {68, 139, 64, 24});
+    密码框 = MakeControl<QLineEdit>(this, "密码框", {126, 142, 128, 24});
+    按钮2 = MakeControl<QPushButton>(this, "按钮2", {292, 143, 72, 24});
     画板2 = separatorStrip(this, "画板2", {-1, 181, 408, 5});
-    画板3 = control<DrawingBoard>(this, "画板3", {112, 184, 0, 32});
-    透明标签2 = control<QLabel>(this, "透明标签2", {8, 227, 384, 24});
+    画板3 = MakeControl<DrawingBoard>(this, "画板3", {112, 184, 0, 32});
+    透明标签2 = MakeControl<QLabel>(this, "透明标签2", {8, 227, 384, 24});
 
     for (QLabel *centred : {透明标签4, 透明标签5})
         centred->setAlignment(Qt::AlignCenter);
