@@ -140,8 +140,12 @@ void MainWindow::hideToTray()
 
 void MainWindow::trayEvent(int kind)
 {
-    if (kind == 2)
+    if (kind == 2) {
+        // Where hiding had to minimise (no notification area), showing alone would leave the window minimised.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
         show();
-    else if (kind == 3)
+        activateWindow();
+    } else if (kind == 3) {
         popUp(m_systemMenu);
+    }
 }
