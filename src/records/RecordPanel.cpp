@@ -138,6 +138,8 @@ QList<QWidget *> RecordPanel::inputs() const
 
 void RecordPanel::setInputText(int field, const QString &text)
 {
+    if (field == customer::kRegion)
+        m_completion.clear(); // a region shown or cleared is no completion the operator can type on
     QWidget *input = inputs().at(field - 1);
     if (auto *edit = qobject_cast<QLineEdit *>(input))
         edit->setText(text);
@@ -324,19 +326,43 @@ void RecordPanel::addPhoto()
 
 void RecordPanel::clearPhoto() { 图片框2->setPhoto({}); }
 
-void RecordPanel::completeRegion(const QString &typed)
+// Each region of the list in turn that the text matches by its input letters replaces it; the following ones
+// are compared with the new text.
+QString RecordPanel::completedRegion(const QString &typed) const
 {
-    if (m_completing || typed.isEmpty())
-        return;
-    m_completing = true;
     QString text = typed;
-    for (int i = 0; i < 组合框1->count(); ++i) {
-        if (PinyinService::InputLettersMatch(text, 组合框1->itemText(i), true)) {
+    if (typed.isEmpty())
+        return text;
+    for (int i = 0; i < 组合框1->count(); ++i)
+        if (PinyinService::InputLettersMatch(text, 组合框1->itemText(i), true))
             text = 组合框1->itemText(i);
-            组合框1->setEditText(text);
-        }
+    return text;
+}
+
+// Completion works on what the operator typed. Letters typed behind a completed region first go on with the
+// letters typed before it, so that "b" then "j" completes as "bj" does rather than comparing "北京j"; when that
+// matches nothing, the box's own text is completed. Deleting back from a completion never completes, or a
+// completed region could not be shortened.
+void RecordPanel::completeRegion(const QString &edited)
+{
+    const bool continuing =
+        !m_completion.isEmpty() && edited.size() > m_completion.size() && edited.startsWith(m_completion);
+    const bool deleting =
+        !m_completion.isEmpty() && edited.size() < m_completion.size() && m_completion.startsWith(edited);
+    QString typed = edited;
+    QString text = edited;
+    if (continuing) {
+        typed = m_typedLetters + edited.mid(m_completion.size());
+        text = completedRegion(typed);
     }
-    m_completing = false;
+    if (!deleting && text == typed) {
+        typed = edited;
+        text = completedRegion(edited);
+    }
+    if (text != edited)
+        组合框1->setEditText(text); // emits no textEdited, so this routine does not start again
+    m_completion = text;
+    m_typedLetters = typed;
 }
 
 void RecordPanel::tick()

@@ -59,7 +59,8 @@ private:
     void createInputs(const struct RecordPanelLayout &layout);
     void createButtons(const struct RecordPanelLayout &layout);
     void connectHandlers();
-    void completeRegion(const QString &typed);
+    void completeRegion(const QString &edited);
+    QString completedRegion(const QString &typed) const;
     void tick();
     bool nameOrRegionEmpty() const;
     QList<QWidget *> inputs() const; // in field order
@@ -67,7 +68,8 @@ private:
 
     Variant m_variant;
     RegionTree *m_tree = nullptr;
-    bool m_completing = false;
+    QString m_completion;   // the region box's text as the last completion left it
+    QString m_typedLetters; // what the operator typed to get it
 
     QWidget *画板1;
     QLineEdit *编辑框1, *编辑框2, *编辑框3, *编辑框4, *编辑框5, *编辑框6, *编辑框7, *编辑框8, *编辑框9, *编辑框13,

@@ -36,6 +36,20 @@ RegionTree::RegionTree(QWidget *parent) : QTreeWidget(parent)
             [this](QTreeWidgetItem *item) { emit openRequested(item->text(0)); });
 }
 
+// Qt makes the first item current when the tree first gets the focus, as the main window opens. That is no
+// choice of the operator: filling that item would walk the customer table and leave the record panel's
+// pointer on the last customer. The tree keeps no current item until the operator chooses one.
+void RegionTree::focusInEvent(QFocusEvent *event)
+{
+    if (currentItem()) {
+        QTreeWidget::focusInEvent(event);
+        return;
+    }
+    const QSignalBlocker quiet(this);
+    QTreeWidget::focusInEvent(event);
+    setCurrentItem(nullptr);
+}
+
 void RegionTree::addRoot(const QString &regionName) { addTopLevelItem(new QTreeWidgetItem({regionName})); }
 
 int RegionTree::levelOf(const QTreeWidgetItem *item)

@@ -19,6 +19,9 @@ public:
 signals:
     void openRequested(const QString &itemText);
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
     bool addSubRegions(QTreeWidgetItem *item);
     bool addCustomers(QTreeWidgetItem *item);
