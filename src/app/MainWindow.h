@@ -4,6 +4,9 @@
 // tables when created and closes them when destroyed.
 #include <QMainWindow>
 
+#include <memory>
+
+class QEventLoopLocker;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -83,6 +86,8 @@ private:
     QMenu *m_photoMenu = nullptr;
     QMenu *m_musicMenu = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
+    // Held while the window hides in the tray: closing the last other window must not end the program then.
+    std::shared_ptr<QEventLoopLocker> m_hiddenInTray;
 };
 
 // Opens the main window as an independent window and completes its creation.

@@ -11,6 +11,7 @@
 #include "records/PhotoFrameWindow.h"
 #include "records/RecordPanel.h"
 
+#include <QEventLoopLocker>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
 #include <QToolBar>
@@ -128,6 +129,8 @@ void MainWindow::hideToTray()
         return;
     }
     hide();
+    if (!m_hiddenInTray)
+        m_hiddenInTray = std::make_shared<QEventLoopLocker>();
     if (!m_tray) {
         m_tray = new QSystemTrayIcon(ProgramIcon(), this);
         connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -145,6 +148,7 @@ void MainWindow::trayEvent(int kind)
         setWindowState(windowState() & ~Qt::WindowMinimized);
         show();
         activateWindow();
+        m_hiddenInTray.reset();
     } else if (kind == 3) {
         popUp(m_systemMenu);
     }
