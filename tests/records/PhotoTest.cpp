@@ -1,0 +1,384 @@
+// The customer photo: "加入相片" through the file dialog, the bytes stored exactly as read, "清除相片", what the
+// photo box shows, and the photo frame window that sets the box's border, fitting and background colour.
+#include "app/MainWindow.h"
+#include "platform/ColourPicker.h"
+#include "platform/FileDialogs.h"
+#include "platform/IniFile.h"
+#include "platform/RecordStore.h"
+#include "records/CustomerTable.h"
+#include "records/PhotoBox.h"
+#include "records/PhotoFrameWindow.h"
+#include "records/RecordPanel.h"
+#include "records/RegionBox.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using platform::RecordStore;
+using platform::RecordValues;
+
+namespace {
+
+const QColor kRed(220, 20, 20);
+
+RecordValues Customer(const QString &name, const QByteArray &photo)
+{
+    RecordValues values;
+    for (int field = 1; field <= 14; ++field)
+        values << QString();
+    values[customer::kName - 1] = name;
+    values[customer::kRegion - 1] = QStringLiteral("北京");
+    values << photo;
+    return values;
+}
+
+QByteArray StoredPhoto(int record)
+{
+    RecordStore store;
+    store.OpenTable(customer::TablePath());
+    store.SelectTable(customer::TablePath());
+    if (record > store.RecordCount())
+        return "no such record";
+    store.GoTo(record);
+    return store.ReadBytes(customer::kPhoto);
+}
+
+int StoredCount()
+{
+    RecordStore store;
+    store.OpenTable(customer::TablePath());
+    store.SelectTable(customer::TablePath());
+    return store.RecordCount();
+}
+
+// A picture file of one colour, written by the image library in the given format.
+QByteArray WritePicture(const QString &path, const char *format, const QColor &colour)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    if (!image.save(path, format))
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) < 12 && qAbs(a.green() - b.green()) < 12 && qAbs(a.blue() - b.blue()) < 12;
+}
+
+// The colour the operator sees at a point of the photo box.
+QColor Seen(PhotoBox *box, const QPoint &at)
+{
+    return box->grab().toImage().pixelColor(at);
+}
+
+} // namespace
+
+class PhotoTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolderFixture> m_folder;
+    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<RecordPanel> m_panel;
+    QStringList m_dialogTitles, m_dialogFilters;
+    QString m_chosenFile;
+
+    bool openPanel(const QList<RecordValues> &customers)
+    {
+        auto &store = RecordStore::instance();
+        store.OpenTable(customer::TablePath());
+        store.SelectTable(customer::TablePath());
+        for (const RecordValues &r : customers)
+            store.AddRecord(r);
+        store.GoFirst();
+        m_panel = std::make_unique<RecordPanel>(nullptr, RecordPanel::Variant::MainPage);
+        m_panel->show();
+        return QTest::qWaitForWindowExposed(m_panel.get());
+    }
+    QPushButton *button(const char *name) const { return m_panel->findChild<QPushButton *>(QString::fromUtf8(name)); }
+    void click(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+    PhotoBox *photoBox() const { return m_panel->photoBox(); }
+    void typeNameAndRegion() const
+    {
+        QTest::keyClicks(m_panel->nameBox(), "Photo Co");
+        QTest::keyClicks(m_panel->regionBox()->lineEdit(), "North");
+    }
+    QByteArray addPhotoFrom(const QString &path)
+    {
+        m_chosenFile = path;
+        click("超级按钮1");
+        return photoBox()->photo();
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<ProgramFolderFixture>();
+        m_messages = std::make_unique<ScriptedMessages>();
+        m_dialogTitles.clear();
+        m_dialogFilters.clear();
+        platform::SetFileDialogAnswer([this](const QString &title, const QString &filter) {
+            m_dialogTitles << title;
+            m_dialogFilters << filter;
+            return m_chosenFile;
+        });
+    }
+
+    void cleanup()
+    {
+        m_panel.reset();
+        platform::SetFileDialogAnswer({});
+        m_messages.reset();
+        m_folder.reset();
+    }
+
+    // The file's bytes go into the box and, with the save, into the table exactly as read; pictures are shown.
+    void addPhotoStoresTheFileAsRead_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("PNG") << "photo.png" << QByteArray("PNG") << true;
+        QTest::newRow("BMP") << "photo.bmp" << QByteArray("BMP") << true;
+        QTest::newRow("JPEG") << "photo.jpg" << QByteArray("JPG") << true;
+        QTest::newRow("no picture") << "notes.bmp" << QByteArray() << false;
+    }
+    void addPhotoStoresTheFileAsRead()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, format);
+        QFETCH(bool, picture);
+        const QString path = m_folder->runDirectory() + file;
+        QByteArray bytes;
+        if (picture) {
+            bytes = WritePicture(path, format.constData(), kRed);
+        } else {
+            bytes = QByteArray("BM not a picture\r\n\x00\x01\xff", 22);
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        }
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(openPanel({}));
+        click("按钮1");
+        QCOMPARE(addPhotoFrom(path), bytes);
+        QCOMPARE(m_dialogTitles, QStringList{"请选择相片"});
+        QVERIFY2(m_dialogFilters.first().contains("*.bmp") && m_dialogFilters.first().contains("*.jpg"),
+                 qPrintable(m_dialogFilters.first()));
+        QCOMPARE(photoBox()->showsPicture(), picture);
+        const QColor centre = Seen(photoBox(), photoBox()->rect().center());
+        QVERIFY2(Near(centre, picture ? kRed : photoBox()->background()), qPrintable(centre.name()));
+
+        typeNameAndRegion();
+        click("按钮2");
+        QVERIFY(m_messages->shown.isEmpty());
+        QCOMPARE(StoredPhoto(1), bytes);
+    }
+
+    void cancelChangesNothing()
+    {
+        const QString path = m_folder->runDirectory() + "photo.png";
+        const QByteArray photo = WritePicture(path, "PNG", kRed);
+        QVERIFY(openPanel({Customer("甲", {}), Customer("乙", photo)}));
+        click("按钮1");
+        click("按钮4");
+        QCOMPARE(photoBox()->photo(), photo);
+        QCOMPARE(addPhotoFrom(QString()), photo);
+        QCOMPARE(m_dialogTitles.size(), 1);
+        QVERIFY(photoBox()->showsPicture());
+        QVERIFY(m_messages->shown.isEmpty());
+    }
+
+    // The table gets the photo as the box holds it at the save or change: cleared, or as it was loaded.
+    void storedAsTheBoxHoldsIt_data()
+    {
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("record");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("cleared, then saved") << true << "按钮2" << 3 << false;
+        QTest::newRow("cleared, then changed") << true << "按钮5" << 2 << false;
+        QTest::newRow("changed, photo untouched") << false << "按钮5" << 2 << true;
+    }
+    void storedAsTheBoxHoldsIt()
+    {
+        QFETCH(bool, clear);
+        QFETCH(QString, button);
+        QFETCH(int, record);
+        QFETCH(bool, kept);
+        const QByteArray photo = WritePicture(m_folder->runDirectory() + "photo.bmp", "BMP", kRed);
+        QVERIFY(openPanel({Customer("甲", {}), Customer("乙", photo)}));
+        click("按钮1");
+        click("按钮4");
+        if (clear) {
+            click("超级按钮2");
+            QVERIFY(photoBox()->photo().isEmpty());
+            QVERIFY(!photoBox()->showsPicture());
+        }
+        if (button == "按钮5")
+            m_messages->answer(platform::AnswerOk);
+        QTest::keyClicks(m_panel->findChild<QLineEdit *>("编辑框2"), " road");
+        QTest::mouseClick(m_panel->findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(StoredCount(), record);
+        QCOMPARE(StoredPhoto(record), kept ? photo : QByteArray());
+        QCOMPARE(StoredPhoto(2).isEmpty(), clear && record == 2);
+    }
+
+    void loadingAnotherCustomerDiscardsTheUnsavedPhoto()
+    {
+        const QByteArray first = WritePicture(m_folder->runDirectory() + "first.png", "PNG", Qt::blue);
+        const QByteArray added = WritePicture(m_folder->runDirectory() + "added.png", "PNG", kRed);
+        QVERIFY(openPanel({Customer("甲", first), Customer("乙", {})}));
+        click("按钮1");
+        click("按钮4");
+        QVERIFY(!photoBox()->showsPicture());
+        QCOMPARE(addPhotoFrom(m_folder->runDirectory() + "added.png"), added);
+        QVERIFY(photoBox()->showsPicture());
+        click("按钮3");
+        QCOMPARE(photoBox()->photo(), first);
+        click("按钮4");
+        QVERIFY(photoBox()->photo().isEmpty());
+        QVERIFY(!photoBox()->showsPicture());
+        QVERIFY(StoredPhoto(2).isEmpty());
+    }
+
+    // Each radio button is applied by "确定" only, to its own property; the window stays open.
+    void frameChoicesApplyOnOk_data()
+    {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<bool>("isBorder");
+        QTest::addColumn<int>("value");
+        QTest::newRow("无边框") << "单选框1" << true << 0;
+        QTest::newRow("凸出式") << "单选框2" << true << 2;
+        QTest::newRow("凹入式") << "单选框3" << true << 1;
+        QTest::newRow("单线边框式") << "单选框4" << true << 5;
+        QTest::newRow("镜框式") << "单选框5" << true << 4;
+        QTest::newRow("缩放图片") << "单选框6" << false << 1;
+        QTest::newRow("图片居左上") << "单选框7" << false << 0;
+        QTest::newRow("图片居中") << "单选框8" << false << 2;
+    }
+    void frameChoicesApplyOnOk()
+    {
+        QFETCH(QString, radio);
+        QFETCH(bool, isBorder);
+        QFETCH(int, value);
+        QVERIFY(openPanel({}));
+        const int border = isBorder && value == PhotoBox::SingleLine ? PhotoBox::NoBorder : PhotoBox::SingleLine;
+        const int fitting = !isBorder && value == PhotoBox::Centred ? PhotoBox::TopLeft : PhotoBox::Centred;
+        photoBox()->setBorder(border);
+        photoBox()->setFitting(fitting);
+        QPointer<PhotoFrameWindow> window = new PhotoFrameWindow(photoBox());
+        window->show();
+        QTest::mouseClick(window->findChild<QRadioButton *>(radio), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(photoBox()->border(), border);
+        QCOMPARE(photoBox()->fitting(), fitting);
+        QTest::mouseClick(window->findChild<QPushButton *>("按钮1"), Qt::LeftButton);
+        QCOMPARE(photoBox()->border(), isBorder ? value : border);
+        QCOMPARE(photoBox()->fitting(), isBorder ? fitting : value);
+        QVERIFY(window && window->isVisible());
+        delete window;
+    }
+
+    // The window reads nothing back from the box, and "确定" without a choice leaves the box alone.
+    void okWithNothingSelectedChangesNothing()
+    {
+        QVERIFY(openPanel({}));
+        photoBox()->setBorder(PhotoBox::SingleLine);
+        photoBox()->setFitting(PhotoBox::Centred);
+        photoBox()->setBackground(Qt::yellow);
+        QPointer<PhotoFrameWindow> window = new PhotoFrameWindow(photoBox());
+        window->show();
+        for (QRadioButton *radio : window->findChildren<QRadioButton *>())
+            QVERIFY2(!radio->isChecked(), qPrintable(radio->objectName()));
+        QTest::mouseClick(window->findChild<QPushButton *>("按钮1"), Qt::LeftButton);
+        QCOMPARE(photoBox()->border(), int(PhotoBox::SingleLine));
+        QCOMPARE(photoBox()->fitting(), int(PhotoBox::Centred));
+        QCOMPARE(photoBox()->background(), QColor(Qt::yellow));
+        QTest::mouseClick(window->findChild<QPushButton *>("按钮2"), Qt::LeftButton);
+        QTRY_VERIFY(window.isNull());
+    }
+
+    // A colour chosen in the picker is the box's background at once, where the picture leaves room.
+    void colourAppliesAtOnce()
+    {
+        QVERIFY(openPanel({}));
+        photoBox()->setPhoto(WritePicture(m_folder->runDirectory() + "small.png", "PNG", kRed));
+        photoBox()->setFitting(PhotoBox::TopLeft);
+        QPointer<PhotoFrameWindow> window = new PhotoFrameWindow(photoBox());
+        window->show();
+        window->findChild<platform::ColourPicker *>("颜色选择器1")->chooseColour(QColor(0, 160, 0));
+        QCOMPARE(photoBox()->background(), QColor(0, 160, 0));
+        const QPoint farCorner = photoBox()->contentsRect().bottomRight() - QPoint(3, 3);
+        QVERIFY(Near(Seen(photoBox(), farCorner), QColor(0, 160, 0)));
+        QVERIFY(Near(Seen(photoBox(), photoBox()->contentsRect().topLeft() + QPoint(5, 5)), kRed));
+        delete window;
+    }
+
+    // On the main window: the right button on the photo box pops up "弹出菜单", whose "相片属性" opens the frame
+    // window modal; its settings hold for the customers shown afterwards.
+    void frameWindowFromThePhotoMenu()
+    {
+        const QString ini = m_folder->dataFile("khda.ini");
+        for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
+            QVERIFY(platform::IniFile::Write(ini, "jbxx", key, QStringLiteral("值")));
+        auto &store = RecordStore::instance();
+        store.OpenTable(customer::TablePath());
+        store.SelectTable(customer::TablePath());
+        store.AddRecord(Customer("甲", WritePicture(m_folder->runDirectory() + "a.png", "PNG", kRed)));
+        store.AddRecord(Customer("乙", {}));
+        store.CloseTable(customer::TablePath());
+        std::unique_ptr<MainWindow> window(new MainWindow);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        RecordPanel *panel = window->recordPanel();
+        QTest::mouseClick(panel->findChild<QPushButton *>("按钮1"), Qt::LeftButton);
+        QTest::mousePress(panel->photoBox(), Qt::RightButton, {}, QPoint(20, 20));
+        QMenu *menu = window->photoMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->title(), QStringLiteral("弹出菜单"));
+        QAction *properties = menu->findChild<QAction *>(QStringLiteral("相片属性"));
+        QVERIFY(properties);
+
+        QString caption;
+        bool modal = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<PhotoFrameWindow *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *open = qobject_cast<QDialog *>(w); open && open->isVisible())
+                        open->reject();
+                return;
+            }
+            caption = dialog->windowTitle();
+            modal = dialog->isModal();
+            QTest::mouseClick(dialog->findChild<QRadioButton *>("单选框4"), Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(dialog->findChild<QPushButton *>("按钮1"), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QPushButton *>("按钮2"), Qt::LeftButton);
+        });
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(properties).center());
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(caption, QStringLiteral("相片框属性窗口"));
+        QVERIFY(modal);
+        QCOMPARE(panel->photoBox()->border(), int(PhotoBox::SingleLine));
+        QTest::mouseClick(panel->findChild<QPushButton *>("按钮4"), Qt::LeftButton);
+        QCOMPARE(panel->nameBox()->text(), QStringLiteral("乙"));
+        QCOMPARE(panel->photoBox()->border(), int(PhotoBox::SingleLine));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(PhotoTest)
+#include "PhotoTest.moc"
