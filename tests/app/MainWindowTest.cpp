@@ -270,6 +270,8 @@ void MainWindowTest::creationFillsTheWindow()
     QCOMPARE(Texts(m_window->recordPanel()->findChild<QComboBox *>(QStringLiteral("组合框1"))),
              QStringList({"华东", "上海", "东北", "北京", "华北", "朝阳"}));
     QCOMPARE(RootTexts(m_window->regionTree()), QStringList({"华东", "东北", "华北"}));
+    for (int i = 0; i < 3; ++i) // nothing below the roots until the operator chooses one
+        QCOMPARE(m_window->regionTree()->topLevelItem(i)->childCount(), 0);
     QVERIFY(!m_window->recordPanel()->nameBox()->isEnabled());
     QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("分组框3"))->isHidden());
 
