@@ -79,8 +79,10 @@ void CompanyInfoWindow::on按钮2Clicked()
 void CompanyInfoWindow::on按钮4Clicked()
 {
     if (ShowMessage(QStringLiteral("你确认要删除基本信息吗"), QStringLiteral("提示"), MbOkCancel | MbInformation) ==
-        AnswerOk)
-        IniFile::DeleteSection(CompanyFile(), kSection);
+            AnswerOk &&
+        !IniFile::DeleteSection(CompanyFile(), kSection))
+        ShowMessage(QStringLiteral("基本信息没有删除：无法写入文件 %1").arg(CompanyFile()), QStringLiteral("提示"),
+                    MbOk | MbError);
     clearBoxes();
 }
 

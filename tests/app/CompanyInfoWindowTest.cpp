@@ -288,6 +288,16 @@ void CompanyInfoWindowTest::failedWriteKeepsTheBoxes()
     QTest::mouseClick(button("按钮2"), Qt::LeftButton);
     QCOMPARE(SixValues(file()), kStored);
     QCOMPARE(boxTexts(), QStringList(6, QString()));
+
+    // A delete that cannot be written says so and leaves the values in the file.
+    platform::SetFileWriteFailure([this](const QString &path) { return path == file(); });
+    m_messages->answer(platform::AnswerOk);
+    m_messages->answer(platform::AnswerOk);
+    QTest::mouseClick(button("按钮4"), Qt::LeftButton);
+    QCOMPARE(m_messages->shown.size(), 3);
+    QVERIFY(m_messages->shown[2].text.startsWith(QStringLiteral("基本信息没有删除")));
+    QCOMPARE(m_messages->shown[2].flags, platform::MbOk | platform::MbError);
+    QCOMPARE(SixValues(file()), kStored);
 }
 
 void CompanyInfoWindowTest::exitSavesNothing()
