@@ -155,6 +155,7 @@ void MainWindow::fillRegionBoxAndRoots()
         store.GoTo(n);
         m_panel->regionBox()->addItem(store.ReadText(region::kName));
     }
+    m_panel->regionBox()->setCurrentIndex(-1); // the list is offered; no region is chosen for the operator
     for (int n = 1; n <= count; ++n) {
         store.GoTo(n);
         if (store.ReadText(region::kLevel) == region::LevelNames().first())

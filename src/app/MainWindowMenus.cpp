@@ -10,6 +10,7 @@
 #include "platform/ProgramServices.h"
 #include "records/PhotoFrameWindow.h"
 #include "records/RecordPanel.h"
+#include "regions/RegionEntryWindow.h"
 
 #include <QEventLoopLocker>
 #include <QMenuBar>
@@ -48,7 +49,10 @@ void MainWindow::createMenus()
     item(programs, "&W.万年历", this, [] { OpenCalendarWindow(); });
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&E.编辑"));
-    item(edit, "&Q.添加区域");
+    item(edit, "&Q.添加区域", this, [this] {
+        setOperationText(QStringLiteral("启动了添加区域项"));
+        OpenRegionEntryWindow();
+    });
     item(edit, "&K.添加客户", this, [this] { addCustomer(); });
 
     QMenu *info = menuBar()->addMenu(QStringLiteral("&J.基本信息"));
@@ -103,6 +107,7 @@ void MainWindow::toolbarClicked(int index)
 {
     switch (index) {
     case 0: 选择夹1->setCurrentIndex(0); break;
+    case 2: OpenRegionEntryWindow(); break;
     case 3: (new CompanyInfoWindow)->show(); break;
     case 4:
         if (选择夹1->currentIndex() == 1)
@@ -117,7 +122,7 @@ void MainWindow::toolbarClicked(int index)
         m_panel->next();
         break;
     case 7: popUp(m_musicMenu); break;
-    default: break; // 1 新增用户, 2 添加区域, 8 帮助: their windows are opened where they are built
+    default: break; // 1 新增用户, 8 帮助: their windows are opened where they are built
     }
 }
 

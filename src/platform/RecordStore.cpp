@@ -86,7 +86,31 @@ private:
 
 void exec(sqlite3 *db, const QString &sql, const QString &path) { Statement(db, sql, path).step(); }
 
+// Resets a kept statement when its reading ends, also by an error, so that it holds no lock on the file.
+class StepsEnded {
+public:
+    explicit StepsEnded(Statement &statement) : m_statement(statement) {}
+    ~StepsEnded() { m_statement.reset(); }
+    StepsEnded(const StepsEnded &) = delete;
+    StepsEnded &operator=(const StepsEnded &) = delete;
+
+private:
+    Statement &m_statement;
+};
+
 QString columnName(int n) { return QStringLiteral("f%1").arg(n); }
+
+// Sets of fields as bits: bit n for field n, as the byte mask of a record has them.
+quint64 columnBit(int field) { return quint64(1) << field; }
+
+quint64 textColumns(const std::vector<FieldDef> &fields)
+{
+    quint64 columns = 0;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].type == FieldType::Text)
+            columns |= columnBit(int(i) + 1);
+    return columns;
+}
 
 } // namespace
 
@@ -115,7 +139,9 @@ private:
     class Transaction;
     void loadFields();
     void loadIds();
-    void loadBlock(int record);
+    void loadBlock(int record, int field);
+    void loadColumn(int field);
+    Statement &blockQuery(quint64 columns, bool withByteMask);
     void checkField(int field) const;
     void checkValues(const RecordValues &values) const;
     void writeBytes(qint64 id, const RecordValues &values);
@@ -125,9 +151,17 @@ private:
     sqlite3 *m_db = nullptr;
     std::vector<FieldDef> m_fields;
     std::vector<qint64> m_ids;
+    // The cached block: up to kBlockSize rows from m_blockStart on, holding the values of the text fields in
+    // m_blockColumns (bit n for field n). A block loads the text fields that were read in the block before it,
+    // plus the one asked for; a field asked for later is loaded for the whole block on its own. So a walk that
+    // reads one field converts only that field, and a walk that reads every field fetches whole rows.
     int m_blockStart = 0; // record number of the first cached row; 0 = nothing cached
+    int m_blockRows = 0;
+    quint64 m_blockColumns = 0;
+    quint64 m_readColumns = 0;     // text fields read since the block was loaded
     std::vector<QVariant> m_block; // the cached rows one after the other, one value per field
     std::vector<qint64> m_blockByteMask;
+    std::map<quint64, std::unique_ptr<Statement>> m_blockQueries; // prepared once per set of columns
 };
 
 class RecordTable::Transaction {
@@ -253,7 +287,11 @@ RecordTable::RecordTable(const QString &path) : m_path(path)
     }
 }
 
-RecordTable::~RecordTable() { sqlite3_close(m_db); }
+RecordTable::~RecordTable()
+{
+    m_blockQueries.clear(); // a connection closes only when its statements are finalised
+    sqlite3_close(m_db);
+}
 
 void RecordTable::fail(const QString &what) const
 {
@@ -282,6 +320,8 @@ void RecordTable::loadFields()
     }
     if (m_fields.empty())
         fail(QStringLiteral("没有字段定义"));
+    if (m_fields.size() > 62) // a field is a bit of the 64-bit byte mask
+        fail(QStringLiteral("字段多于 62 个"));
 }
 
 void RecordTable::loadIds()
@@ -302,38 +342,72 @@ void RecordTable::checkField(int field) const
                                 .arg(m_fields.size()));
 }
 
-void RecordTable::loadBlock(int record)
+Statement &RecordTable::blockQuery(quint64 columns, bool withByteMask)
 {
-    QString columns = "id, bytemask";
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].type == FieldType::Text)
-            columns += ", " + columnName(int(i) + 1);
-    Statement q(m_db, QStringLiteral("SELECT %1 FROM tf_records WHERE id >= ?1 ORDER BY id LIMIT %2")
-                          .arg(columns)
-                          .arg(kBlockSize),
-                m_path);
-    q.bind(1, m_ids[size_t(record) - 1]);
-    m_block.clear();
-    m_block.reserve(m_fields.size() * kBlockSize);
+    const quint64 key = columns | (withByteMask ? 1 : 0); // bit 0 names no field
+    std::unique_ptr<Statement> &query = m_blockQueries[key];
+    if (!query) {
+        QString list = withByteMask ? "id, bytemask" : "id";
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (columns & columnBit(int(i) + 1))
+                list += ", " + columnName(int(i) + 1);
+        query = std::make_unique<Statement>(
+            m_db,
+            QStringLiteral("SELECT %1 FROM tf_records WHERE id >= ?1 ORDER BY id LIMIT %2").arg(list).arg(kBlockSize),
+            m_path);
+    }
+    query->reset();
+    return *query;
+}
+
+void RecordTable::loadBlock(int record, int field)
+{
+    m_blockStart = 0;
+    const quint64 columns = (m_readColumns | columnBit(field)) & textColumns(m_fields);
+    m_readColumns = 0;
+    const int wanted = std::min(kBlockSize, recordCount() - record + 1);
+    m_block.assign(size_t(wanted) * m_fields.size(), QVariant());
     m_blockByteMask.clear();
+    Statement &q = blockQuery(columns, true);
+    const StepsEnded ended(q);
+    q.bind(1, m_ids[size_t(record) - 1]);
     int n = record;
-    while (n <= recordCount() && q.step()) {
+    while (n < record + wanted && q.step()) {
         if (q.integer(0) != m_ids[size_t(n) - 1])
             fail(QStringLiteral("记录编号不连续"));
         int col = 2;
         for (size_t i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i].type != FieldType::Text) {
-                m_block.emplace_back(); // read from the companion when first asked for
-                continue;
-            }
+            if (!(columns & columnBit(int(i) + 1)))
+                continue; // a byte field is read from the companion when first asked for
             if (!q.isText(col))
                 fail(QStringLiteral("第 %1 条记录的第 %2 个字段不是文本").arg(n).arg(i + 1));
-            m_block.emplace_back(q.text(col++));
+            m_block[size_t(n - record) * m_fields.size() + i] = q.text(col++);
         }
         m_blockByteMask.push_back(q.integer(1));
         ++n;
     }
+    m_blockRows = n - record;
+    m_blockColumns = columns;
     m_blockStart = record;
+}
+
+void RecordTable::loadColumn(int field)
+{
+    Statement &q = blockQuery(columnBit(field), false);
+    const StepsEnded ended(q);
+    q.bind(1, m_ids[size_t(m_blockStart) - 1]);
+    const size_t i = size_t(field) - 1;
+    int n = m_blockStart;
+    for (; n < m_blockStart + m_blockRows && q.step(); ++n) {
+        if (q.integer(0) != m_ids[size_t(n) - 1])
+            fail(QStringLiteral("记录编号不连续"));
+        if (!q.isText(1))
+            fail(QStringLiteral("第 %1 条记录的第 %2 个字段不是文本").arg(n).arg(field));
+        m_block[size_t(n - m_blockStart) * m_fields.size() + i] = q.text(1);
+    }
+    if (n < m_blockStart + m_blockRows) // rows removed from the file behind our back
+        fail(QStringLiteral("第 %1 条记录已不在文件中").arg(n));
+    m_blockColumns |= columnBit(field);
 }
 
 QVariant RecordTable::read(int record, int field)
@@ -342,14 +416,18 @@ QVariant RecordTable::read(int record, int field)
     const FieldDef &def = m_fields[size_t(field) - 1];
     if (record < 1 || record > recordCount()) // past the last record every field reads empty
         return def.type == FieldType::Text ? QVariant(QString()) : QVariant(QByteArray());
-    if (m_blockStart == 0 || record < m_blockStart || record >= m_blockStart + int(m_blockByteMask.size()))
-        loadBlock(record);
-    if (record >= m_blockStart + int(m_blockByteMask.size())) // rows removed from the file behind our back
+    if (m_blockStart == 0 || record < m_blockStart || record >= m_blockStart + m_blockRows)
+        loadBlock(record, field);
+    if (record >= m_blockStart + m_blockRows) // rows removed from the file behind our back
         fail(QStringLiteral("第 %1 条记录已不在文件中").arg(record));
     const size_t row = size_t(record - m_blockStart);
+    if (def.type == FieldType::Text) {
+        m_readColumns |= columnBit(field);
+        if (!(m_blockColumns & columnBit(field)))
+            loadColumn(field);
+        return m_block[row * m_fields.size() + size_t(field) - 1];
+    }
     QVariant &cached = m_block[row * m_fields.size() + size_t(field) - 1];
-    if (def.type == FieldType::Text)
-        return cached;
     if (!(m_blockByteMask[row] & (qint64(1) << field)))
         return QByteArray();
     if (!cached.isValid()) {
@@ -550,20 +628,24 @@ void RecordStore::SelectTable(const QString &path)
     if (!m_tables.count(k))
         throw PlatformError(QStringLiteral("数据表没有打开：%1").arg(QDir::toNativeSeparators(path)));
     m_current = k;
+    m_currentTable = m_tables[k].get();
 }
 
 void RecordStore::CloseTable(const QString &path)
 {
     const QString k = key(path);
     m_tables.erase(k);
-    if (m_current == k)
+    if (m_current == k) {
         m_current.clear();
+        m_currentTable = nullptr;
+    }
 }
 
 void RecordStore::CloseAllTables()
 {
     m_tables.clear();
     m_current.clear();
+    m_currentTable = nullptr;
 }
 
 bool RecordStore::IsOpen(const QString &path) const { return m_tables.count(key(path)) > 0; }
@@ -572,10 +654,9 @@ QString RecordStore::CurrentTable() const { return m_current; }
 
 RecordTable &RecordStore::current()
 {
-    const auto it = m_tables.find(m_current);
-    if (it == m_tables.end())
+    if (!m_currentTable)
         throw PlatformError(QStringLiteral("没有选定数据表"));
-    return *it->second;
+    return *m_currentTable;
 }
 
 int RecordStore::RecordCount() { return current().recordCount(); }
@@ -723,6 +804,8 @@ void RecordStore::CopyRecords(const QString &targetPath, const RecordCondition &
     target->add(rows);
     if (wasOpen)
         m_tables[k] = std::move(target);
+    if (m_current == k)
+        m_currentTable = wasOpen ? m_tables[k].get() : nullptr;
 }
 
 } // namespace platform

@@ -86,6 +86,7 @@ private:
 
     std::map<QString, std::unique_ptr<RecordTable>> m_tables;
     QString m_current;
+    RecordTable *m_currentTable = nullptr; // the table m_current names, looked up once per SelectTable
 };
 
 } // namespace platform

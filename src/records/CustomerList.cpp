@@ -3,8 +3,10 @@
 #include "platform/RecordStore.h"
 #include "records/CustomerTable.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 
 namespace {
@@ -28,6 +30,17 @@ QIcon customerCardIcon()
     p.drawRect(QRectF(17, 21, 6, 2));
     return QIcon(pixmap);
 }
+
+// Every item fills its grid cell, so that a long name goes on to a second line below the icon instead of being
+// cut short; the size is the same for every item, which keeps laying out a long list cheap.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return option.rect.size();
+    }
+};
 
 } // namespace
 
@@ -81,10 +94,11 @@ CustomerList::CustomerList(QWidget *parent) : QListView(parent), m_model(new Cus
     setUniformItemSizes(true);
     setLayoutMode(QListView::Batched);
     setBatchSize(500);
-    setGridSize(QSize(96, 64));
+    setGridSize(QSize(96, 80)); // room for a name on two lines below its icon
+    setItemDelegate(new CellDelegate(this));
     setWordWrap(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &CustomerList::showTooltipFor);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &CustomerList::takeTooltipFor);
 }
 
 void CustomerList::refill()
@@ -98,6 +112,7 @@ void CustomerList::refill()
         names.append(store.ReadText(customer::kName));
     }
     m_model->setNames(std::move(names));
+    m_tooltip.clear(); // no item is current in the new list
 }
 
 QString CustomerTooltipText(const QString &customerName)
@@ -116,7 +131,7 @@ QString CustomerTooltipText(const QString &customerName)
     return lines.join("\r\n");
 }
 
-void CustomerList::showTooltipFor(const QModelIndex &current)
+void CustomerList::takeTooltipFor(const QModelIndex &current)
 {
     if (!current.isValid())
         return;
@@ -124,14 +139,42 @@ void CustomerList::showTooltipFor(const QModelIndex &current)
     if (text.isEmpty())
         return;
     m_tooltip = text;
-    QString shown = text;
+    // Qt hides a tooltip at every mouse button release, so a click shows it once the button is up.
+    if (m_pressed)
+        m_showOnRelease = true;
+    else
+        showTooltip(viewport()->mapToGlobal(visualRect(current).bottomRight()));
+}
+
+void CustomerList::showTooltip(const QPoint &globalPos)
+{
+    QString shown = m_tooltip;
     shown.replace("\r\n", "\n");
-    QToolTip::showText(viewport()->mapToGlobal(visualRect(current).bottomRight()), shown, this);
+    QToolTip::showText(globalPos, shown, viewport());
 }
 
 void CustomerList::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton)
         emit rightButtonPressed(event->globalPosition().toPoint());
+    m_pressed = true;
     QListView::mousePressEvent(event);
+}
+
+void CustomerList::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListView::mouseReleaseEvent(event);
+    m_pressed = false;
+    if (m_showOnRelease && currentIndex().isValid())
+        showTooltip(viewport()->mapToGlobal(visualRect(currentIndex()).bottomRight()));
+    m_showOnRelease = false;
+}
+
+bool CustomerList::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !m_tooltip.isEmpty()) {
+        showTooltip(static_cast<QHelpEvent *>(event)->globalPos());
+        return true;
+    }
+    return QListView::viewportEvent(event);
 }

@@ -20,6 +20,8 @@ private:
     QStringList m_names;
 };
 
+// The tooltip belongs to the whole list: choosing an item makes its customer the tooltip's text and shows it,
+// and it shows again whenever the mouse rests on the list.
 class CustomerList : public QListView {
     Q_OBJECT
 public:
@@ -33,11 +35,16 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
-    void showTooltipFor(const QModelIndex &current);
+    void takeTooltipFor(const QModelIndex &current);
+    void showTooltip(const QPoint &globalPos);
     CustomerListModel *m_model;
     QString m_tooltip;
+    bool m_pressed = false;        // a mouse button is down on the list
+    bool m_showOnRelease = false;  // an item chosen by that press: a tooltip shown now would vanish at the release
 };
 
 // The tooltip text of the first customer with that name, or the empty text when there is none.

@@ -5,6 +5,7 @@
 #include "regions/RegionTable.h"
 #include "users/UserTable.h"
 
+#include <QHeaderView>
 #include <QPainter>
 
 namespace {
@@ -28,6 +29,9 @@ RegionTree::RegionTree(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
+    // Long names scroll sideways instead of being cut short.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
         if (current)
             fillChildren(current);
@@ -75,23 +79,32 @@ void RegionTree::addCustomerItems(const QString &regionName, const QString &cust
             item->addChild(new QTreeWidgetItem({customerName}));
 }
 
+void RegionTree::addRegionItems(const QString &parentName, int parentLevel, const QString &regionName)
+{
+    for (QTreeWidgetItem *item : itemsInTreeOrder())
+        if (levelOf(item) == parentLevel && item->text(0) == parentName)
+            item->addChild(new QTreeWidgetItem({regionName}));
+}
+
+// An item is filled once: with its sub-regions, or when it has none with its region's customers. An item that
+// had children already leaves the region table current, any other the customer table.
 void RegionTree::fillChildren(QTreeWidgetItem *item)
 {
     m_chosen = item;
-    if (!addSubRegions(item))
+    if (addSubRegions(item))
         addCustomers(item);
 }
 
-// Returns whether the item has children afterwards.
+// Returns false when the item had children already, so that the fill stops.
 bool RegionTree::addSubRegions(QTreeWidgetItem *item)
 {
     auto &store = platform::RecordStore::instance();
     store.OpenTable(region::TablePath());
     store.SelectTable(region::TablePath());
     if (item->childCount() > 0)
-        return true;
-    if (levelOf(item) > 4)
         return false;
+    if (levelOf(item) > 4)
+        return true;
     QList<QTreeWidgetItem *> children;
     for (int n = 1; n <= store.RecordCount(); ++n) {
         store.GoTo(n);
@@ -99,18 +112,16 @@ bool RegionTree::addSubRegions(QTreeWidgetItem *item)
             children.append(new QTreeWidgetItem({store.ReadText(region::kName)}));
     }
     item->addChildren(children);
-    return item->childCount() > 0;
+    return true;
 }
 
-bool RegionTree::addCustomers(QTreeWidgetItem *item)
+void RegionTree::addCustomers(QTreeWidgetItem *item)
 {
     auto &store = platform::RecordStore::instance();
     store.OpenTable(customer::TablePath());
     store.SelectTable(customer::TablePath());
-    if (item->childCount() > 0)
-        return true;
-    if (levelOf(item) > 4)
-        return false;
+    if (item->childCount() > 0 || levelOf(item) > 4)
+        return;
     static const QIcon icon = customerIcon();
     QList<QTreeWidgetItem *> children;
     for (int n = 1; n <= store.RecordCount(); ++n) {
@@ -122,5 +133,4 @@ bool RegionTree::addCustomers(QTreeWidgetItem *item)
         }
     }
     item->addChildren(children);
-    return item->childCount() > 0;
 }

@@ -12,6 +12,8 @@ public:
     void addRoot(const QString &regionName);
     // A saved customer appears under every item of levels 1 to 4 that carries its region's name.
     void addCustomerItems(const QString &regionName, const QString &customerName);
+    // A saved region appears as the last child of every item of its parent's level that carries the parent's name.
+    void addRegionItems(const QString &parentName, int parentLevel, const QString &regionName);
     void fillChildren(QTreeWidgetItem *item);
     static int levelOf(const QTreeWidgetItem *item);
     QList<QTreeWidgetItem *> itemsInTreeOrder() const;
@@ -24,6 +26,6 @@ protected:
 
 private:
     bool addSubRegions(QTreeWidgetItem *item);
-    bool addCustomers(QTreeWidgetItem *item);
+    void addCustomers(QTreeWidgetItem *item);
     QTreeWidgetItem *m_chosen = nullptr;
 };

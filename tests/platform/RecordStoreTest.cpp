@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <csignal>
 
 using namespace platform;
@@ -182,6 +184,56 @@ private slots:
         store.CloseAllTables();
         QVERIFY(QFile::remove(path("w.edt")));
         QVERIFY_THROWS_EXCEPTION(PlatformError, store.OpenTable(path("w.edb")));
+    }
+
+    // Cached blocks hold the fields that walks read; whichever fields a walk reads, in whatever order, it reads
+    // what the file holds, and a field of the wrong type is found when that field is read.
+    void walksOfSomeFieldsAndOfWholeRowsReadTheSame()
+    {
+        const int count = 1300; // more than two cached blocks
+        RecordStore::CreateTable(path("w3.edb"), {{"名称", FieldType::Text}, {"城市", FieldType::Text},
+                                                  {"电话", FieldType::Text}});
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path("w3.edb")).constData(), &db), SQLITE_OK);
+        QString sql = "BEGIN;";
+        for (int n = 1; n <= count; ++n)
+            sql += QStringLiteral("INSERT INTO tf_records(f1, f2, f3) VALUES('客户%1', '城%1', '%1');").arg(n);
+        sql += "COMMIT;";
+        QCOMPARE(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        store.OpenTable(path("w3.edb"));
+        store.SelectTable(path("w3.edb"));
+        const auto expected = [](int n, int field) {
+            return field == 1 ? QStringLiteral("客户%1").arg(n) : field == 2 ? QStringLiteral("城%1").arg(n)
+                                                                             : QString::number(n);
+        };
+        const auto walk = [&](const QList<int> &fields, int first, int last) {
+            for (int n = first; first <= last ? n <= last : n >= last; n += first <= last ? 1 : -1) {
+                store.GoTo(n);
+                for (int field : fields)
+                    if (store.ReadText(field) != expected(n, field))
+                        return QStringLiteral("record %1 field %2: %3").arg(n).arg(field).arg(store.ReadText(field));
+            }
+            return QString();
+        };
+        QCOMPARE(walk({1}, 1, count), QString());
+        QCOMPARE(walk({3, 1}, 1, count), QString());
+        QCOMPARE(walk({2}, 700, 700), QString()); // a field the cached block does not hold yet
+        QCOMPARE(walk({1, 2, 3}, 1, count), QString());
+        QCOMPARE(walk({2}, count, 1), QString());
+        QCOMPARE(walk({1}, 1, count), QString());
+
+        store.GoTo(600);
+        store.ModifyRecord({QString("改"), QString("城600"), QString("600")});
+        store.GoTo(600);
+        QCOMPARE(store.ReadText(1), QString("改"));
+        QCOMPARE(walk({3}, 601, 601), QString());
+
+        QCOMPARE(sqlite3_exec(db, "UPDATE tf_records SET f2 = x'00ff' WHERE id = 900", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        store.GoTo(900);
+        QCOMPARE(store.ReadText(1), QString("客户900"));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, store.ReadText(2));
     }
 
     void aDamagedPageStopsTheReadWithoutACrash()

@@ -1,0 +1,95 @@
+#include "regions/RegionEditing.h"
+
+#include "platform/RecordStore.h"
+#include "regions/RegionTable.h"
+
+using platform::RecordStore;
+
+namespace region {
+
+namespace {
+
+platform::RecordValues Values(const RegionRecord &region)
+{
+    return {region.name, region.shortCode, region.level, region.parent};
+}
+
+} // namespace
+
+int LevelNumber(const QString &levelText) { return int(LevelNames().indexOf(levelText)) + 1; }
+
+void SelectRegionTable()
+{
+    auto &store = RecordStore::instance();
+    store.OpenTable(TablePath());
+    store.SelectTable(TablePath());
+}
+
+QList<RegionRecord> ReadRegions()
+{
+    SelectRegionTable();
+    auto &store = RecordStore::instance();
+    QList<RegionRecord> regions;
+    const int count = store.RecordCount();
+    for (int n = 1; n <= count; ++n) {
+        store.GoTo(n);
+        regions.append(CurrentRegion());
+    }
+    return regions;
+}
+
+int FindRegion(const QString &name)
+{
+    SelectRegionTable();
+    auto &store = RecordStore::instance();
+    store.GoFirst();
+    return store.Find([&] { return store.ReadText(kName) == name; }) ? store.RecordNumber() : 0;
+}
+
+RegionRecord CurrentRegion()
+{
+    auto &store = RecordStore::instance();
+    return {store.ReadText(kName), store.ReadText(kShortCode), store.ReadText(kLevel), store.ReadText(kParent)};
+}
+
+SaveOutcome SaveRegion(const RegionRecord &region)
+{
+    SelectRegionTable();
+    if (region.name.isEmpty() || region.level.isEmpty())
+        return SaveOutcome::Incomplete;
+    if (FindRegion(region.name) > 0)
+        return SaveOutcome::NameExists;
+    const int level = LevelNumber(region.level);
+    if (level >= 2 && region.parent.isEmpty())
+        return SaveOutcome::NoParent;
+    if (level == 0)
+        return SaveOutcome::UnknownLevel;
+    RegionRecord stored = region;
+    if (level == 1)
+        stored.parent.clear();
+    RecordStore::instance().AddRecord(Values(stored));
+    return SaveOutcome::Saved;
+}
+
+bool MakeLoadedCurrent(int recordNumber, const QString &name)
+{
+    SelectRegionTable();
+    auto &store = RecordStore::instance();
+    if (recordNumber >= 1 && recordNumber <= store.RecordCount()) {
+        store.GoTo(recordNumber);
+        if (store.ReadText(kName) == name)
+            return true;
+    }
+    return FindRegion(name) > 0;
+}
+
+void DeleteCurrentRegion()
+{
+    auto &store = RecordStore::instance();
+    store.DeleteRecord();
+    store.PurgeDeleted();
+}
+
+void ModifyCurrentRegion(const RegionRecord &region) { RecordStore::instance().ModifyRecord(Values(region)); }
+
+} // namespace region

@@ -1,0 +1,57 @@
+#pragma once
+// Adding, finding, changing and deleting regions in the region table. A region's name is unique in the whole
+// table; regions name their parent, and customers their region, by name only, so nothing here touches child
+// regions or customers: a renamed or deleted region leaves them holding the old name.
+//
+// Every routine opens the region table first (harmless when it is open; another window may have closed it)
+// and leaves it as the current table.
+#include <QList>
+#include <QString>
+
+namespace region {
+
+struct RegionRecord {
+    QString name;
+    QString shortCode;
+    QString level;  // "一级子项" .. "五级子项"
+    QString parent; // empty for a first-level region
+};
+
+// 1 to 5 for "一级子项" .. "五级子项", 0 for any other text.
+int LevelNumber(const QString &levelText);
+
+void SelectRegionTable();
+
+// Every region, in record order.
+QList<RegionRecord> ReadRegions();
+
+// Searches from the first record for the region with exactly this name; the record found becomes current.
+// Returns its record number, 0 when there is none.
+int FindRegion(const QString &name);
+
+enum class SaveOutcome {
+    Saved,
+    Incomplete,   // empty name or level text: nothing saved, nothing to say
+    NameExists,   // the name exists at some level
+    NoParent,     // a region below the first level without a parent
+    UnknownLevel, // the level text is none of the five level names: nothing saved
+};
+
+// Checks a new region in this order (empty name or level, existing name, missing parent, unknown level) and
+// appends it when every check passes. A first-level region is stored without a parent.
+SaveOutcome SaveRegion(const RegionRecord &region);
+
+// The current record of the region table.
+RegionRecord CurrentRegion();
+
+// Makes the record loaded earlier current again, whatever other windows have read in between: the record at
+// that number while it still carries the name, else the first record with the name. Returns whether one is.
+bool MakeLoadedCurrent(int recordNumber, const QString &name);
+
+// Removes the current record for good.
+void DeleteCurrentRegion();
+
+// Overwrites the current record.
+void ModifyCurrentRegion(const RegionRecord &region);
+
+} // namespace region

@@ -1,0 +1,525 @@
+// The region tree, the customer list and the level filter on a main window over a small data folder: which
+// children an item gets when it is chosen, what opening an item loads, the list page with its captions and
+// tooltip, and the regions the record panel's region box offers.
+#include "records/RegionTree.h"
+#include "app/MainWindow.h"
+#include "app/SharedValues.h"
+#include "app/TabControl.h"
+#include "platform/IniFile.h"
+#include "platform/RecordStore.h"
+#include "records/CustomerList.h"
+#include "records/CustomerTable.h"
+#include "records/LevelFilter.h"
+#include "records/RecordPanel.h"
+#include "records/RegionBox.h"
+#include "regions/RegionTable.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolTip>
+
+#include <memory>
+
+using platform::RecordStore;
+using platform::RecordValues;
+
+namespace {
+
+struct Region {
+    const char *name, *level, *parent;
+};
+
+// Field 4 of 湖北 holds spaces around the name of its parent 华中; "西 南" carries a space in its own name.
+const Region kRegions[] = {
+    {"华东", "一级子项", ""},       {"江苏", "二级子项", "华东"},   {"华北", "一级子项", ""},
+    {"南京", "三级子项", "江苏"},   {"鼓楼", "四级子项", "南京"},   {"湖南路", "五级子项", "鼓楼"},
+    {"玄武", "四级子项", "南京"},   {"西 南", "一级子项", ""},      {"四川", "二级子项", "西 南"},
+    {"华中", "一级子项", ""},       {"湖北", "二级子项", " 华 中 "},
+};
+
+struct Customer {
+    const char *name, *region, *address;
+};
+
+const Customer kCustomers[] = {
+    {"甲公司", "华东", "上海路1号"},   // 华东 has a sub-region: never listed under it
+    {"乙公司", "华北", "北京路2号"},   // two customers named 乙公司, the first of them
+    {"丙公司", "华 北", "天津路3号"},  // the stored region loses its spaces before the comparison
+    {"丁公司", "湖南路", "南京路4号"}, // a fifth-level region: no tree item
+    {"戊公司", "玄武", "玄武路5号"},   // a fourth-level region without sub-regions
+    {"乙公司", "华北", "石家庄路6号"},
+    {"己公司", "西 南", "成都路7号"},  // its region's name has a space: the item finds nothing
+};
+
+RecordValues CustomerValues(const Customer &c)
+{
+    RecordValues values;
+    for (int field = 1; field <= 14; ++field)
+        values << QStringLiteral("%1-%2").arg(QString::fromUtf8(c.name)).arg(field);
+    values[customer::kName - 1] = QString::fromUtf8(c.name);
+    values[customer::kRegion - 1] = QString::fromUtf8(c.region);
+    values[1] = QString::fromUtf8(c.address);
+    values << QByteArray();
+    return values;
+}
+
+void AddRecords(const QString &path, const QList<RecordValues> &records)
+{
+    auto &store = RecordStore::instance();
+    const bool wasOpen = store.IsOpen(path);
+    const QString current = store.CurrentTable();
+    store.OpenTable(path);
+    store.SelectTable(path);
+    for (const RecordValues &r : records)
+        store.AddRecord(r);
+    if (!wasOpen)
+        store.CloseTable(path);
+    else if (!current.isEmpty())
+        store.SelectTable(current);
+}
+
+QList<RecordValues> AllCustomers()
+{
+    QList<RecordValues> customers;
+    for (const Customer &c : kCustomers)
+        customers << CustomerValues(c);
+    return customers;
+}
+
+QStringList ChildTexts(const QTreeWidgetItem *item)
+{
+    QStringList texts;
+    for (int i = 0; i < item->childCount(); ++i)
+        texts << item->child(i)->text(0);
+    return texts;
+}
+
+QStringList Texts(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+QStringList Names(const char *level = nullptr)
+{
+    QStringList names;
+    for (const Region &r : kRegions)
+        if (!level || QString::fromUtf8(r.level) == QString::fromUtf8(level))
+            names << QString::fromUtf8(r.name);
+    return names;
+}
+
+} // namespace
+
+class RegionTreeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void rootsAreTheFirstLevelRegions();
+    void choosingFillsOnce_data();
+    void choosingFillsOnce();
+    void secondChoiceAddsNothing();
+    void fifthLevelCustomersOnlyInTheList();
+    void openingACustomer_data();
+    void openingACustomer();
+    void openingARegionItemLoadsNothing();
+    void listRefilledOnEachShowing();
+    void tooltipLineByLine_data();
+    void tooltipLineByLine();
+    void emptyCustomerTable();
+    void listModelPassesTheModelTester();
+    void levelFilterRebuildsTheRegionBox_data();
+    void levelFilterRebuildsTheRegionBox();
+    void choosingARegionAppendsAllNames();
+
+private:
+    bool open(const QList<RecordValues> &customers = AllCustomers());
+    RegionTree *tree() const { return m_window->regionTree(); }
+    CustomerList *list() const { return m_window->customerList(); }
+    RegionBox *regionBox() const { return m_window->recordPanel()->regionBox(); }
+    QTreeWidgetItem *choosePath(const QStringList &path);
+    bool clickListItem(int row);
+    bool clickRadio(int index);
+    QString panelText(const char *name) const
+    {
+        return m_window->recordPanel()->findChild<QLineEdit *>(QString::fromUtf8(name))->text();
+    }
+    QPushButton *panelButton(const char *caption) const
+    {
+        for (QPushButton *b : m_window->recordPanel()->findChildren<QPushButton *>())
+            if (b->text() == QString::fromUtf8(caption))
+                return b;
+        return nullptr;
+    }
+
+    std::unique_ptr<ProgramFolderFixture> m_folder;
+    std::unique_ptr<ScriptedMessages> m_messages;
+    QPointer<MainWindow> m_window;
+};
+
+void RegionTreeTest::init()
+{
+    m_folder = std::make_unique<ProgramFolderFixture>();
+    m_messages = std::make_unique<ScriptedMessages>();
+    shared::OperatorName = QStringLiteral("王小二");
+}
+
+void RegionTreeTest::cleanup()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!w->parentWidget())
+            windows << w;
+    for (const QPointer<QWidget> &w : windows)
+        delete w.data();
+    QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
+    m_messages.reset();
+    m_folder.reset();
+}
+
+// The main window over the regions and the customers; the company file is incomplete, and the question it
+// raises is answered Cancel.
+bool RegionTreeTest::open(const QList<RecordValues> &customers)
+{
+    QList<RecordValues> regions;
+    for (const Region &r : kRegions)
+        regions << RecordValues{QString::fromUtf8(r.name), QString(), QString::fromUtf8(r.level),
+                                QString::fromUtf8(r.parent)};
+    AddRecords(region::TablePath(), regions);
+    AddRecords(customer::TablePath(), customers);
+    m_messages->answer(platform::AnswerCancel);
+    m_window = OpenMainWindow();
+    return QTest::qWaitForWindowExposed(m_window) && m_messages->shown.size() == 1;
+}
+
+// Chooses the items along the path with the mouse, each below the previous one, so that each is filled.
+QTreeWidgetItem *RegionTreeTest::choosePath(const QStringList &path)
+{
+    QTreeWidgetItem *item = nullptr;
+    for (const QString &name : path) {
+        QTreeWidgetItem *next = nullptr;
+        const int count = item ? item->childCount() : tree()->topLevelItemCount();
+        for (int i = 0; i < count && !next; ++i) {
+            QTreeWidgetItem *candidate = item ? item->child(i) : tree()->topLevelItem(i);
+            if (candidate->text(0) == name)
+                next = candidate;
+        }
+        if (!next)
+            return nullptr;
+        if (item)
+            tree()->expandItem(item);
+        tree()->scrollToItem(next);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(next).center());
+        if (tree()->currentItem() != next)
+            return nullptr;
+        item = next;
+    }
+    return item;
+}
+
+bool RegionTreeTest::clickListItem(int row)
+{
+    const QModelIndex index = list()->model()->index(row, 0);
+    list()->scrollTo(index);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(index).center());
+    return list()->currentIndex() == index;
+}
+
+bool RegionTreeTest::clickRadio(int index)
+{
+    auto *button = m_window->recordPanel()->levelFilter()->findChild<QRadioButton *>(
+        QStringLiteral("单选框%1").arg(index + 1));
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    return button->isChecked();
+}
+
+void RegionTreeTest::rootsAreTheFirstLevelRegions()
+{
+    QVERIFY(open());
+    QStringList roots;
+    for (int i = 0; i < tree()->topLevelItemCount(); ++i)
+        roots << tree()->topLevelItem(i)->text(0);
+    QCOMPARE(roots, Names("一级子项"));
+    for (int i = 0; i < tree()->topLevelItemCount(); ++i)
+        QCOMPARE(tree()->topLevelItem(i)->childCount(), 0); // nothing is filled before it is chosen
+    // The region box holds every name, and none of them is chosen for the operator.
+    QCOMPARE(Texts(regionBox()), Names());
+    QCOMPARE(regionBox()->currentText(), QString());
+}
+
+void RegionTreeTest::choosingFillsOnce_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QStringList>("children");
+    QTest::addColumn<bool>("customers"); // the children are customer items, with the customer picture
+    QTest::newRow("sub-regions hide the region's own customers") << QStringList{"华东"} << QStringList{"江苏"} << false;
+    QTest::newRow("customers in record order, stored spaces removed")
+        << QStringList{"华北"} << QStringList{"乙公司", "丙公司", "乙公司"} << true;
+    QTest::newRow("stored parent with spaces matches") << QStringList{"华中"} << QStringList{"湖北"} << false;
+    QTest::newRow("a name with a space gets no children") << QStringList{"西 南"} << QStringList{} << false;
+    QTest::newRow("level 3 with sub-regions") << QStringList{"华东", "江苏", "南京"} << QStringList{"鼓楼", "玄武"}
+                                              << false;
+    QTest::newRow("level 4 lists its customers") << QStringList{"华东", "江苏", "南京", "玄武"}
+                                                 << QStringList{"戊公司"} << true;
+    QTest::newRow("level 4 with a level-5 sub-region") << QStringList{"华东", "江苏", "南京", "鼓楼"}
+                                                       << QStringList{"湖南路"} << false;
+    QTest::newRow("level 5 gets nothing, not its customers")
+        << QStringList{"华东", "江苏", "南京", "鼓楼", "湖南路"} << QStringList{} << false;
+}
+
+void RegionTreeTest::choosingFillsOnce()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QStringList, children);
+    QFETCH(bool, customers);
+    QVERIFY(open());
+    QTreeWidgetItem *item = choosePath(path);
+    QVERIFY(item);
+    QCOMPARE(RegionTree::levelOf(item), path.size());
+    QCOMPARE(ChildTexts(item), children);
+    for (int i = 0; i < item->childCount(); ++i)
+        QCOMPARE(!item->child(i)->icon(0).isNull(), customers);
+}
+
+void RegionTreeTest::secondChoiceAddsNothing()
+{
+    QVERIFY(open());
+    QTreeWidgetItem *north = choosePath({"华北"});
+    QVERIFY(north);
+    QCOMPARE(north->childCount(), 3);
+    // A customer stored without the record panel's save reaches no tree item by a second choice.
+    AddRecords(customer::TablePath(), {CustomerValues({"庚公司", "华北", ""})});
+    QVERIFY(choosePath({"华东"}));
+    QVERIFY(choosePath({"华北"}));
+    QCOMPARE(ChildTexts(north), QStringList({"乙公司", "丙公司", "乙公司"}));
+}
+
+void RegionTreeTest::fifthLevelCustomersOnlyInTheList()
+{
+    QVERIFY(open());
+    for (const QStringList &path : {QStringList{"华东", "江苏", "南京", "鼓楼", "湖南路"},
+                                    QStringList{"华东", "江苏", "南京", "玄武"}, QStringList{"华北"}})
+        QVERIFY(choosePath(path));
+    QStringList texts;
+    for (QTreeWidgetItem *item : tree()->itemsInTreeOrder())
+        texts << item->text(0);
+    QVERIFY(!texts.contains("丁公司"));
+    QVERIFY(texts.contains("戊公司"));
+
+    m_window->tabs()->setCurrentIndex(1);
+    QCOMPARE(list()->model()->index(3, 0).data().toString(), QStringLiteral("丁公司"));
+}
+
+void RegionTreeTest::openingACustomer_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::newRow("first 乙公司") << 0;
+    QTest::newRow("second 乙公司 opens the first") << 2;
+}
+
+void RegionTreeTest::openingACustomer()
+{
+    QFETCH(int, item);
+    QVERIFY(open());
+    QTreeWidgetItem *north = choosePath({"华北"});
+    QVERIFY(north);
+    tree()->expandItem(north);
+    m_window->tabs()->setCurrentIndex(1);
+    QTreeWidgetItem *customer = north->child(item);
+    QCOMPARE(customer->text(0), QStringLiteral("乙公司"));
+
+    const QPoint at = tree()->visualItemRect(customer).center();
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(m_window->tabs()->currentIndex(), 0);
+    QCOMPARE(panelText("编辑框1"), QStringLiteral("乙公司"));
+    QCOMPARE(panelText("编辑框2"), QStringLiteral("北京路2号"));
+    QCOMPARE(RecordStore::instance().RecordNumber(), 2);
+    QVERIFY(panelButton("继续")->isEnabled());
+    QVERIFY(panelButton("修改")->isEnabled());
+    QVERIFY(panelButton("删除")->isEnabled());
+}
+
+void RegionTreeTest::openingARegionItemLoadsNothing()
+{
+    QVERIFY(open());
+    m_window->tabs()->setCurrentIndex(1);
+    QTreeWidgetItem *north = tree()->topLevelItem(1);
+    QCOMPARE(north->text(0), QStringLiteral("华北"));
+    const QPoint at = tree()->visualItemRect(north).center();
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(m_window->tabs()->currentIndex(), 0);
+    QCOMPARE(panelText("编辑框1"), QString());
+    QCOMPARE(panelText("编辑框2"), QString());
+    QVERIFY(panelButton("继续")->isEnabled());
+    QVERIFY(!panelButton("修改")->isEnabled());
+    QVERIFY(!panelButton("删除")->isEnabled());
+}
+
+void RegionTreeTest::listRefilledOnEachShowing()
+{
+    QVERIFY(open());
+    QCOMPARE(list()->model()->rowCount(), 0); // filled when the page is shown
+    QCOMPARE(list()->viewMode(), QListView::IconMode);
+    const QStringList captions = {"  地区", "    客户列表", "  联系人", "       地址", "   联系电话", "     手机",
+                                  "                 备注"};
+    QCOMPARE(list()->model()->columnCount(), 7);
+    for (int column = 0; column < 7; ++column)
+        QCOMPARE(list()->model()->headerData(column, Qt::Horizontal).toString(), captions[column]);
+
+    m_window->tabs()->setCurrentIndex(1);
+    QStringList shown;
+    for (int row = 0; row < list()->model()->rowCount(); ++row) {
+        const QModelIndex index = list()->model()->index(row, 0);
+        shown << index.data().toString();
+        QVERIFY(!index.data(Qt::DecorationRole).value<QIcon>().isNull());
+    }
+    QStringList stored;
+    for (const Customer &c : kCustomers)
+        stored << QString::fromUtf8(c.name);
+    QCOMPARE(shown, stored);
+
+    AddRecords(customer::TablePath(), {CustomerValues({"庚公司", "华北", ""})});
+    QCOMPARE(list()->model()->rowCount(), stored.size()); // not before the page is shown again
+    m_window->tabs()->setCurrentIndex(0);
+    m_window->tabs()->setCurrentIndex(1);
+    QCOMPARE(list()->model()->rowCount(), stored.size() + 1);
+    QCOMPARE(list()->model()->index(stored.size(), 0).data().toString(), QStringLiteral("庚公司"));
+}
+
+void RegionTreeTest::tooltipLineByLine_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("customer"); // the index in kCustomers of the customer shown
+    QTest::newRow("丙公司") << 2 << 2;
+    QTest::newRow("first 乙公司") << 1 << 1;
+    QTest::newRow("second 乙公司 shows the first") << 5 << 1;
+}
+
+void RegionTreeTest::tooltipLineByLine()
+{
+    QFETCH(int, row);
+    QFETCH(int, customer);
+    QVERIFY(open());
+    m_window->tabs()->setCurrentIndex(1);
+    QVERIFY(clickListItem(row));
+
+    const QStringList captions = {"客户名：",  "客户地址：", "联系人：", "联系电话：", "联系手机：",
+                                  "公司电话1：", "公司电话2：", "公司传真：", "网页：", "电子邮件：：",
+                                  "区域：",    "邮政编码：", "拼音简码：", "备注："};
+    const RecordValues values = CustomerValues(kCustomers[customer]);
+    const QString text = list()->tooltipText();
+    QVERIFY(!text.endsWith('\n'));
+    const QStringList lines = text.split("\r\n");
+    QCOMPARE(lines.size(), 14);
+    for (int field = 1; field <= 14; ++field)
+        QCOMPARE(lines[field - 1], captions[field - 1] + values[field - 1].toString());
+    QCOMPARE(text.count('\n'), 13); // every line break is a CR LF
+    QCOMPARE(text.count('\r'), 13);
+
+    // The balloon is still up once the click is over, and comes back whenever the mouse rests on the list.
+    QString shown = text;
+    shown.replace("\r\n", "\n");
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), shown);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    const QPoint restingAt(list()->viewport()->width() - 5, list()->viewport()->height() - 5);
+    QHelpEvent rest(QEvent::ToolTip, restingAt, list()->viewport()->mapToGlobal(restingAt));
+    QApplication::sendEvent(list()->viewport(), &rest);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), shown);
+}
+
+void RegionTreeTest::emptyCustomerTable()
+{
+    QVERIFY(open({}));
+    m_window->tabs()->setCurrentIndex(1);
+    QCOMPARE(list()->model()->rowCount(), 0);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(list()->tooltipText(), QString());
+    QHelpEvent rest(QEvent::ToolTip, QPoint(20, 20), list()->viewport()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(list()->viewport(), &rest);
+    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(choosePath({"华北"}));
+    QCOMPARE(tree()->topLevelItem(1)->childCount(), 0);
+}
+
+void RegionTreeTest::listModelPassesTheModelTester()
+{
+    QVERIFY(open());
+    QAbstractItemModelTester tester(list()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_window->tabs()->setCurrentIndex(1);
+    AddRecords(customer::TablePath(), {CustomerValues({"庚公司", "华北", ""})});
+    m_window->tabs()->setCurrentIndex(0);
+    m_window->tabs()->setCurrentIndex(1);
+    QCOMPARE(list()->model()->rowCount(), int(std::size(kCustomers)) + 1);
+}
+
+void RegionTreeTest::levelFilterRebuildsTheRegionBox_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("单选框1") << 0 << "全部" << Names();
+    QTest::newRow("单选框2") << 1 << "一级" << Names("一级子项");
+    QTest::newRow("单选框3") << 2 << "二级" << Names("二级子项");
+    QTest::newRow("单选框4") << 3 << "三级" << Names("三级子项");
+    QTest::newRow("单选框5") << 4 << "四级" << Names("四级子项");
+    QTest::newRow("单选框6") << 5 << "五级" << Names("五级子项");
+}
+
+void RegionTreeTest::levelFilterRebuildsTheRegionBox()
+{
+    QFETCH(int, button);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, names);
+    QVERIFY(open());
+    auto *radio = m_window->recordPanel()->levelFilter()->findChild<QRadioButton *>(
+        QStringLiteral("单选框%1").arg(button + 1));
+    QCOMPARE(radio->text(), caption);
+    regionBox()->addItem(QStringLiteral("多余")); // whatever the list held goes
+    QVERIFY(clickRadio(button));
+    QCOMPARE(Texts(regionBox()), names);
+
+    // A region added meanwhile is offered at the next drop-down, which rebuilds the list for the same button.
+    AddRecords(region::TablePath(), {{"上海", "", "二级子项", "华东"}});
+    regionBox()->showPopup();
+    regionBox()->hidePopup();
+    QCOMPARE(Texts(regionBox()), button == 0 || button == 2 ? names + QStringList{"上海"} : names);
+}
+
+void RegionTreeTest::choosingARegionAppendsAllNames()
+{
+    QVERIFY(open());
+    QVERIFY(clickRadio(1));
+    QCOMPARE(Texts(regionBox()), Names("一级子项"));
+    regionBox()->setEnabled(true);
+    regionBox()->showPopup();
+    QAbstractItemView *view = regionBox()->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+    QCOMPARE(regionBox()->currentText(), QStringLiteral("华北"));
+    QCOMPARE(Texts(regionBox()), Names("一级子项") + Names());
+
+    regionBox()->showPopup(); // the next drop-down rebuilds the list
+    QCOMPARE(Texts(regionBox()), Names("一级子项"));
+    regionBox()->hidePopup();
+    QCOMPARE(regionBox()->currentText(), QStringLiteral("华北"));
+}
+
+QTEST_MAIN(RegionTreeTest)
+#include "RegionTreeTest.moc"
