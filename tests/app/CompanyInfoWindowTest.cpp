@@ -4,7 +4,6 @@
 #include "platform/GbkText.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramServices.h"
-#include "TypeText.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -16,7 +16,6 @@
 #include "records/RegionTree.h"
 #include "records/ResultGrid.h"
 #include "regions/RegionTable.h"
-#include "TypeText.h"
 #include "support/TestSupport.h"
 #include "users/UserTable.h"
 
@@ -130,22 +129,6 @@ QList<QWidget *> VisibleWindows()
     return windows;
 }
 
-QStringList Texts(const QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
-QStringList RootTexts(const QTreeWidget *tree)
-{
-    QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        texts << tree->topLevelItem(i)->text(0);
-    return texts;
-}
-
 QStringList ListedNames(const CustomerList *list)
 {
     QStringList names;
@@ -214,12 +197,7 @@ void MainWindowTest::init()
 
 void MainWindowTest::cleanup()
 {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (!w->parentWidget())
-            windows << w;
-    for (const QPointer<QWidget> &w : windows)
-        delete w.data();
+    CloseAllWindows();
     if (m_messages)
         QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
     m_clock.reset();
@@ -267,7 +245,7 @@ void MainWindowTest::creationFillsTheWindow()
     const QTabBar *pages = m_window->tabs()->tabBar();
     QCOMPARE(QStringList({pages->tabText(0), pages->tabText(1), pages->tabText(2)}),
              QStringList({"新增客户", "图标显示", "浏览查询"}));
-    QCOMPARE(Texts(m_window->recordPanel()->findChild<QComboBox *>(QStringLiteral("组合框1"))),
+    QCOMPARE(ItemTexts(m_window->recordPanel()->findChild<QComboBox *>(QStringLiteral("组合框1"))),
              QStringList({"华东", "上海", "东北", "北京", "华北", "朝阳"}));
     QCOMPARE(RootTexts(m_window->regionTree()), QStringList({"华东", "东北", "华北"}));
     for (int i = 0; i < 3; ++i) // nothing below the roots until the operator chooses one

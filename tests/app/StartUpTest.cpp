@@ -53,12 +53,7 @@ private slots:
 
     void cleanup()
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (!w->parentWidget())
-                windows << w;
-        for (const QPointer<QWidget> &w : windows)
-            delete w.data();
+        CloseAllWindows();
         m_end.reset();
         m_messages.reset();
         m_folder.reset();

@@ -47,16 +47,6 @@ RecordValues Customer(const QString &name, const QString &region, const QString 
     return values;
 }
 
-void AddRecords(const QString &path, const QList<RecordValues> &records)
-{
-    auto &store = RecordStore::instance();
-    store.OpenTable(path);
-    store.SelectTable(path);
-    for (const RecordValues &r : records)
-        store.AddRecord(r);
-    store.CloseTable(path);
-}
-
 // The customers as the table file holds them, read through a store of their own.
 QList<RecordValues> StoredCustomers()
 {
@@ -82,47 +72,12 @@ QStringList StoredNames()
     return names;
 }
 
-// Types as the operator does: Latin characters key by key, a run of Chinese characters committed at once by
-// the input method; "\b" is the backspace key.
-void Type(QWidget *box, const QString &text)
-{
-    QString chinese;
-    auto commit = [&] {
-        if (chinese.isEmpty())
-            return;
-        QInputMethodEvent event;
-        event.setCommitString(chinese);
-        QApplication::sendEvent(box, &event);
-        chinese.clear();
-    };
-    for (const QChar c : text) {
-        if (c == '\n' || c == '\b') {
-            commit();
-            QTest::keyClick(box, c == '\n' ? Qt::Key_Return : Qt::Key_Backspace);
-        } else if (c.unicode() < 128) {
-            commit();
-            QTest::keyClick(box, char(c.unicode()));
-        } else {
-            chinese += c;
-        }
-    }
-    commit();
-}
-
 QTreeWidgetItem *TreeItem(RegionTree *tree, const QString &text)
 {
     for (QTreeWidgetItem *item : tree->itemsInTreeOrder())
         if (item->text(0) == text)
             return item;
     return nullptr;
-}
-
-QStringList ChildTexts(const QTreeWidgetItem *item)
-{
-    QStringList texts;
-    for (int i = 0; i < item->childCount(); ++i)
-        texts << item->child(i)->text(0);
-    return texts;
 }
 
 } // namespace
@@ -190,7 +145,7 @@ class RecordPanelTest : public QObject {
         if (text.isEmpty())
             QTest::keyClick(box, Qt::Key_Delete);
         else
-            Type(box, text);
+            TypeText(box, text);
     }
     // Opens a customer from the region tree: the region item is chosen (which fills it), then the customer's
     // item double-clicked.
@@ -342,7 +297,7 @@ private slots:
                                  : i == 10 ? QStringLiteral("石家庄")
                                            : QStringLiteral("值%1 ").arg(i + 1);
             if (i == 13)
-                Type(control<QPlainTextEdit>(kInputNames[i]), "第一行\n第二行");
+                TypeText(control<QPlainTextEdit>(kInputNames[i]), "第一行\n第二行");
             else
                 QVERIFY(run({QString::fromUtf8(kInputNames[i]) + "=" + text}));
             expected << (i == 13 ? QStringLiteral("第一行\n第二行") : text);
@@ -570,13 +525,13 @@ private slots:
             const char *code;
         } keys[] = {{"北", "b"}, {"京", "bj"}, {"饭", "bjf"}};
         for (const auto &k : keys) {
-            Type(name, QString::fromUtf8(k.type));
+            TypeText(name, QString::fromUtf8(k.type));
             QCOMPARE(code->text(), QString::fromUtf8(k.code));
         }
         QTest::keyClick(name, Qt::Key_Backspace);
         QCOMPARE(code->text(), QStringLiteral("bj"));
         QTest::keyClick(name, Qt::Key_Home);
-        Type(name, "A");
+        TypeText(name, "A");
         QCOMPARE(name->text(), QStringLiteral("A北京"));
         QCOMPARE(code->text(), QStringLiteral("b"));
         QVERIFY(run({"浏览上一个", "tree:北京/北京饭店"}));
@@ -618,7 +573,7 @@ private slots:
         QFETCH(QString, shown);
         QVERIFY(openMainWindow({}));
         QVERIFY(run({"继续"}));
-        Type(regionEdit(), typed);
+        TypeText(regionEdit(), typed);
         QCOMPARE(control<RegionBox>("组合框1")->currentText(), shown);
     }
 

@@ -70,43 +70,12 @@ RecordValues CustomerValues(const Customer &c)
     return values;
 }
 
-void AddRecords(const QString &path, const QList<RecordValues> &records)
-{
-    auto &store = RecordStore::instance();
-    const bool wasOpen = store.IsOpen(path);
-    const QString current = store.CurrentTable();
-    store.OpenTable(path);
-    store.SelectTable(path);
-    for (const RecordValues &r : records)
-        store.AddRecord(r);
-    if (!wasOpen)
-        store.CloseTable(path);
-    else if (!current.isEmpty())
-        store.SelectTable(current);
-}
-
 QList<RecordValues> AllCustomers()
 {
     QList<RecordValues> customers;
     for (const Customer &c : kCustomers)
         customers << CustomerValues(c);
     return customers;
-}
-
-QStringList ChildTexts(const QTreeWidgetItem *item)
-{
-    QStringList texts;
-    for (int i = 0; i < item->childCount(); ++i)
-        texts << item->child(i)->text(0);
-    return texts;
-}
-
-QStringList Texts(const QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
 }
 
 QStringList Names(const char *level = nullptr)
@@ -176,12 +145,7 @@ void RegionTreeTest::init()
 
 void RegionTreeTest::cleanup()
 {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (!w->parentWidget())
-            windows << w;
-    for (const QPointer<QWidget> &w : windows)
-        delete w.data();
+    CloseAllWindows();
     QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
     m_messages.reset();
     m_folder.reset();
@@ -255,7 +219,7 @@ void RegionTreeTest::rootsAreTheFirstLevelRegions()
     for (int i = 0; i < tree()->topLevelItemCount(); ++i)
         QCOMPARE(tree()->topLevelItem(i)->childCount(), 0); // nothing is filled before it is chosen
     // The region box holds every name, and none of them is chosen for the operator.
-    QCOMPARE(Texts(regionBox()), Names());
+    QCOMPARE(ItemTexts(regionBox()), Names());
     QCOMPARE(regionBox()->currentText(), QString());
 }
 
@@ -493,30 +457,30 @@ void RegionTreeTest::levelFilterRebuildsTheRegionBox()
     QCOMPARE(radio->text(), caption);
     regionBox()->addItem(QStringLiteral("多余")); // whatever the list held goes
     QVERIFY(clickRadio(button));
-    QCOMPARE(Texts(regionBox()), names);
+    QCOMPARE(ItemTexts(regionBox()), names);
 
     // A region added meanwhile is offered at the next drop-down, which rebuilds the list for the same button.
     AddRecords(region::TablePath(), {{"上海", "", "二级子项", "华东"}});
     regionBox()->showPopup();
     regionBox()->hidePopup();
-    QCOMPARE(Texts(regionBox()), button == 0 || button == 2 ? names + QStringList{"上海"} : names);
+    QCOMPARE(ItemTexts(regionBox()), button == 0 || button == 2 ? names + QStringList{"上海"} : names);
 }
 
 void RegionTreeTest::choosingARegionAppendsAllNames()
 {
     QVERIFY(open());
     QVERIFY(clickRadio(1));
-    QCOMPARE(Texts(regionBox()), Names("一级子项"));
+    QCOMPARE(ItemTexts(regionBox()), Names("一级子项"));
     regionBox()->setEnabled(true);
     regionBox()->showPopup();
     QAbstractItemView *view = regionBox()->view();
     QVERIFY(QTest::qWaitForWindowExposed(view->window()));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
     QCOMPARE(regionBox()->currentText(), QStringLiteral("华北"));
-    QCOMPARE(Texts(regionBox()), Names("一级子项") + Names());
+    QCOMPARE(ItemTexts(regionBox()), Names("一级子项") + Names());
 
     regionBox()->showPopup(); // the next drop-down rebuilds the list
-    QCOMPARE(Texts(regionBox()), Names("一级子项"));
+    QCOMPARE(ItemTexts(regionBox()), Names("一级子项"));
     regionBox()->hidePopup();
     QCOMPARE(regionBox()->currentText(), QStringLiteral("华北"));
 }

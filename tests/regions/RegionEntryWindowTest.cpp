@@ -81,52 +81,6 @@ QStringList StoredNames()
     return names;
 }
 
-QStringList Texts(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
-QStringList Texts(const QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
-QStringList ChildTexts(const QTreeWidgetItem *item)
-{
-    QStringList texts;
-    for (int i = 0; i < item->childCount(); ++i)
-        texts << item->child(i)->text(0);
-    return texts;
-}
-
-QStringList RootTexts(const QTreeWidget *tree)
-{
-    QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        texts << tree->topLevelItem(i)->text(0);
-    return texts;
-}
-
-// Types as the operator does: Latin letters key by key, Chinese characters committed by the input method.
-void Type(QWidget *box, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(box, char(c.unicode()));
-        } else {
-            QInputMethodEvent event;
-            event.setCommitString(QString(c));
-            QApplication::sendEvent(box, &event);
-        }
-    }
-}
-
 bool Same(const RegionRecord &a, const RegionRecord &b)
 {
     return a.name == b.name && a.shortCode == b.shortCode && a.level == b.level && a.parent == b.parent;
@@ -202,12 +156,7 @@ void RegionEntryWindowTest::init()
 
 void RegionEntryWindowTest::cleanup()
 {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (!w->parentWidget())
-            windows << w;
-    for (const QPointer<QWidget> &w : windows)
-        delete w.data();
+    CloseAllWindows();
     QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
     m_messages.reset();
     m_folder.reset();
@@ -289,7 +238,7 @@ QTreeWidgetItem *RegionEntryWindowTest::openPath(const QStringList &path)
 // A name typed, a level chosen and, below the first level, a parent chosen from its box.
 void RegionEntryWindowTest::enter(const QString &name, int level, const QString &parent)
 {
-    Type(nameBox(), name);
+    TypeText(nameBox(), name);
     QVERIFY(chooseLevel(level));
     if (level >= 2 && !parent.isEmpty())
         QVERIFY(choose(parentBox(level), parent));
@@ -306,16 +255,16 @@ void RegionEntryWindowTest::fillsListsAndBoxesInRecordOrder()
     QVERIFY(!m_window->parentWidget());
     QVERIFY(!m_window->isModal());
 
-    QCOMPARE(Texts(list(1)), QStringList({"华东", "华北"}));
-    QCOMPARE(Texts(list(2)), QStringList({"江苏", "浙江", "河北"}));
-    QCOMPARE(Texts(list(3)), QStringList({"南京", "苏州"}));
-    QCOMPARE(Texts(list(4)), QStringList({"鼓楼"}));
-    QCOMPARE(Texts(list(5)), QStringList({"湖南路"}));
-    QCOMPARE(Texts(parentBox(2)), Texts(list(1)));
-    QCOMPARE(Texts(parentBox(3)), Texts(list(2)));
-    QCOMPARE(Texts(parentBox(4)), Texts(list(3)));
-    QCOMPARE(Texts(parentBox(5)), Texts(list(4)));
-    QCOMPARE(Texts(levelBox()), region::LevelNames());
+    QCOMPARE(ItemTexts(list(1)), QStringList({"华东", "华北"}));
+    QCOMPARE(ItemTexts(list(2)), QStringList({"江苏", "浙江", "河北"}));
+    QCOMPARE(ItemTexts(list(3)), QStringList({"南京", "苏州"}));
+    QCOMPARE(ItemTexts(list(4)), QStringList({"鼓楼"}));
+    QCOMPARE(ItemTexts(list(5)), QStringList({"湖南路"}));
+    QCOMPARE(ItemTexts(parentBox(2)), ItemTexts(list(1)));
+    QCOMPARE(ItemTexts(parentBox(3)), ItemTexts(list(2)));
+    QCOMPARE(ItemTexts(parentBox(4)), ItemTexts(list(3)));
+    QCOMPARE(ItemTexts(parentBox(5)), ItemTexts(list(4)));
+    QCOMPARE(ItemTexts(levelBox()), region::LevelNames());
     for (QComboBox *box : {levelBox(), parentBox(2), parentBox(3), parentBox(4), parentBox(5)}) {
         QVERIFY(box->isEditable());
         QCOMPARE(box->currentText(), QString()); // nothing is chosen for the operator
@@ -325,7 +274,7 @@ void RegionEntryWindowTest::fillsListsAndBoxesInRecordOrder()
     QVERIFY(button("按钮1")->isEnabled());
     QVERIFY(RecordStore::instance().IsOpen(region::TablePath()));
 
-    Type(nameBox(), QStringLiteral("北京"));
+    TypeText(nameBox(), QStringLiteral("北京"));
     QCOMPARE(codeLabel()->text(), records::MakeShortCode(QStringLiteral("北京")));
 }
 
@@ -354,7 +303,7 @@ void RegionEntryWindowTest::emptyTable()
     nameBox()->clear();
     enter(QStringLiteral("华东"), 1, QString());
     QTest::mouseClick(button("按钮1"), Qt::LeftButton);
-    QCOMPARE(Texts(parentBox(2)), QStringList({"华东"}));
+    QCOMPARE(ItemTexts(parentBox(2)), QStringList({"华东"}));
     QCOMPARE(parentBox(2)->currentText(), QString());
     QCOMPARE(regionBox()->currentText(), QString());
 }
@@ -478,10 +427,10 @@ void RegionEntryWindowTest::saveLandsWhereItsLevelSays()
     const QStringList childrenBefore = parentItem ? ChildTexts(parentItem) : QStringList();
     QStringList lists[6], boxes[6];
     for (int k = 1; k <= 5; ++k)
-        lists[k] = Texts(list(k));
+        lists[k] = ItemTexts(list(k));
     for (int k = 2; k <= 5; ++k)
-        boxes[k] = Texts(parentBox(k));
-    const QStringList regionBoxBefore = Texts(regionBox());
+        boxes[k] = ItemTexts(parentBox(k));
+    const QStringList regionBoxBefore = ItemTexts(regionBox());
     regionBox()->setEditText(QStringLiteral("打字中"));
     QVERIFY(clickItem(1, "华东")); // a region loaded before: the save disables its buttons
 
@@ -496,10 +445,10 @@ void RegionEntryWindowTest::saveLandsWhereItsLevelSays()
     QVERIFY(Same(StoredRegions().last(), expected));
     QCOMPARE(StoredRegions().size(), int(std::size(kRegions)) + 1);
     for (int k = 1; k <= 5; ++k)
-        QCOMPARE(Texts(list(k)), k == level ? lists[k] + QStringList{name} : lists[k]);
+        QCOMPARE(ItemTexts(list(k)), k == level ? lists[k] + QStringList{name} : lists[k]);
     for (int k = 2; k <= 5; ++k)
-        QCOMPARE(Texts(parentBox(k)), k == level + 1 ? boxes[k] + QStringList{name} : boxes[k]);
-    QCOMPARE(Texts(regionBox()), regionBoxBefore + QStringList{name});
+        QCOMPARE(ItemTexts(parentBox(k)), k == level + 1 ? boxes[k] + QStringList{name} : boxes[k]);
+    QCOMPARE(ItemTexts(regionBox()), regionBoxBefore + QStringList{name});
     QCOMPARE(regionBox()->currentText(), QStringLiteral("打字中"));
 
     if (level == 1)
@@ -554,14 +503,14 @@ void RegionEntryWindowTest::saveRefusals()
     QFETCH(int, flags);
     QFETCH(bool, entryKept);
     open(QList<RegionRecord>(std::begin(kRegions), std::end(kRegions)));
-    const QStringList regionBoxBefore = Texts(regionBox());
+    const QStringList regionBoxBefore = ItemTexts(regionBox());
     const int rootsBefore = tree()->topLevelItemCount();
-    Type(nameBox(), name);
+    TypeText(nameBox(), name);
     const int levelNumber = region::LevelNumber(level);
     if (levelNumber > 0)
         QVERIFY(chooseLevel(levelNumber));
     else
-        Type(levelBox()->lineEdit(), level);
+        TypeText(levelBox()->lineEdit(), level);
     if (!parent.isEmpty())
         parentBox(qMax(levelNumber, 2))->setEditText(parent);
     if (!message.isEmpty())
@@ -577,7 +526,7 @@ void RegionEntryWindowTest::saveRefusals()
         QCOMPARE(m_messages->shown[0].flags, flags);
     }
     QCOMPARE(StoredRegions().size(), int(std::size(kRegions)));
-    QCOMPARE(Texts(regionBox()), regionBoxBefore);
+    QCOMPARE(ItemTexts(regionBox()), regionBoxBefore);
     QCOMPARE(tree()->topLevelItemCount(), rootsBefore);
     QCOMPARE(nameBox()->text(), entryKept ? name : QString());
     QCOMPARE(levelBox()->currentText(), level);
@@ -586,11 +535,11 @@ void RegionEntryWindowTest::saveRefusals()
 void RegionEntryWindowTest::enterInTheLevelBoxSaves()
 {
     open({kRegions[0]});
-    Type(nameBox(), QStringLiteral("华南"));
+    TypeText(nameBox(), QStringLiteral("华南"));
     QVERIFY(chooseLevel(1));
     QTest::keyClick(levelBox()->lineEdit(), Qt::Key_Return);
     QCOMPARE(StoredNames(), QStringList({"华东", "华南"}));
-    QCOMPARE(Texts(levelBox()), region::LevelNames()); // Enter adds nothing to the level box itself
+    QCOMPARE(ItemTexts(levelBox()), region::LevelNames()); // Enter adds nothing to the level box itself
     QCOMPARE(nameBox()->text(), QString());
 }
 
@@ -617,8 +566,8 @@ void RegionEntryWindowTest::deleteRemovesTheRegionButNotItsChildren()
             expected << r;
     QStringList lists[6];
     for (int k = 1; k <= 5; ++k)
-        lists[k] = Texts(list(k));
-    QStringList regionBoxExpected = Texts(regionBox());
+        lists[k] = ItemTexts(list(k));
+    QStringList regionBoxExpected = ItemTexts(regionBox());
     regionBoxExpected.removeAll(name);
 
     QVERIFY(clickItem(level, name));
@@ -637,11 +586,11 @@ void RegionEntryWindowTest::deleteRemovesTheRegionButNotItsChildren()
         QStringList remaining = lists[k];
         if (k == level)
             remaining.removeAll(name);
-        QCOMPARE(Texts(list(k)), remaining);
+        QCOMPARE(ItemTexts(list(k)), remaining);
     }
     for (int k = 2; k <= 5; ++k)
-        QCOMPARE(Texts(parentBox(k)), Texts(list(k - 1)));
-    QCOMPARE(Texts(regionBox()), regionBoxExpected);
+        QCOMPARE(ItemTexts(parentBox(k)), ItemTexts(list(k - 1)));
+    QCOMPARE(ItemTexts(regionBox()), regionBoxExpected);
     QCOMPARE(RootTexts(tree()), roots); // the tree is not touched
     QCOMPARE(nameBox()->text(), QString());
     QCOMPARE(codeLabel()->text(), QString());
@@ -661,7 +610,7 @@ void RegionEntryWindowTest::deleteCancelledOrWithoutName()
     QTest::mouseClick(button("按钮2"), Qt::LeftButton);
     QCOMPARE(m_messages->shown.size(), 1);
     QCOMPARE(StoredNames(), names);
-    QCOMPARE(Texts(list(2)), QStringList({"江苏", "浙江", "河北"}));
+    QCOMPARE(ItemTexts(list(2)), QStringList({"江苏", "浙江", "河北"}));
     QCOMPARE(nameBox()->text(), QStringLiteral("浙江"));
     QVERIFY(!button("按钮2")->isEnabled()); // also after Cancel
     QVERIFY(!button("按钮4")->isEnabled());
@@ -711,7 +660,7 @@ void RegionEntryWindowTest::deleteAndModifyActOnTheLoadedRecord()
 void RegionEntryWindowTest::renamingAFirstLevelRegion()
 {
     open(QList<RegionRecord>(std::begin(kRegions), std::end(kRegions)));
-    const QStringList regionBoxBefore = Texts(regionBox());
+    const QStringList regionBoxBefore = ItemTexts(regionBox());
     const QStringList rootsBefore = RootTexts(tree());
     QVERIFY(clickItem(1, "华东"));
     nameBox()->setText(QStringLiteral("东部"));
@@ -721,10 +670,10 @@ void RegionEntryWindowTest::renamingAFirstLevelRegion()
     const QList<RegionRecord> stored = StoredRegions();
     QVERIFY(Same(stored[0], {"东部", records::MakeShortCode(QStringLiteral("东部")), "一级子项", ""}));
     QCOMPARE(stored[1].parent, QStringLiteral("华东")); // the child keeps the old name
-    QCOMPARE(Texts(list(1)), QStringList({"华北", "东部"}));
-    QCOMPARE(Texts(list(2)), QStringList({"江苏", "浙江", "河北"}));
-    QCOMPARE(Texts(parentBox(2)), QStringList({"华东", "华北"})); // still offers the old name
-    QCOMPARE(Texts(regionBox()), regionBoxBefore);
+    QCOMPARE(ItemTexts(list(1)), QStringList({"华北", "东部"}));
+    QCOMPARE(ItemTexts(list(2)), QStringList({"江苏", "浙江", "河北"}));
+    QCOMPARE(ItemTexts(parentBox(2)), QStringList({"华东", "华北"})); // still offers the old name
+    QCOMPARE(ItemTexts(regionBox()), regionBoxBefore);
     QCOMPARE(RootTexts(tree()), rootsBefore);
     QCOMPARE(nameBox()->text(), QString());
     QCOMPARE(codeLabel()->text(), QString());
@@ -745,8 +694,8 @@ void RegionEntryWindowTest::modifyMovesUnderAnotherParent()
     const QList<RegionRecord> stored = StoredRegions();
     QVERIFY(Same(stored[3], {"南京", "nj", "三级子项", "河北"}));
     QCOMPARE(stored[5].parent, QStringLiteral("南京"));
-    QCOMPARE(Texts(list(3)), QStringList({"苏州", "南京"}));
-    QCOMPARE(Texts(parentBox(4)), QStringList({"南京", "苏州"}));
+    QCOMPARE(ItemTexts(list(3)), QStringList({"苏州", "南京"}));
+    QCOMPARE(ItemTexts(parentBox(4)), QStringList({"南京", "苏州"}));
 }
 
 void RegionEntryWindowTest::closingClosesTheRegionTable()
@@ -762,7 +711,7 @@ void RegionEntryWindowTest::closingClosesTheRegionTable()
     QCOMPARE(ChildTexts(east), QStringList({"江苏", "浙江"}));
     QTest::mouseClick(m_main->recordPanel()->levelFilter()->findChild<QRadioButton *>(QStringLiteral("单选框2")),
                       Qt::LeftButton);
-    QCOMPARE(Texts(regionBox()), QStringList({"华东", "华北"}));
+    QCOMPARE(ItemTexts(regionBox()), QStringList({"华东", "华北"}));
 }
 
 QTEST_MAIN(RegionEntryWindowTest)

@@ -5,8 +5,14 @@
 #include "platform/RecordStore.h"
 #include "app/DataFolderSetup.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QInputMethodEvent>
+#include <QListWidget>
+#include <QPointer>
 #include <QTest>
+#include <QTreeWidget>
 
 ScriptedMessages::ScriptedMessages() { platform::SetMessageService(this); }
 ScriptedMessages::~ScriptedMessages() { platform::SetMessageService(nullptr); }
@@ -51,3 +57,85 @@ FixedClock::FixedClock(const QDateTime &now) : m_now(std::make_shared<QDateTime>
     platform::SetClock([now = m_now] { return *now; });
 }
 FixedClock::~FixedClock() { platform::SetClock({}); }
+
+void TypeText(QWidget *widget, const QString &text)
+{
+    QString chinese;
+    auto commit = [&] {
+        if (chinese.isEmpty())
+            return;
+        QInputMethodEvent event;
+        event.setCommitString(chinese);
+        QApplication::sendEvent(widget, &event);
+        chinese.clear();
+    };
+    for (const QChar c : text) {
+        if (c == '\n' || c == '\b') {
+            commit();
+            QTest::keyClick(widget, c == '\n' ? Qt::Key_Return : Qt::Key_Backspace);
+        } else if (c.unicode() < 128) {
+            commit();
+            QTest::keyClick(widget, char(c.unicode()));
+        } else {
+            chinese += c;
+        }
+    }
+    commit();
+}
+
+void AddRecords(const QString &path, const QList<platform::RecordValues> &records)
+{
+    auto &store = platform::RecordStore::instance();
+    const bool wasOpen = store.IsOpen(path);
+    const QString current = store.CurrentTable();
+    store.OpenTable(path);
+    store.SelectTable(path);
+    for (const platform::RecordValues &r : records)
+        store.AddRecord(r);
+    if (!wasOpen)
+        store.CloseTable(path);
+    else if (!current.isEmpty())
+        store.SelectTable(current);
+}
+
+QStringList ItemTexts(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+QStringList ItemTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList RootTexts(const QTreeWidget *tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        texts << tree->topLevelItem(i)->text(0);
+    return texts;
+}
+
+QStringList ChildTexts(const QTreeWidgetItem *item)
+{
+    QStringList texts;
+    for (int i = 0; i < item->childCount(); ++i)
+        texts << item->child(i)->text(0);
+    return texts;
+}
+
+void CloseAllWindows()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!w->parentWidget())
+            windows << w;
+    for (const QPointer<QWidget> &w : windows)
+        delete w.data();
+}

@@ -2,6 +2,7 @@
 // Shared test fixtures: a temporary program folder, a scripted message-box service, a fixed clock and a
 // recorded program end. Install them in init() and let them go in cleanup().
 #include "platform/MessageBoxes.h"
+#include "platform/RecordStore.h"
 
 #include <QDateTime>
 #include <QList>
@@ -9,6 +10,12 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+class QComboBox;
+class QListWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
 
 struct ShownMessage {
     QString text;
@@ -61,3 +68,18 @@ public:
 private:
     std::shared_ptr<QDateTime> m_now;
 };
+
+// Types as the operator does: Latin characters key by key, a run of Chinese characters committed at once by
+// the input method; "\n" is the Return key and "\b" the Backspace key.
+void TypeText(QWidget *widget, const QString &text);
+
+// Appends records to a table file, leaving the store's open tables and current table as they were.
+void AddRecords(const QString &path, const QList<platform::RecordValues> &records);
+
+QStringList ItemTexts(const QComboBox *box);
+QStringList ItemTexts(const QListWidget *list);
+QStringList RootTexts(const QTreeWidget *tree);
+QStringList ChildTexts(const QTreeWidgetItem *item);
+
+// Deletes every top-level window the test left behind.
+void CloseAllWindows();

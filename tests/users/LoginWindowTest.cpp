@@ -37,17 +37,6 @@ const QString kWrong = QStringLiteral("密码错误！请重新输入密码。|�
 const QString kThird =
     QStringLiteral("密码错误三次了，退出程序后请重新登陆。|提示|%1").arg(platform::MbOk | platform::MbQuestion);
 
-// Types like QTest::keyClicks, also characters beyond Latin-1 (sent as key presses that carry the character).
-void typeInto(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(widget, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 QStringList shownTexts(const ScriptedMessages &messages)
 {
     QStringList texts;
@@ -131,9 +120,9 @@ class LoginWindowTest : public QObject {
         auto *combo = find<QComboBox>(&window, "组合框1");
         auto *password = find<QLineEdit>(&window, "密码框");
         combo->clearEditText();
-        typeInto(combo, a.name);
+        TypeText(combo, a.name);
         password->clear();
-        typeInto(password, a.password);
+        TypeText(password, a.password);
         if (pressEnter)
             QTest::keyClick(password, Qt::Key_Return);
         else
@@ -154,12 +143,7 @@ private slots:
 
     void cleanup()
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (!w->parentWidget())
-                windows << w;
-        for (const QPointer<QWidget> &w : windows)
-            delete w.data();
+        CloseAllWindows();
         m_clock.reset();
         m_end.reset();
         m_messages.reset();
