@@ -21,7 +21,7 @@ QString readHidden(const char *prompt)
         quiet.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
-    QTextStream in(stdin);
+    static QTextStream in(stdin); // one stream for both prompts: it buffers what it reads
     const QString line = in.readLine();
     if (tty) {
         tcsetattr(STDIN_FILENO, TCSANOW, &old);
