@@ -3,7 +3,6 @@
 #include "platform/RecordStore.h"
 #include "records/CustomerTable.h"
 #include "regions/RegionTable.h"
-#include "users/UserTable.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -90,7 +89,6 @@ void RegionTree::addRegionItems(const QString &parentName, int parentLevel, cons
 // had children already leaves the region table current, any other the customer table.
 void RegionTree::fillChildren(QTreeWidgetItem *item)
 {
-    m_chosen = item;
     if (addSubRegions(item))
         addCustomers(item);
 }
@@ -108,7 +106,7 @@ bool RegionTree::addSubRegions(QTreeWidgetItem *item)
     QList<QTreeWidgetItem *> children;
     for (int n = 1; n <= store.RecordCount(); ++n) {
         store.GoTo(n);
-        if (users::WithoutSpaces(store.ReadText(region::kParent)) == item->text(0))
+        if (store.ReadText(region::kParent).remove(QLatin1Char(' ')) == item->text(0))
             children.append(new QTreeWidgetItem({store.ReadText(region::kName)}));
     }
     item->addChildren(children);
@@ -126,7 +124,7 @@ void RegionTree::addCustomers(QTreeWidgetItem *item)
     QList<QTreeWidgetItem *> children;
     for (int n = 1; n <= store.RecordCount(); ++n) {
         store.GoTo(n);
-        if (users::WithoutSpaces(store.ReadText(customer::kRegion)) == item->text(0)) {
+        if (store.ReadText(customer::kRegion).remove(QLatin1Char(' ')) == item->text(0)) {
             auto *child = new QTreeWidgetItem({store.ReadText(customer::kName)});
             child->setIcon(0, icon);
             children.append(child);

@@ -27,5 +27,4 @@ protected:
 private:
     bool addSubRegions(QTreeWidgetItem *item);
     void addCustomers(QTreeWidgetItem *item);
-    QTreeWidgetItem *m_chosen = nullptr;
 };
