@@ -1,0 +1,427 @@
+#include "platform/RecordTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace platform {
+
+using sqlite::exec;
+using sqlite::Statement;
+using sqlite::StepsEnded;
+
+namespace {
+
+constexpr int kApplicationId = 0x54464442; // "TFDB": marks a table file of this program
+constexpr int kFormatVersion = 1;
+constexpr int kBlockSize = 512;            // records read ahead when the pointer leaves the cached block
+
+QString columnName(int n) { return QStringLiteral("f%1").arg(n); }
+
+// Sets of fields as bits: bit n for field n, as the byte mask of a record has them.
+quint64 columnBit(int field) { return quint64(1) << field; }
+
+quint64 textColumns(const std::vector<FieldDef> &fields)
+{
+    quint64 columns = 0;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].type == FieldType::Text)
+            columns |= columnBit(int(i) + 1);
+    return columns;
+}
+
+} // namespace
+
+class RecordTable::Transaction {
+public:
+    explicit Transaction(RecordTable &table) : m_table(table) { exec(table.m_db, "BEGIN IMMEDIATE", table.m_path); }
+    ~Transaction()
+    {
+        if (!m_done)
+            sqlite3_exec(m_table.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_table.m_blockStart = 0;
+    }
+    void commit()
+    {
+        exec(m_table.m_db, "COMMIT", m_table.m_path);
+        m_done = true;
+    }
+
+private:
+    RecordTable &m_table;
+    bool m_done = false;
+};
+
+void RecordTable::create(const QString &path, const std::vector<FieldDef> &fields)
+{
+    const QString companion = RecordStore::CompanionPath(path);
+    QFile::remove(path);
+    QFile::remove(companion);
+    bool anyBytes = false;
+    for (const FieldDef &f : fields)
+        anyBytes = anyBytes || f.type == FieldType::Bytes;
+
+    sqlite3 *db = sqlite::openConnection(path, true);
+    try {
+        if (anyBytes) {
+            // the companion must exist before it can be attached for writing
+            sqlite3_close(sqlite::openConnection(companion, true));
+            sqlite::attachCompanion(db, path, RecordStore::CompanionPath(path));
+        }
+        exec(db, "BEGIN IMMEDIATE", path);
+        exec(db, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId), path);
+        exec(db, QStringLiteral("PRAGMA user_version=%1").arg(kFormatVersion), path);
+        exec(db, "CREATE TABLE tf_fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL)", path);
+        QString records = "CREATE TABLE tf_records(id INTEGER PRIMARY KEY, deleted INTEGER NOT NULL DEFAULT 0, "
+                          "bytemask INTEGER NOT NULL DEFAULT 0";
+        QString bytes = "CREATE TABLE edt.tf_bytes(id INTEGER PRIMARY KEY";
+        Statement addField(db, "INSERT INTO tf_fields(pos, name, type) VALUES(?1, ?2, ?3)", path);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const int n = int(i) + 1;
+            const bool isBytes = fields[i].type == FieldType::Bytes;
+            (isBytes ? bytes : records) += QStringLiteral(", %1 %2").arg(columnName(n), isBytes ? "BLOB" : "TEXT");
+            addField.bind(1, n);
+            addField.bind(2, fields[i].name);
+            addField.bind(3, QString(isBytes ? "bytes" : "text"));
+            addField.step();
+            addField.reset();
+        }
+        exec(db, records + ")", path);
+        if (anyBytes)
+            exec(db, bytes + ")", path);
+        exec(db, "COMMIT", path);
+    } catch (...) {
+        sqlite3_close(db);
+        QFile::remove(path);
+        QFile::remove(companion);
+        throw;
+    }
+    sqlite3_close(db);
+}
+
+RecordTable::RecordTable(const QString &path) : m_path(path)
+{
+    if (!QFileInfo::exists(path))
+        throw PlatformError(QStringLiteral("数据表文件不存在：%1").arg(QDir::toNativeSeparators(path)));
+    m_db = sqlite::openConnection(path, false);
+    try {
+        Statement id(m_db, "PRAGMA application_id", path);
+        if (!id.step() || id.integer(0) != kApplicationId)
+            fail(QStringLiteral("不是本程序的数据表文件"));
+        loadFields();
+        if (hasBytes()) {
+            if (!QFileInfo::exists(RecordStore::CompanionPath(path)))
+                fail(QStringLiteral("缺少附属文件 %1").arg(QFileInfo(RecordStore::CompanionPath(path)).fileName()));
+            sqlite::attachCompanion(m_db, path, RecordStore::CompanionPath(path));
+        }
+        loadIds();
+    } catch (...) {
+        sqlite3_close(m_db);
+        throw;
+    }
+}
+
+RecordTable::~RecordTable()
+{
+    m_blockQueries.clear(); // a connection closes only when its statements are finalised
+    sqlite3_close(m_db);
+}
+
+void RecordTable::fail(const QString &what) const
+{
+    throw PlatformError(QStringLiteral("数据表文件已损坏或不是本程序的文件：%1\n%2")
+                            .arg(QDir::toNativeSeparators(m_path), what));
+}
+
+bool RecordTable::hasBytes() const
+{
+    for (const FieldDef &f : m_fields)
+        if (f.type == FieldType::Bytes)
+            return true;
+    return false;
+}
+
+void RecordTable::loadFields()
+{
+    Statement q(m_db, "SELECT pos, name, type FROM tf_fields ORDER BY pos", m_path);
+    while (q.step()) {
+        if (q.integer(0) != qint64(m_fields.size()) + 1)
+            fail(QStringLiteral("字段定义不完整"));
+        const QString type = q.text(2);
+        if (type != "text" && type != "bytes")
+            fail(QStringLiteral("未知的字段类型 %1").arg(type));
+        m_fields.push_back({q.text(1), type == "bytes" ? FieldType::Bytes : FieldType::Text});
+    }
+    if (m_fields.empty())
+        fail(QStringLiteral("没有字段定义"));
+    if (m_fields.size() > 62) // a field is a bit of the 64-bit byte mask
+        fail(QStringLiteral("字段多于 62 个"));
+}
+
+void RecordTable::loadIds()
+{
+    m_ids.clear();
+    m_blockStart = 0;
+    Statement q(m_db, "SELECT id FROM tf_records ORDER BY id", m_path);
+    while (q.step())
+        m_ids.push_back(q.integer(0));
+}
+
+void RecordTable::checkField(int field) const
+{
+    if (field < 1 || field > int(m_fields.size()))
+        throw PlatformError(QStringLiteral("字段序号 %1 超出范围（数据表 %2 共 %3 个字段）")
+                                .arg(field)
+                                .arg(QDir::toNativeSeparators(m_path))
+                                .arg(m_fields.size()));
+}
+
+Statement &RecordTable::blockQuery(quint64 columns, bool withByteMask)
+{
+    const quint64 key = columns | (withByteMask ? 1 : 0); // bit 0 names no field
+    std::unique_ptr<Statement> &query = m_blockQueries[key];
+    if (!query) {
+        QString list = withByteMask ? "id, bytemask" : "id";
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (columns & columnBit(int(i) + 1))
+                list += ", " + columnName(int(i) + 1);
+        query = std::make_unique<Statement>(
+            m_db,
+            QStringLiteral("SELECT %1 FROM tf_records WHERE id >= ?1 ORDER BY id LIMIT %2").arg(list).arg(kBlockSize),
+            m_path);
+    }
+    query->reset();
+    return *query;
+}
+
+void RecordTable::loadBlock(int record, int field)
+{
+    m_blockStart = 0;
+    const quint64 columns = (m_readColumns | columnBit(field)) & textColumns(m_fields);
+    m_readColumns = 0;
+    const int wanted = std::min(kBlockSize, recordCount() - record + 1);
+    m_block.assign(size_t(wanted) * m_fields.size(), QVariant());
+    m_blockByteMask.clear();
+    Statement &q = blockQuery(columns, true);
+    const StepsEnded ended(q);
+    q.bind(1, m_ids[size_t(record) - 1]);
+    int n = record;
+    while (n < record + wanted && q.step()) {
+        if (q.integer(0) != m_ids[size_t(n) - 1])
+            fail(QStringLiteral("记录编号不连续"));
+        int col = 2;
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            if (!(columns & columnBit(int(i) + 1)))
+                continue; // a byte field is read from the companion when first asked for
+            if (!q.isText(col))
+                fail(QStringLiteral("第 %1 条记录的第 %2 个字段不是文本").arg(n).arg(i + 1));
+            m_block[size_t(n - record) * m_fields.size() + i] = q.text(col++);
+        }
+        m_blockByteMask.push_back(q.integer(1));
+        ++n;
+    }
+    m_blockRows = n - record;
+    m_blockColumns = columns;
+    m_blockStart = record;
+}
+
+void RecordTable::loadColumn(int field)
+{
+    Statement &q = blockQuery(columnBit(field), false);
+    const StepsEnded ended(q);
+    q.bind(1, m_ids[size_t(m_blockStart) - 1]);
+    const size_t i = size_t(field) - 1;
+    int n = m_blockStart;
+    for (; n < m_blockStart + m_blockRows && q.step(); ++n) {
+        if (q.integer(0) != m_ids[size_t(n) - 1])
+            fail(QStringLiteral("记录编号不连续"));
+        if (!q.isText(1))
+            fail(QStringLiteral("第 %1 条记录的第 %2 个字段不是文本").arg(n).arg(field));
+        m_block[size_t(n - m_blockStart) * m_fields.size() + i] = q.text(1);
+    }
+    if (n < m_blockStart + m_blockRows) // rows removed from the file behind our back
+        fail(QStringLiteral("第 %1 条记录已不在文件中").arg(n));
+    m_blockColumns |= columnBit(field);
+}
+
+QVariant RecordTable::read(int record, int field)
+{
+    checkField(field);
+    const FieldDef &def = m_fields[size_t(field) - 1];
+    if (record < 1 || record > recordCount()) // past the last record every field reads empty
+        return def.type == FieldType::Text ? QVariant(QString()) : QVariant(QByteArray());
+    if (m_blockStart == 0 || record < m_blockStart || record >= m_blockStart + m_blockRows)
+        loadBlock(record, field);
+    if (record >= m_blockStart + m_blockRows) // rows removed from the file behind our back
+        fail(QStringLiteral("第 %1 条记录已不在文件中").arg(record));
+    const size_t row = size_t(record - m_blockStart);
+    if (def.type == FieldType::Text) {
+        m_readColumns |= columnBit(field);
+        if (!(m_blockColumns & columnBit(field)))
+            loadColumn(field);
+        return m_block[row * m_fields.size() + size_t(field) - 1];
+    }
+    QVariant &cached = m_block[row * m_fields.size() + size_t(field) - 1];
+    if (!(m_blockByteMask[row] & (qint64(1) << field)))
+        return QByteArray();
+    if (!cached.isValid()) {
+        Statement q(m_db, QStringLiteral("SELECT %1 FROM edt.tf_bytes WHERE id = ?1").arg(columnName(field)), m_path);
+        q.bind(1, m_ids[size_t(record) - 1]);
+        if (!q.step())
+            fail(QStringLiteral("附属文件缺少第 %1 条记录的数据").arg(record));
+        cached = q.bytes(0);
+    }
+    return cached;
+}
+
+void RecordTable::checkValues(const RecordValues &values) const
+{
+    if (values.size() != qsizetype(m_fields.size()))
+        throw PlatformError(QStringLiteral("写入数据表 %1 的值有 %2 个，应为 %3 个")
+                                .arg(QDir::toNativeSeparators(m_path))
+                                .arg(values.size())
+                                .arg(m_fields.size()));
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const bool wantBytes = m_fields[i].type == FieldType::Bytes;
+        const QMetaType::Type got = QMetaType::Type(values[qsizetype(i)].typeId());
+        const bool ok = wantBytes ? got == QMetaType::QByteArray || !values[qsizetype(i)].isValid()
+                                  : got == QMetaType::QString || !values[qsizetype(i)].isValid();
+        if (!ok)
+            throw PlatformError(QStringLiteral("写入数据表 %1 的第 %2 个字段类型不符")
+                                    .arg(QDir::toNativeSeparators(m_path))
+                                    .arg(i + 1));
+    }
+}
+
+void RecordTable::writeBytes(qint64 id, const RecordValues &values)
+{
+    if (!hasBytes())
+        return;
+    QString columns = "id", params = "?1";
+    int p = 1;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == FieldType::Bytes) {
+            columns += ", " + columnName(int(i) + 1);
+            params += QStringLiteral(", ?%1").arg(++p);
+        }
+    Statement q(m_db, QStringLiteral("INSERT OR REPLACE INTO edt.tf_bytes(%1) VALUES(%2)").arg(columns, params),
+                m_path);
+    q.bind(1, id);
+    p = 1;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == FieldType::Bytes)
+            q.bind(++p, values[qsizetype(i)].toByteArray());
+    q.step();
+}
+
+namespace {
+
+qint64 byteMask(const std::vector<FieldDef> &fields, const RecordValues &values)
+{
+    qint64 mask = 0;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].type == FieldType::Bytes && !values[qsizetype(i)].toByteArray().isEmpty())
+            mask |= qint64(1) << (i + 1);
+    return mask;
+}
+
+} // namespace
+
+void RecordTable::add(const std::vector<RecordValues> &rows)
+{
+    for (const RecordValues &values : rows)
+        checkValues(values);
+    QString columns = "bytemask", params = "?1";
+    int p = 1;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == FieldType::Text) {
+            columns += ", " + columnName(int(i) + 1);
+            params += QStringLiteral(", ?%1").arg(++p);
+        }
+    Transaction t(*this);
+    Statement q(m_db, QStringLiteral("INSERT INTO tf_records(%1) VALUES(%2)").arg(columns, params), m_path);
+    std::vector<qint64> added;
+    for (const RecordValues &values : rows) {
+        const qint64 mask = byteMask(m_fields, values);
+        q.bind(1, mask);
+        p = 1;
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (m_fields[i].type == FieldType::Text)
+                q.bind(++p, values[qsizetype(i)].toString());
+        q.step();
+        q.reset();
+        added.push_back(sqlite3_last_insert_rowid(m_db));
+        if (mask)
+            writeBytes(added.back(), values);
+    }
+    t.commit();
+    m_ids.insert(m_ids.end(), added.begin(), added.end());
+}
+
+void RecordTable::modify(int record, const RecordValues &values)
+{
+    checkValues(values);
+    if (record < 1 || record > recordCount())
+        throw PlatformError(QStringLiteral("没有可修改的当前记录（数据表 %1）").arg(QDir::toNativeSeparators(m_path)));
+    const qint64 id = m_ids[size_t(record) - 1];
+    QString assignments = "bytemask = ?1";
+    int p = 1;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == FieldType::Text)
+            assignments += QStringLiteral(", %1 = ?%2").arg(columnName(int(i) + 1)).arg(++p);
+    Transaction t(*this);
+    Statement q(m_db, QStringLiteral("UPDATE tf_records SET %1 WHERE id = ?%2").arg(assignments).arg(p + 1), m_path);
+    const qint64 mask = byteMask(m_fields, values);
+    q.bind(1, mask);
+    p = 1;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == FieldType::Text)
+            q.bind(++p, values[qsizetype(i)].toString());
+    q.bind(p + 1, id);
+    q.step();
+    if (hasBytes()) {
+        if (mask) {
+            writeBytes(id, values);
+        } else {
+            Statement del(m_db, "DELETE FROM edt.tf_bytes WHERE id = ?1", m_path);
+            del.bind(1, id);
+            del.step();
+        }
+    }
+    t.commit();
+}
+
+void RecordTable::markDeleted(int record)
+{
+    if (record < 1 || record > recordCount())
+        return;
+    Transaction t(*this);
+    Statement q(m_db, "UPDATE tf_records SET deleted = 1 WHERE id = ?1", m_path);
+    q.bind(1, m_ids[size_t(record) - 1]);
+    q.step();
+    t.commit();
+}
+
+void RecordTable::purge()
+{
+    Transaction t(*this);
+    exec(m_db, "DELETE FROM tf_records WHERE deleted <> 0", m_path);
+    if (hasBytes())
+        exec(m_db, "DELETE FROM edt.tf_bytes WHERE id NOT IN (SELECT id FROM tf_records)", m_path);
+    t.commit();
+    loadIds();
+}
+
+void RecordTable::clear()
+{
+    Transaction t(*this);
+    exec(m_db, "DELETE FROM tf_records", m_path);
+    if (hasBytes())
+        exec(m_db, "DELETE FROM edt.tf_bytes", m_path);
+    t.commit();
+    loadIds();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+} // namespace platform

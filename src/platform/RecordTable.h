@@ -1,0 +1,62 @@
+#pragma once
+// One open table of the record store: its connection, its field definitions, the row ids in record order and a
+// block of cached rows. Used by RecordStore only.
+#include "platform/RecordStore.h"
+#include "platform/SqliteStatement.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class RecordTable {
+public:
+    explicit RecordTable(const QString &path);
+    ~RecordTable();
+
+    const QString &path() const { return m_path; }
+    int recordCount() const { return int(m_ids.size()); }
+    const std::vector<FieldDef> &fields() const { return m_fields; }
+    int pointer = 1;
+
+    QVariant read(int record, int field);
+    void add(const std::vector<RecordValues> &rows);
+    void modify(int record, const RecordValues &values);
+    void markDeleted(int record);
+    void purge();
+    void clear();
+    bool hasBytes() const;
+
+    static void create(const QString &path, const std::vector<FieldDef> &fields);
+
+private:
+    class Transaction;
+    void loadFields();
+    void loadIds();
+    void loadBlock(int record, int field);
+    void loadColumn(int field);
+    sqlite::Statement &blockQuery(quint64 columns, bool withByteMask);
+    void checkField(int field) const;
+    void checkValues(const RecordValues &values) const;
+    void writeBytes(qint64 id, const RecordValues &values);
+    [[noreturn]] void fail(const QString &what) const;
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    std::vector<FieldDef> m_fields;
+    std::vector<qint64> m_ids;
+    // The cached block: up to kBlockSize rows from m_blockStart on, holding the values of the text fields in
+    // m_blockColumns (bit n for field n). A block loads the text fields that were read in the block before it,
+    // plus the one asked for; a field asked for later is loaded for the whole block on its own. So a walk that
+    // reads one field converts only that field, and a walk that reads every field fetches whole rows.
+    int m_blockStart = 0; // record number of the first cached row; 0 = nothing cached
+    int m_blockRows = 0;
+    quint64 m_blockColumns = 0;
+    quint64 m_readColumns = 0;     // text fields read since the block was loaded
+    std::vector<QVariant> m_block; // the cached rows one after the other, one value per field
+    std::vector<qint64> m_blockByteMask;
+    std::map<quint64, std::unique_ptr<sqlite::Statement>> m_blockQueries; // prepared once per set of columns
+};
+
+} // namespace platform
