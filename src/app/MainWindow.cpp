@@ -20,6 +20,7 @@
 #include "records/RegionBox.h"
 #include "records/RegionTree.h"
 #include "records/ResultGrid.h"
+#include "regions/RegionEditing.h"
 #include "regions/RegionTable.h"
 #include "users/UserTable.h"
 
@@ -148,19 +149,10 @@ void MainWindow::created()
 
 void MainWindow::fillRegionBoxAndRoots()
 {
-    auto &store = RecordStore::instance();
-    store.SelectTable(region::TablePath());
-    const int count = store.RecordCount();
-    for (int n = 1; n <= count; ++n) {
-        store.GoTo(n);
-        m_panel->regionBox()->addItem(store.ReadText(region::kName));
-    }
+    m_panel->regionBox()->addItems(region::RegionNames());
     m_panel->regionBox()->setCurrentIndex(-1); // the list is offered; no region is chosen for the operator
-    for (int n = 1; n <= count; ++n) {
-        store.GoTo(n);
-        if (store.ReadText(region::kLevel) == region::LevelNames().first())
-            树型框1->addRoot(store.ReadText(region::kName));
-    }
+    for (const QString &name : region::RegionNames(1))
+        树型框1->addRoot(name);
 }
 
 void MainWindow::loadCompanySnapshot()

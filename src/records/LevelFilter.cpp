@@ -1,28 +1,12 @@
 #include "records/LevelFilter.h"
 
 #include "platform/Controls.h"
-#include "platform/RecordStore.h"
 #include "records/RegionBox.h"
-#include "regions/RegionTable.h"
+#include "regions/RegionEditing.h"
 
 #include <QRadioButton>
 
 using platform::MakeControl;
-
-QStringList RegionNames(int level)
-{
-    auto &store = platform::RecordStore::instance();
-    store.OpenTable(region::TablePath());
-    store.SelectTable(region::TablePath());
-    const QString levelText = level > 0 ? region::LevelNames().at(level - 1) : QString();
-    QStringList names;
-    for (int n = 1; n <= store.RecordCount(); ++n) {
-        store.GoTo(n);
-        if (level == 0 || store.ReadText(region::kLevel) == levelText)
-            names << store.ReadText(region::kName);
-    }
-    return names;
-}
 
 LevelFilter::LevelFilter(QWidget *parent, RegionBox *regionBox)
     : QGroupBox(QStringLiteral("所属地区显示"), parent), m_regionBox(regionBox)
@@ -58,8 +42,8 @@ void LevelFilter::rebuildRegionList()
     const QString typed = m_regionBox->currentText();
     const QSignalBlocker quiet(m_regionBox);
     m_regionBox->clear();
-    m_regionBox->addItems(RegionNames(selectedLevel()));
+    m_regionBox->addItems(region::RegionNames(selectedLevel()));
     m_regionBox->setEditText(typed); // rebuilding the list leaves the typed region alone
 }
 
-void LevelFilter::onRegionChosen() { m_regionBox->addItems(RegionNames()); }
+void LevelFilter::onRegionChosen() { m_regionBox->addItems(region::RegionNames()); }

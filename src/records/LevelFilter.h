@@ -18,6 +18,3 @@ private:
     RegionBox *m_regionBox;
     QList<QRadioButton *> m_buttons; // 单选框1 .. 单选框6
 };
-
-// Every region name of the region table in record order; with level 1..5 only the regions of that level.
-QStringList RegionNames(int level = 0);

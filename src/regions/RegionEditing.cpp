@@ -38,6 +38,15 @@ QList<RegionRecord> ReadRegions()
     return regions;
 }
 
+QStringList RegionNames(int level)
+{
+    QStringList names;
+    for (const RegionRecord &region : ReadRegions())
+        if (level == 0 || LevelNumber(region.level) == level)
+            names << region.name;
+    return names;
+}
+
 int FindRegion(const QString &name)
 {
     SelectRegionTable();

@@ -7,6 +7,7 @@
 // and leaves it as the current table.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace region {
 
@@ -24,6 +25,9 @@ void SelectRegionTable();
 
 // Every region, in record order.
 QList<RegionRecord> ReadRegions();
+
+// The names of every region in record order; with level 1..5 only those of that level.
+QStringList RegionNames(int level = 0);
 
 // Searches from the first record for the region with exactly this name; the record found becomes current.
 // Returns its record number, 0 when there is none.
