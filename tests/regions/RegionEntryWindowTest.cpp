@@ -220,13 +220,7 @@ QTreeWidgetItem *RegionEntryWindowTest::openPath(const QStringList &path)
 {
     QTreeWidgetItem *item = nullptr;
     for (const QString &name : path) {
-        QTreeWidgetItem *next = nullptr;
-        const int count = item ? item->childCount() : tree()->topLevelItemCount();
-        for (int i = 0; i < count && !next; ++i) {
-            QTreeWidgetItem *candidate = item ? item->child(i) : tree()->topLevelItem(i);
-            if (candidate->text(0) == name)
-                next = candidate;
-        }
+        QTreeWidgetItem *next = ChildNamed(tree(), item, name);
         if (!next)
             return nullptr;
         tree()->setCurrentItem(next);

@@ -130,6 +130,17 @@ QStringList ChildTexts(const QTreeWidgetItem *item)
     return texts;
 }
 
+QTreeWidgetItem *ChildNamed(const QTreeWidget *tree, const QTreeWidgetItem *parent, const QString &text)
+{
+    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem *item = parent ? parent->child(i) : tree->topLevelItem(i);
+        if (item->text(0) == text)
+            return item;
+    }
+    return nullptr;
+}
+
 void CloseAllWindows()
 {
     QList<QPointer<QWidget>> windows;

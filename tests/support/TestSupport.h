@@ -80,6 +80,8 @@ QStringList ItemTexts(const QComboBox *box);
 QStringList ItemTexts(const QListWidget *list);
 QStringList RootTexts(const QTreeWidget *tree);
 QStringList ChildTexts(const QTreeWidgetItem *item);
+// The first item directly below parent (a root when parent is null) with this text, or nullptr.
+QTreeWidgetItem *ChildNamed(const QTreeWidget *tree, const QTreeWidgetItem *parent, const QString &text);
 
 // Deletes every top-level window the test left behind.
 void CloseAllWindows();
