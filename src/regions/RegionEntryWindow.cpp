@@ -31,13 +31,10 @@ QLabel *Label(QWidget *parent, const char *name, const QRect &geometry, const ch
     return MakeControl<QLabel>(parent, name, geometry, QString::fromUtf8(caption));
 }
 
+// Editable, and Enter never adds the typed text as an item; what was typed stays as typed.
 QComboBox *EditableBox(QWidget *parent, const char *name, const QRect &geometry)
 {
-    auto *box = MakeControl<QComboBox>(parent, name, geometry);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert); // Enter must not add the typed text as an item
-    box->setCompleter(nullptr);                // what was typed stays as typed
-    return box;
+    return MakeControl<RegionBox>(parent, name, geometry);
 }
 
 // An empty box text, with no item chosen.
