@@ -6,8 +6,8 @@
 //      (rollback journal, synchronous=FULL, same schema, companion attached): ratio at most 1.5.
 // The files live in one temporary folder, so both sides write to the same disk.
 #include "platform/RecordStore.h"
+#include "platform/ShortCode.h"
 #include "records/CustomerTable.h"
-#include "records/ShortCode.h"
 
 #include <QFile>
 #include <QStringList>
@@ -50,7 +50,7 @@ public:
                 QStringLiteral("sales@%1.com").arg(domain),
                 city,
                 QStringLiteral("%1").arg(100000 + m_seed % 800000),
-                records::MakeShortCode(name),
+                platform::MakeShortCode(name),
                 m_seed % 4 ? QString() : pick(m_remarks),
                 QByteArray()};
     }

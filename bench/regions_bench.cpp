@@ -7,11 +7,11 @@
 // each should be at most 3.
 #include "app/DataFolderSetup.h"
 #include "app/MainWindow.h"
-#include "app/SharedValues.h"
 #include "app/TabControl.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
+#include "platform/SharedValues.h"
 #include "records/CustomerList.h"
 #include "records/CustomerTable.h"
 #include "records/RegionTree.h"
@@ -36,7 +36,10 @@ constexpr int kCustomers = 100000;
 constexpr int kRegions = 10;
 const char *const kChosenRegion = "华东区3"; // one of the ten, 10,000 customers
 
-QString RegionName(int i) { return QStringLiteral("华东区%1").arg(i); }
+QString RegionName(int i)
+{
+    return QStringLiteral("华东区%1").arg(i);
+}
 
 void Check(int rc, sqlite3 *db)
 {
@@ -99,12 +102,10 @@ public:
     {
         const QString run = m_dir.path() + "/";
         platform::SetRunDirectory(run);
-        shared::DataFolder = run + "data/";
-        shared::ProgramFolder = run;
         shared::OperatorName = QStringLiteral("王小二");
-        EnsureDataFolder(shared::DataFolder);
+        EnsureDataFolder(platform::DataFolder());
         for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
-            platform::IniFile::Write(shared::DataFolder + "khda.ini", "jbxx", key, QStringLiteral("有"));
+            platform::IniFile::Write(platform::DataFolder() + "khda.ini", "jbxx", key, QStringLiteral("有"));
         auto &store = platform::RecordStore::instance();
         store.OpenTable(region::TablePath());
         store.SelectTable(region::TablePath());

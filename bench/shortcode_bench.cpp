@@ -2,7 +2,7 @@
 // every short code starts with. Prints the ratio of the two; the short code should cost at most three times
 // the conversion.
 #include "platform/GbkText.h"
-#include "records/ShortCode.h"
+#include "platform/ShortCode.h"
 
 #include <QStringList>
 
@@ -61,7 +61,7 @@ void BM_MakeShortCode(benchmark::State &state)
 {
     for (auto _ : state)
         for (const QString &name : Names())
-            benchmark::DoNotOptimize(records::MakeShortCode(name));
+            benchmark::DoNotOptimize(platform::MakeShortCode(name));
 }
 BENCHMARK(BM_MakeShortCode)->Unit(benchmark::kMillisecond);
 
@@ -86,14 +86,14 @@ void ConvertRound()
 void ShortCodeRound()
 {
     for (const QString &name : Names())
-        benchmark::DoNotOptimize(records::MakeShortCode(name));
+        benchmark::DoNotOptimize(platform::MakeShortCode(name));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    records::MakeShortCode(QString("预热")); // loads the pinyin table outside the timings
+    platform::MakeShortCode(QString("预热")); // loads the pinyin table outside the timings
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,12 +1,12 @@
 #include "app/CompanyInfoWindow.h"
 
-#include "app/ProgramIcon.h"
-#include "app/SharedValues.h"
-#include "app/WindowSkin.h"
+#include "platform/CompanyInfo.h"
 #include "platform/Controls.h"
 #include "platform/DrawingBoard.h"
-#include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgramIcon.h"
+#include "platform/SharedValues.h"
+#include "platform/WindowSkin.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,31 +16,29 @@ using namespace platform;
 
 namespace {
 
-const QString kSection = QStringLiteral("jbxx");
-
 struct Row {
-    const char *label, *labelName, *key, *boxName;
+    const char *label, *labelName;
+    CompanyKey key;
+    const char *boxName;
     QRect labelGeometry, boxGeometry;
 };
 
 const Row kRows[] = {
-    {"公司名称：", "透明标签1", "gsmc", "编辑框1", {26, 44, 94, 32}, {132, 46, 294, 25}},
-    {"地址：", "透明标签2", "gsdz", "编辑框2", {67, 76, 70, 32}, {132, 79, 293, 25}},
-    {"公司电话1：", "透明标签3", "gsdh1", "编辑框3", {19, 112, 102, 24}, {132, 112, 192, 25}},
-    {"公司电话2：", "透明标签4", "gsdh2", "编辑框4", {14, 144, 101, 32}, {132, 146, 192, 25}},
-    {"联系人：", "透明标签5", "lxr", "编辑框5", {47, 178, 80, 32}, {132, 181, 192, 25}},
-    {"联系人电话：", "透明标签6", "lxrdh", "编辑框6", {5, 212, 112, 32}, {132, 215, 192, 25}},
+    {"公司名称：", "透明标签1", CompanyKey::Name, "编辑框1", {26, 44, 94, 32}, {132, 46, 294, 25}},
+    {"地址：", "透明标签2", CompanyKey::Address, "编辑框2", {67, 76, 70, 32}, {132, 79, 293, 25}},
+    {"公司电话1：", "透明标签3", CompanyKey::Phone1, "编辑框3", {19, 112, 102, 24}, {132, 112, 192, 25}},
+    {"公司电话2：", "透明标签4", CompanyKey::Phone2, "编辑框4", {14, 144, 101, 32}, {132, 146, 192, 25}},
+    {"联系人：", "透明标签5", CompanyKey::ContactPerson, "编辑框5", {47, 178, 80, 32}, {132, 181, 192, 25}},
+    {"联系人电话：", "透明标签6", CompanyKey::ContactPhone, "编辑框6", {5, 212, 112, 32}, {132, 215, 192, 25}},
 };
 
 } // namespace
-
-QString CompanyInfoWindow::CompanyFile() { return shared::DataFolder + "khda.ini"; }
 
 CompanyInfoWindow::CompanyInfoWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("基本信息"));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(platform::ProgramIcon());
     setFixedSize(494, 313);
     move(50, 50);
     画板1 = MakeControl<DrawingBoard>(this, "画板1", {352, 143, 24, 100});
@@ -57,20 +55,20 @@ CompanyInfoWindow::CompanyInfoWindow()
     connect(按钮4, &QPushButton::clicked, this, &CompanyInfoWindow::on按钮4Clicked);
     connect(按钮1, &QPushButton::clicked, this, &QDialog::close);
 
-    ApplyWindowSkin(this, 画板1, SilverSkin);
+    platform::ApplyWindowSkin(this, 画板1, platform::SilverSkin);
     for (int i = 0; i < m_boxes.size(); ++i)
-        m_boxes[i]->setText(IniFile::Read(CompanyFile(), kSection, kRows[i].key));
+        m_boxes[i]->setText(CompanyInfo::Read(kRows[i].key));
 }
 
 void CompanyInfoWindow::on按钮2Clicked()
 {
     bool written = true;
     for (int i = 0; i < m_boxes.size() && written; ++i)
-        written = IniFile::Write(CompanyFile(), kSection, kRows[i].key, m_boxes[i]->text());
+        written = CompanyInfo::Write(kRows[i].key, m_boxes[i]->text());
     if (!written) {
         // The boxes keep what was typed, so nothing is lost when the disk is full or read-only.
-        ShowMessage(QStringLiteral("基本信息没有保存：无法写入文件 %1").arg(CompanyFile()), QStringLiteral("提示"),
-                    MbOk | MbError);
+        ShowMessage(QStringLiteral("基本信息没有保存：无法写入文件 %1").arg(CompanyInfo::FilePath()),
+                    QStringLiteral("提示"), MbOk | MbError);
         return;
     }
     clearBoxes();
@@ -80,9 +78,9 @@ void CompanyInfoWindow::on按钮4Clicked()
 {
     if (ShowMessage(QStringLiteral("你确认要删除基本信息吗"), QStringLiteral("提示"), MbOkCancel | MbInformation) ==
             AnswerOk &&
-        !IniFile::DeleteSection(CompanyFile(), kSection))
-        ShowMessage(QStringLiteral("基本信息没有删除：无法写入文件 %1").arg(CompanyFile()), QStringLiteral("提示"),
-                    MbOk | MbError);
+        !CompanyInfo::Erase())
+        ShowMessage(QStringLiteral("基本信息没有删除：无法写入文件 %1").arg(CompanyInfo::FilePath()),
+                    QStringLiteral("提示"), MbOk | MbError);
     clearBoxes();
 }
 

@@ -13,7 +13,6 @@ class CompanyInfoWindow : public QDialog {
     Q_OBJECT
 public:
     CompanyInfoWindow();
-    static QString CompanyFile(); // DataFolder + "khda.ini"
 
 private:
     void on按钮2Clicked(); // 保存设置

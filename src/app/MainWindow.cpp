@@ -1,34 +1,29 @@
 #include "app/MainWindow.h"
 
 #include "app/CompanyInfoWindow.h"
-#include "app/ProgramIcon.h"
-#include "app/SharedValues.h"
+#include "app/ListPage.h"
+#include "app/QueryPage.h"
 #include "app/StatusBar.h"
 #include "app/TabControl.h"
-#include "app/TitleMarquee.h"
+#include "platform/CompanyInfo.h"
 #include "platform/Controls.h"
-#include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgramIcon.h"
 #include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
+#include "platform/SharedValues.h"
 #include "records/CustomerList.h"
 #include "records/CustomerTable.h"
 #include "records/LevelFilter.h"
-#include "records/PhotoBox.h"
-#include "records/PhotoFrameWindow.h"
 #include "records/RecordPanel.h"
-#include "records/RegionBox.h"
 #include "records/RegionTree.h"
-#include "records/ResultGrid.h"
+#include "regions/RegionBox.h"
 #include "regions/RegionEditing.h"
 #include "regions/RegionTable.h"
 #include "users/UserTable.h"
 
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 
@@ -38,14 +33,17 @@ namespace {
 MainWindow *g_current = nullptr;
 }
 
-MainWindow *MainWindow::current() { return g_current; }
+MainWindow *MainWindow::current()
+{
+    return g_current;
+}
 
 MainWindow::MainWindow()
 {
     g_current = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tallyfern管理系统V2.10版"));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(platform::ProgramIcon());
     move(50, 50);
     createControls();
     createPages();
@@ -88,42 +86,14 @@ void MainWindow::createPages()
     m_panel->setRegionTree(树型框1);
 
     选择夹1->addPage(QStringLiteral("图标显示"));
-    超级列表框1 = new CustomerList;
-    超级列表框1->setObjectName("超级列表框1");
-    选择夹1->place(超级列表框1, 1, {-1, 83, 609, 392});
-    画板6 = new QWidget;
-    画板6->setObjectName("画板6");
-    选择夹1->place(画板6, 1, {0, 36, 608, 48});
-    标签14 = MakeControl<QLabel>(画板6, "标签14", {85, 7, 440, 32});
-    标签14->setFont(QFont(QStringLiteral("华文新魏"), 18));
-    标签14->setAutoFillBackground(true);
-    QPalette marqueeColours = 标签14->palette();
-    marqueeColours.setColor(QPalette::Window, QColor(0, 96, 192));
-    marqueeColours.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    标签14->setPalette(marqueeColours);
-    时钟3 = new QTimer(this);
-    时钟4 = new QTimer(this);
-    时钟3->setObjectName("时钟3");
-    时钟4->setObjectName("时钟4");
-    m_marquee = new TitleMarquee(标签14, 时钟3, 时钟4);
-
+    m_listPage = new ListPage(选择夹1, 1);
     选择夹1->addPage(QStringLiteral("浏览查询"));
-    画板3 = new QWidget;
-    画板3->setObjectName("画板3");
-    选择夹1->place(画板3, 2, {4, 36, 599, 411});
-    表格2 = MakeControl<ResultGrid>(画板3, "表格2", {0, 0, 599, 411});
-    分组框3 = MakeControl<QGroupBox>(画板3, "分组框3", {0, 0, 599, 411}, QStringLiteral("打印设置"));
-    超级按钮3 = MakeControl<QPushButton>(nullptr, "超级按钮3", {}, QStringLiteral("查　询"));
-    超级按钮4 = MakeControl<QPushButton>(nullptr, "超级按钮4", {}, QStringLiteral("打　印"));
-    超级按钮5 = MakeControl<QPushButton>(nullptr, "超级按钮5", {}, QStringLiteral("返　回"));
-    选择夹1->place(超级按钮3, 2, {46, 454, 68, 20});
-    选择夹1->place(超级按钮4, 2, {233, 455, 68, 20});
-    选择夹1->place(超级按钮5, 2, {436, 454, 68, 20});
+    m_queryPage = new QueryPage(选择夹1, 2);
 
     connect(选择夹1, &TabControl::currentChanged, this, &MainWindow::pageChanged);
     connect(选择夹1, &TabControl::rightButtonPressed, this, [this] { popUp(m_printMenu); });
-    connect(超级列表框1, &CustomerList::rightButtonPressed, this, [this] { popUp(m_printMenu); });
-    connect(超级按钮5, &QPushButton::clicked, this, [this] { 选择夹1->setCurrentIndex(0); });
+    connect(m_listPage->list(), &CustomerList::rightButtonPressed, this, [this] { popUp(m_printMenu); });
+    connect(m_queryPage, &QueryPage::backRequested, this, [this] { 选择夹1->setCurrentIndex(0); });
     connect(树型框1, &RegionTree::openRequested, this, &MainWindow::openCustomerFromTree);
     connect(m_panel, &RecordPanel::timeOfDay, this, [this](const QString &time) { 状态条1->setPartText(6, time); });
     connect(m_panel, &RecordPanel::photoMenuRequested, this, [this] { popUp(m_photoMenu); });
@@ -131,7 +101,6 @@ void MainWindow::createPages()
 
 void MainWindow::created()
 {
-    分组框3->hide();
     m_panel->levelFilter()->selectAll();
     m_panel->clock()->start(50);
     setOperatorName(shared::OperatorName);
@@ -157,11 +126,10 @@ void MainWindow::fillRegionBoxAndRoots()
 
 void MainWindow::loadCompanySnapshot()
 {
-    const QString file = CompanyInfoWindow::CompanyFile();
-    shared::CompanyName = IniFile::Read(file, "jbxx", "gsmc");
-    shared::CompanyAddress = IniFile::Read(file, "jbxx", "gsdz");
-    shared::CompanyPhone1 = IniFile::Read(file, "jbxx", "gsdh1");
-    shared::ContactPerson = IniFile::Read(file, "jbxx", "lxr");
+    shared::CompanyName = CompanyInfo::Read(CompanyKey::Name);
+    shared::CompanyAddress = CompanyInfo::Read(CompanyKey::Address);
+    shared::CompanyPhone1 = CompanyInfo::Read(CompanyKey::Phone1);
+    shared::ContactPerson = CompanyInfo::Read(CompanyKey::ContactPerson);
 }
 
 void MainWindow::askForMissingCompanyInfo()
@@ -178,35 +146,31 @@ void MainWindow::askForMissingCompanyInfo()
     }
 }
 
-void MainWindow::setOperationText(const QString &text) { 状态条1->setPartText(3, text); }
+void MainWindow::setOperationText(const QString &text)
+{
+    状态条1->setPartText(3, text);
+}
 
-void MainWindow::setOperatorName(const QString &name) { 状态条1->setPartText(1, name); }
+void MainWindow::setOperatorName(const QString &name)
+{
+    状态条1->setPartText(1, name);
+}
 
 void MainWindow::pageChanged(int index)
 {
-    if (index == 2) {
-        m_marquee->stop();
-        表格2->setProviderFile(RunDirectory() + "data/khb.edb");
-    } else if (index == 1) {
-        showListPage();
-    } else {
-        m_marquee->stop();
+    if (index == 1) {
+        m_listPage->shown();
+        return;
     }
-}
-
-void MainWindow::showListPage()
-{
-    标签14->setText(IniFile::Read(shared::DataFolder + "khda.ini", "jbxx", "gsmc"));
-    m_marquee->start();
-    RecordStore::instance().SelectTable(customer::TablePath());
-    超级列表框1->refill();
+    m_listPage->left();
+    if (index == 2)
+        m_queryPage->shown();
 }
 
 void MainWindow::openCustomerFromTree(const QString &name)
 {
     RecordStore::instance().SelectTable(customer::TablePath());
     选择夹1->setCurrentIndex(0);
-    m_marquee->stop();
     m_panel->openCustomerNamed(name);
 }
 
@@ -217,9 +181,15 @@ void MainWindow::addCustomer()
     m_panel->nameBox()->setFocus();
 }
 
-void MainWindow::openCompanyInfo() { (new CompanyInfoWindow)->show(); }
+void MainWindow::openCompanyInfo()
+{
+    (new CompanyInfoWindow)->show();
+}
 
-void MainWindow::popUp(QMenu *menu) { menu->popup(QCursor::pos()); }
+void MainWindow::popUp(QMenu *menu)
+{
+    menu->popup(QCursor::pos());
+}
 
 MainWindow *OpenMainWindow()
 {
@@ -227,4 +197,14 @@ MainWindow *OpenMainWindow()
     window->show();
     window->askForMissingCompanyInfo();
     return window;
+}
+
+CustomerList *MainWindow::customerList() const
+{
+    return m_listPage->list();
+}
+
+ResultGrid *MainWindow::resultGrid() const
+{
+    return m_queryPage->grid();
 }

@@ -7,20 +7,18 @@
 #include <memory>
 
 class QEventLoopLocker;
-class QLabel;
 class QMenu;
-class QPushButton;
 class QSystemTrayIcon;
-class QTimer;
 class QToolBar;
 class CustomerList;
 class RecordPanel;
+class RegionEntryWindow;
 class RegionTree;
 class ResultGrid;
 class StatusBar;
 class TabControl;
-class TitleMarquee;
-class QGroupBox;
+class ListPage;
+class QueryPage;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -34,13 +32,15 @@ public:
     void toolbarClicked(int index);
     void trayEvent(int kind); // 2: left double click, 3: right click
     void hideToTray();
+    // Opens a region window whose added and deleted regions reach the region box and the tree at once.
+    RegionEntryWindow *openRegionEntryWindow();
     // The last step of creation, taken once the window is on screen: asks for the company information when
     // the snapshot is incomplete and opens the company dialog on OK.
     void askForMissingCompanyInfo();
 
     RecordPanel *recordPanel() const { return m_panel; }
     RegionTree *regionTree() const { return 树型框1; }
-    CustomerList *customerList() const { return 超级列表框1; }
+    CustomerList *customerList() const;
     TabControl *tabs() const { return 选择夹1; }
     StatusBar *statusPanel() const { return 状态条1; }
     QMenu *printMenu() const { return m_printMenu; }
@@ -48,7 +48,7 @@ public:
     QMenu *musicMenu() const { return m_musicMenu; }
     QMenu *systemMenu() const { return m_systemMenu; }
     QSystemTrayIcon *trayIcon() const { return m_tray; }
-    ResultGrid *resultGrid() const { return 表格2; }
+    ResultGrid *resultGrid() const;
 
 private:
     void createControls();
@@ -60,7 +60,6 @@ private:
     void fillRegionBoxAndRoots();
     void loadCompanySnapshot();
     void pageChanged(int index);
-    void showListPage();
     void openCustomerFromTree(const QString &name);
     void addCustomer();
     void openCompanyInfo();
@@ -71,15 +70,8 @@ private:
     RegionTree *树型框1;
     TabControl *选择夹1;
     RecordPanel *m_panel;
-    CustomerList *超级列表框1;
-    QWidget *画板6;
-    QLabel *标签14;
-    QTimer *时钟3, *时钟4;
-    TitleMarquee *m_marquee;
-    QWidget *画板3;
-    ResultGrid *表格2;
-    QGroupBox *分组框3;
-    QPushButton *超级按钮3, *超级按钮4, *超级按钮5;
+    ListPage *m_listPage;
+    QueryPage *m_queryPage;
     StatusBar *状态条1;
     QMenu *m_systemMenu = nullptr;
     QMenu *m_printMenu = nullptr;

@@ -2,14 +2,16 @@
 #include "app/MainWindow.h"
 
 #include "app/CompanyInfoWindow.h"
-#include "app/ProgramIcon.h"
-#include "app/SharedValues.h"
 #include "app/TabControl.h"
 #include "app/ToolbarPictures.h"
 #include "calendar/CalendarWindow.h"
+#include "platform/ProgramIcon.h"
 #include "platform/ProgramServices.h"
+#include "platform/SharedValues.h"
 #include "records/PhotoFrameWindow.h"
 #include "records/RecordPanel.h"
+#include "records/RegionTree.h"
+#include "regions/RegionBox.h"
 #include "regions/RegionEntryWindow.h"
 
 #include <QEventLoopLocker>
@@ -51,7 +53,7 @@ void MainWindow::createMenus()
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&E.编辑"));
     item(edit, "&Q.添加区域", this, [this] {
         setOperationText(QStringLiteral("启动了添加区域项"));
-        OpenRegionEntryWindow();
+        openRegionEntryWindow();
     });
     item(edit, "&K.添加客户", this, [this] { addCustomer(); });
 
@@ -92,8 +94,8 @@ void MainWindow::createToolbar()
     工具条1->setGeometry(0, 0, 794, 44);
     工具条1->setIconSize(QSize(32, 32));
     工具条1->setMovable(false);
-    const char *hints[] = {"添加记录", "新增用户", "添加区域", "信息设置", "打印",
-                           "上一条记录", "下一条记录", "听音乐", "帮助"};
+    const char *hints[] = {"添加记录",   "新增用户",   "添加区域", "信息设置", "打印",
+                           "上一条记录", "下一条记录", "听音乐",   "帮助"};
     for (int i = 0; i < 9; ++i) {
         QAction *button = 工具条1->addAction(ToolbarPicture(i), QString::fromUtf8(hints[i]));
         button->setToolTip(QString::fromUtf8(hints[i]));
@@ -106,9 +108,15 @@ void MainWindow::createToolbar()
 void MainWindow::toolbarClicked(int index)
 {
     switch (index) {
-    case 0: 选择夹1->setCurrentIndex(0); break;
-    case 2: OpenRegionEntryWindow(); break;
-    case 3: (new CompanyInfoWindow)->show(); break;
+    case 0:
+        选择夹1->setCurrentIndex(0);
+        break;
+    case 2:
+        openRegionEntryWindow();
+        break;
+    case 3:
+        (new CompanyInfoWindow)->show();
+        break;
     case 4:
         if (选择夹1->currentIndex() == 1)
             popUp(m_printMenu);
@@ -121,8 +129,11 @@ void MainWindow::toolbarClicked(int index)
         选择夹1->setCurrentIndex(0);
         m_panel->next();
         break;
-    case 7: popUp(m_musicMenu); break;
-    default: break; // 1 新增用户, 8 帮助: their windows are opened where they are built
+    case 7:
+        popUp(m_musicMenu);
+        break;
+    default:
+        break; // 1 新增用户, 8 帮助: their windows are opened where they are built
     }
 }
 
@@ -137,7 +148,7 @@ void MainWindow::hideToTray()
     if (!m_hiddenInTray)
         m_hiddenInTray = std::make_shared<QEventLoopLocker>();
     if (!m_tray) {
-        m_tray = new QSystemTrayIcon(ProgramIcon(), this);
+        m_tray = new QSystemTrayIcon(platform::ProgramIcon(), this);
         connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             trayEvent(reason == QSystemTrayIcon::DoubleClick ? 2 : reason == QSystemTrayIcon::Context ? 3 : 1);
         });
@@ -157,4 +168,20 @@ void MainWindow::trayEvent(int kind)
     } else if (kind == 3) {
         popUp(m_systemMenu);
     }
+}
+
+RegionEntryWindow *MainWindow::openRegionEntryWindow()
+{
+    RegionEntryWindow *window = OpenRegionEntryWindow();
+    connect(window, &RegionEntryWindow::regionAdded, this,
+            [this](int level, const QString &name, const QString &parentName) {
+                m_panel->regionBox()->appendKeepingText(name);
+                if (level == 1)
+                    树型框1->addRoot(name);
+                else
+                    树型框1->addRegionItems(parentName, level - 1, name);
+            });
+    connect(window, &RegionEntryWindow::regionRemoved, this,
+            [this](const QString &name) { m_panel->regionBox()->removeKeepingText(name); });
+    return window;
 }

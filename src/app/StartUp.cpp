@@ -1,11 +1,14 @@
 #include "app/StartUp.h"
 
-#include "app/ProgramIcon.h"
-#include "app/SharedValues.h"
+#include "app/DataFolderSetup.h"
+#include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "platform/Fonts.h"
 #include "platform/GuardedApplication.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgramIcon.h"
+#include "platform/ProgramServices.h"
+#include "platform/SharedValues.h"
 #include "platform/SingleInstance.h"
 #include "users/LoginWindow.h"
 
@@ -17,11 +20,16 @@ bool PassSingleInstanceCheck(platform::SingleInstance &guard)
     return false;
 }
 
+LoginHooks ProgramLoginHooks()
+{
+    return {[] { return EnsureDataFolder(platform::DataFolder()); }, [] { OpenMainWindow(); }};
+}
+
 SplashWindow *OpenSplashWindow()
 {
     auto *splash = new SplashWindow;
-    splash->setWindowIcon(ProgramIcon());
-    splash->setOnClosed([] { (new LoginWindow)->show(); });
+    splash->setWindowIcon(platform::ProgramIcon());
+    splash->setOnClosed([] { (new LoginWindow(ProgramLoginHooks()))->show(); });
     splash->show();
     return splash;
 }

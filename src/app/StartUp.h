@@ -3,6 +3,7 @@ namespace platform {
 class SingleInstance;
 }
 class SplashWindow;
+struct LoginHooks;
 
 // Runs the program from process start to its end; returns the exit code.
 int RunProgram(int argc, char **argv);
@@ -13,3 +14,6 @@ bool PassSingleInstanceCheck(platform::SingleInstance &guard);
 
 // Opens the splash window; whatever closes it opens the login window as an independent window.
 SplashWindow *OpenSplashWindow();
+
+// What the login window needs from the program: the data folder set up, the main window opened after the login.
+LoginHooks ProgramLoginHooks();

@@ -1,6 +1,5 @@
 #include "calendar/CalendarWindow.h"
 
-#include "app/WindowSkin.h"
 #include "calendar/CalendarPictures.h"
 #include "calendar/Festivals.h"
 #include "calendar/LunarCalendar.h"
@@ -8,6 +7,7 @@
 #include "calendar/SpinButtons.h"
 #include "platform/DrawingBoard.h"
 #include "platform/ProgramServices.h"
+#include "platform/WindowSkin.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -87,7 +87,7 @@ CalendarWindow::CalendarWindow()
     setFixedSize(319, 373);
     createControls();
     connectHandlers();
-    ApplyWindowSkin(this, 画板3, SilverSkin);
+    platform::ApplyWindowSkin(this, 画板3, platform::SilverSkin);
     m_grid = std::make_unique<MonthGrid>(日期板);
     m_grid->drawLines();
     GoToToday();

@@ -42,11 +42,30 @@ QString RunDirectory()
     return folder.endsWith('/') ? folder : folder + '/';
 }
 
-void SetRunDirectory(const QString &folder) { runDirectoryOverride() = folder; }
+void SetRunDirectory(const QString &folder)
+{
+    runDirectoryOverride() = folder;
+}
 
-QDateTime Now() { return clockOverride() ? clockOverride()() : QDateTime::currentDateTime(); }
+QString ProgramFolder()
+{
+    return RunDirectory();
+}
 
-void SetClock(std::function<QDateTime()> clock) { clockOverride() = std::move(clock); }
+QString DataFolder()
+{
+    return RunDirectory() + QStringLiteral("data/");
+}
+
+QDateTime Now()
+{
+    return clockOverride() ? clockOverride()() : QDateTime::currentDateTime();
+}
+
+void SetClock(std::function<QDateTime()> clock)
+{
+    clockOverride() = std::move(clock);
+}
 
 void EndProgram(int code)
 {
@@ -60,7 +79,10 @@ void EndProgram(int code)
     std::_Exit(code);
 }
 
-void SetProgramEnder(std::function<void(int)> ender) { enderOverride() = std::move(ender); }
+void SetProgramEnder(std::function<void(int)> ender)
+{
+    enderOverride() = std::move(ender);
+}
 
 bool WriteWholeFile(const QString &path, const QByteArray &content)
 {
@@ -76,6 +98,9 @@ bool WriteWholeFile(const QString &path, const QByteArray &content)
     return file.commit();
 }
 
-void SetFileWriteFailure(std::function<bool(const QString &path)> shouldFail) { writeFailure() = std::move(shouldFail); }
+void SetFileWriteFailure(std::function<bool(const QString &path)> shouldFail)
+{
+    writeFailure() = std::move(shouldFail);
+}
 
 } // namespace platform

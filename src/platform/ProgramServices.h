@@ -13,6 +13,11 @@ namespace platform {
 QString RunDirectory();
 void SetRunDirectory(const QString &folder); // empty restores the executable's folder
 
+// The program's folders, both derived from the run directory and ending with "/": the program folder is the run
+// directory itself, the data folder holds the tables, the company file, the templates and the music.
+QString ProgramFolder();
+QString DataFolder();
+
 // The current date and time.
 QDateTime Now();
 void SetClock(std::function<QDateTime()> clock); // empty restores the system clock

@@ -1,14 +1,15 @@
 #include "records/CustomerTable.h"
 
-#include "app/SharedValues.h"
+#include "platform/ProgramServices.h"
+#include "platform/SharedValues.h"
 
 namespace customer {
 
 const QStringList &FieldTitles()
 {
-    static const QStringList titles = {"客户名称", "客户地址", "联系人", "联系电话", "联系人手机",
+    static const QStringList titles = {"客户名称",  "客户地址",  "联系人",   "联系电话", "联系人手机",
                                        "公司电话1", "公司电话2", "公司传真", "网页",     "电子邮件",
-                                       "所属地区", "邮政编码",  "拼音简码",  "备注"};
+                                       "所属地区",  "邮政编码",  "拼音简码", "备注"};
     return titles;
 }
 
@@ -21,6 +22,9 @@ std::vector<platform::FieldDef> TableFields()
     return fields;
 }
 
-QString TablePath() { return shared::DataFolder + "khb.edb"; }
+QString TablePath()
+{
+    return platform::DataFolder() + "khb.edb";
+}
 
 } // namespace customer

@@ -1,7 +1,7 @@
 #include "records/LevelFilter.h"
 
 #include "platform/Controls.h"
-#include "records/RegionBox.h"
+#include "regions/RegionBox.h"
 #include "regions/RegionEditing.h"
 
 #include <QRadioButton>
@@ -15,7 +15,7 @@ LevelFilter::LevelFilter(QWidget *parent, RegionBox *regionBox)
         const char *name;
         const char *caption;
         QRect geometry;
-    } layout[] = {{"单选框1", "全部", {8, 15, 57, 24}},  {"单选框2", "一级", {74, 16, 56, 24}},
+    } layout[] = {{"单选框1", "全部", {8, 15, 57, 24}},   {"单选框2", "一级", {74, 16, 56, 24}},
                   {"单选框3", "二级", {137, 16, 48, 24}}, {"单选框4", "三级", {8, 38, 57, 22}},
                   {"单选框5", "四级", {74, 39, 56, 21}},  {"单选框6", "五级", {137, 39, 48, 21}}};
     for (const auto &b : layout) {
@@ -27,7 +27,10 @@ LevelFilter::LevelFilter(QWidget *parent, RegionBox *regionBox)
     connect(m_regionBox, &QComboBox::activated, this, &LevelFilter::onRegionChosen);
 }
 
-void LevelFilter::selectAll() { m_buttons.first()->setChecked(true); }
+void LevelFilter::selectAll()
+{
+    m_buttons.first()->setChecked(true);
+}
 
 int LevelFilter::selectedLevel() const
 {
@@ -46,4 +49,7 @@ void LevelFilter::rebuildRegionList()
     m_regionBox->setEditText(typed); // rebuilding the list leaves the typed region alone
 }
 
-void LevelFilter::onRegionChosen() { m_regionBox->addItems(region::RegionNames()); }
+void LevelFilter::onRegionChosen()
+{
+    m_regionBox->addItems(region::RegionNames());
+}

@@ -1,9 +1,9 @@
 #include "records/PhotoFrameWindow.h"
 
-#include "app/WindowSkin.h"
 #include "platform/ColourPicker.h"
 #include "platform/Controls.h"
 #include "platform/DrawingBoard.h"
+#include "platform/WindowSkin.h"
 #include "records/PhotoBox.h"
 
 #include <QButtonGroup>
@@ -73,7 +73,7 @@ PhotoFrameWindow::PhotoFrameWindow(PhotoBox *photoBox) : m_photoBox(photoBox)
     connect(按钮1, &QPushButton::clicked, this, &PhotoFrameWindow::on按钮1Clicked);
     connect(按钮2, &QPushButton::clicked, this, &QDialog::close);
     connect(颜色选择器1, &platform::ColourPicker::colourChosen, m_photoBox, &PhotoBox::setBackground);
-    ApplyWindowSkin(this, 画板1, SilverSkin);
+    platform::ApplyWindowSkin(this, 画板1, platform::SilverSkin);
 }
 
 void PhotoFrameWindow::on按钮1Clicked()

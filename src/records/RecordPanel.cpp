@@ -5,13 +5,13 @@
 #include "platform/MessageBoxes.h"
 #include "platform/PinyinService.h"
 #include "platform/ProgramServices.h"
+#include "platform/ShortCode.h"
 #include "records/CustomerTable.h"
 #include "records/LevelFilter.h"
 #include "records/PhotoBox.h"
 #include "records/RecordPanelLayout.h"
-#include "records/RegionBox.h"
 #include "records/RegionTree.h"
-#include "records/ShortCode.h"
+#include "regions/RegionBox.h"
 
 #include <QFile>
 #include <QLabel>
@@ -24,13 +24,16 @@ using namespace platform;
 
 namespace {
 
-const char *const kLabelNames[14] = {"标签1",  "标签2",  "标签3", "标签4", "标签5", "标签13", "标签15",
-                                     "标签16", "标签6",  "标签17", "标签7", "标签8", "标签9",  "标签10"};
-const char *const kWindowLabelNames[14] = {"透明标签1", "透明标签2",  "透明标签3",  "透明标签4",  "透明标签5",
-                                           "透明标签6", "透明标签7",  "透明标签8",  "透明标签9",  "透明标签10",
+const char *const kLabelNames[14] = {"标签1",  "标签2", "标签3",  "标签4", "标签5", "标签13", "标签15",
+                                     "标签16", "标签6", "标签17", "标签7", "标签8", "标签9",  "标签10"};
+const char *const kWindowLabelNames[14] = {"透明标签1",  "透明标签2",  "透明标签3",  "透明标签4", "透明标签5",
+                                           "透明标签6",  "透明标签7",  "透明标签8",  "透明标签9", "透明标签10",
                                            "透明标签11", "透明标签12", "透明标签13", "透明标签14"};
 
-QString labelCaption(int field) { return customer::FieldTitles().at(field - 1) + QStringLiteral("："); }
+QString labelCaption(int field)
+{
+    return customer::FieldTitles().at(field - 1) + QStringLiteral("：");
+}
 
 } // namespace
 
@@ -124,7 +127,7 @@ void RecordPanel::connectHandlers()
     connect(时钟1, &QTimer::timeout, this, &RecordPanel::tick);
     if (m_variant == Variant::MainPage) {
         connect(编辑框1, &QLineEdit::textChanged, this,
-                [this](const QString &name) { 编辑框15->setText(records::MakeShortCode(name)); });
+                [this](const QString &name) { 编辑框15->setText(platform::MakeShortCode(name)); });
         connect(组合框1->lineEdit(), &QLineEdit::textEdited, this, &RecordPanel::completeRegion);
         connect(图片框2, &PhotoBox::rightButtonPressed, this, &RecordPanel::photoMenuRequested);
     }
@@ -132,7 +135,7 @@ void RecordPanel::connectHandlers()
 
 QList<QWidget *> RecordPanel::inputs() const
 {
-    return {编辑框1, 编辑框2, 编辑框3, 编辑框4, 编辑框5, 编辑框6,  编辑框7,
+    return {编辑框1, 编辑框2, 编辑框3,  编辑框4, 编辑框5,  编辑框6,  编辑框7,
             编辑框8, 编辑框9, 编辑框13, 组合框1, 编辑框14, 编辑框15, 编辑框16};
 }
 
@@ -187,7 +190,10 @@ void RecordPanel::setInputsEnabled(bool enabled)
         w->setEnabled(enabled);
 }
 
-bool RecordPanel::nameOrRegionEmpty() const { return 编辑框1->text().isEmpty() || 组合框1->currentText().isEmpty(); }
+bool RecordPanel::nameOrRegionEmpty() const
+{
+    return 编辑框1->text().isEmpty() || 组合框1->currentText().isEmpty();
+}
 
 void RecordPanel::continueNew()
 {
@@ -324,7 +330,10 @@ void RecordPanel::addPhoto()
     图片框2->setPhoto(file.readAll());
 }
 
-void RecordPanel::clearPhoto() { 图片框2->setPhoto({}); }
+void RecordPanel::clearPhoto()
+{
+    图片框2->setPhoto({});
+}
 
 // Each region of the list in turn that the text matches by its input letters replaces it; the following ones
 // are compared with the new text.

@@ -1,16 +1,13 @@
 #include "regions/RegionEntryWindow.h"
 
-#include "app/MainWindow.h"
-#include "app/ProgramIcon.h"
-#include "app/WindowSkin.h"
 #include "platform/Controls.h"
 #include "platform/DrawingBoard.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgramIcon.h"
 #include "platform/RecordStore.h"
-#include "records/RecordPanel.h"
-#include "records/RegionBox.h"
-#include "records/RegionTree.h"
-#include "records/ShortCode.h"
+#include "platform/ShortCode.h"
+#include "platform/WindowSkin.h"
+#include "regions/RegionBox.h"
 #include "regions/RegionEditing.h"
 #include "regions/RegionListBox.h"
 #include "regions/RegionTable.h"
@@ -32,7 +29,7 @@ QLabel *Label(QWidget *parent, const char *name, const QRect &geometry, const ch
 }
 
 // Editable, and Enter never adds the typed text as an item; what was typed stays as typed.
-QComboBox *EditableBox(QWidget *parent, const char *name, const QRect &geometry)
+RegionBox *EditableBox(QWidget *parent, const char *name, const QRect &geometry)
 {
     return MakeControl<RegionBox>(parent, name, geometry);
 }
@@ -50,47 +47,13 @@ void ShowText(QComboBox *box, const QString &text)
     box->setEditText(text);
 }
 
-// Adding to or removing from a box's list leaves its text alone: the first item added to an empty box would
-// otherwise become its text, and removing the chosen item would replace the text by a neighbour.
-void AppendKeepingText(QComboBox *box, const QString &name)
-{
-    if (!box)
-        return;
-    const QString text = box->currentText();
-    box->addItem(name);
-    box->setEditText(text);
-}
-
-void RemoveKeepingText(QComboBox *box, const QString &name)
-{
-    if (!box)
-        return;
-    const QString text = box->currentText();
-    for (int i = box->count() - 1; i >= 0; --i)
-        if (box->itemText(i) == name)
-            box->removeItem(i);
-    box->setEditText(text);
-}
-
-QComboBox *MainRegionBox()
-{
-    MainWindow *main = MainWindow::current();
-    return main ? main->recordPanel()->regionBox() : nullptr;
-}
-
-RegionTree *MainRegionTree()
-{
-    MainWindow *main = MainWindow::current();
-    return main ? main->regionTree() : nullptr;
-}
-
 } // namespace
 
 RegionEntryWindow::RegionEntryWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("区域录入"));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(platform::ProgramIcon());
     setFixedSize(713, 401);
     move(50, 50);
     createControls();
@@ -98,7 +61,10 @@ RegionEntryWindow::RegionEntryWindow()
     fill();
 }
 
-RegionEntryWindow::~RegionEntryWindow() { RecordStore::instance().CloseTable(TablePath()); }
+RegionEntryWindow::~RegionEntryWindow()
+{
+    RecordStore::instance().CloseTable(TablePath());
+}
 
 void RegionEntryWindow::createControls()
 {
@@ -144,7 +110,7 @@ void RegionEntryWindow::createControls()
 void RegionEntryWindow::connectHandlers()
 {
     connect(编辑框1, &QLineEdit::textChanged, this,
-            [this](const QString &name) { 透明标签3->setText(records::MakeShortCode(name)); });
+            [this](const QString &name) { 透明标签3->setText(platform::MakeShortCode(name)); });
     connect(组合框1, &QComboBox::activated, this, &RegionEntryWindow::on组合框1Activated);
     connect(组合框1->lineEdit(), &QLineEdit::returnPressed, this, &RegionEntryWindow::on按钮1Clicked);
     for (int level = 1; level <= 5; ++level)
@@ -158,13 +124,13 @@ void RegionEntryWindow::connectHandlers()
 
 void RegionEntryWindow::fill()
 {
-    ApplyWindowSkin(this, 画板1, SilverSkin);
+    platform::ApplyWindowSkin(this, 画板1, platform::SilverSkin);
     编辑框1->setFocus();
     for (const RegionRecord &region : ReadRegions()) {
         const int level = LevelNumber(region.level);
         if (RegionListBox *list = listOf(level))
             list->addItem(region.name);
-        if (QComboBox *box = parentBoxOf(level + 1))
+        if (RegionBox *box = parentBoxOf(level + 1))
             box->addItem(region.name);
     }
     组合框1->addItems(LevelNames());
@@ -173,26 +139,37 @@ void RegionEntryWindow::fill()
     setEditButtonsEnabled(false);
 }
 
-QComboBox *RegionEntryWindow::parentBoxOf(int level) const
+RegionBox *RegionEntryWindow::parentBoxOf(int level) const
 {
     switch (level) {
-    case 2: return 组合框5;
-    case 3: return 组合框2;
-    case 4: return 组合框3;
-    case 5: return 组合框4;
-    default: return nullptr;
+    case 2:
+        return 组合框5;
+    case 3:
+        return 组合框2;
+    case 4:
+        return 组合框3;
+    case 5:
+        return 组合框4;
+    default:
+        return nullptr;
     }
 }
 
 RegionListBox *RegionEntryWindow::listOf(int level) const
 {
     switch (level) {
-    case 1: return 列表框1;
-    case 2: return 列表框2;
-    case 3: return 列表框3;
-    case 4: return 列表框4;
-    case 5: return 列表框5;
-    default: return nullptr;
+    case 1:
+        return 列表框1;
+    case 2:
+        return 列表框2;
+    case 3:
+        return 列表框3;
+    case 4:
+        return 列表框4;
+    case 5:
+        return 列表框5;
+    default:
+        return nullptr;
     }
 }
 
@@ -282,18 +259,14 @@ void RegionEntryWindow::on按钮1Clicked()
     setEditButtonsEnabled(false);
 }
 
-// A new region reaches this window's list of its level and the parent box of the level below, the main
-// window's region box and every tree item of the parent's level that carries the parent's name.
+// A new region reaches this window's list of its level and the parent box of the level below, and is announced
+// to whoever shows regions elsewhere.
 void RegionEntryWindow::saved(int level, const QString &name, const QString &parent)
 {
-    RegionTree *tree = MainRegionTree();
-    if (level == 1 && tree)
-        tree->addRoot(name);
-    AppendKeepingText(MainRegionBox(), name);
     listOf(level)->addItem(name);
-    AppendKeepingText(parentBoxOf(level + 1), name);
-    if (level >= 2 && tree)
-        tree->addRegionItems(parent, level - 1, name);
+    if (RegionBox *box = parentBoxOf(level + 1))
+        box->appendKeepingText(name);
+    emit regionAdded(level, name, parent);
 }
 
 void RegionEntryWindow::on按钮2Clicked()
@@ -315,7 +288,8 @@ void RegionEntryWindow::on按钮2Clicked()
 // The order matters to whoever watches the boxes: parent box, record, list, entry fields, region box.
 void RegionEntryWindow::deleteLoaded(int level, const QString &name)
 {
-    RemoveKeepingText(parentBoxOf(level + 1), name);
+    if (RegionBox *box = parentBoxOf(level + 1))
+        box->removeKeepingText(name);
     // The question box let other windows move the region table's pointer; the loaded record is found again.
     if (MakeLoadedCurrent(m_loadedRecord, m_loadedName))
         DeleteCurrentRegion();
@@ -326,7 +300,7 @@ void RegionEntryWindow::deleteLoaded(int level, const QString &name)
         delete list->takeItem(list->row(selected));
     clearEntry();
     编辑框1->setFocus();
-    RemoveKeepingText(MainRegionBox(), name);
+    emit regionRemoved(name);
 }
 
 void RegionEntryWindow::on按钮4Clicked()

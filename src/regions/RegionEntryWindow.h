@@ -3,10 +3,10 @@
 // operator adds, renames, moves and deletes a region. The parent boxes offer the names of the level above:
 // 组合框5 for a second-level region, 组合框2 for the third, 组合框3 for the fourth, 组合框4 for the fifth.
 //
-// A saved region also reaches the main window at once: its name is appended to the record panel's region box
-// and added to the region tree under every item of the parent's level that carries the parent's name. A rename
-// or a delete changes only the region's own record (children and customers keep the old name) and leaves the
-// tree as it is until the main window is opened again.
+// A saved region is announced at once (regionAdded), so that the main window appends it to the record panel's
+// region box and adds it to the region tree under every item of the parent's level that carries the parent's
+// name; a deleted one likewise (regionRemoved). A rename or a delete changes only the region's own record
+// (children and customers keep the old name) and leaves the tree as it is until the main window is opened again.
 //
 // An independent window: no parent, deleted when closed. It opens the region table when created and closes it
 // when destroyed; the main window's views open it again when they next read it.
@@ -17,6 +17,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RegionBox;
 class RegionListBox;
 namespace platform {
 class DrawingBoard;
@@ -27,6 +28,10 @@ class RegionEntryWindow : public QWidget {
 public:
     RegionEntryWindow();
     ~RegionEntryWindow() override;
+
+signals:
+    void regionAdded(int level, const QString &name, const QString &parentName);
+    void regionRemoved(const QString &name);
 
 private: // handlers, connected in the constructor
     void on组合框1Activated();
@@ -44,7 +49,7 @@ private:
     void clearEntry();
     void enableOnlyParentBoxOf(int level);
     void setEditButtonsEnabled(bool enabled);
-    QComboBox *parentBoxOf(int level) const; // the box of a region's parent, level 2..5; else nullptr
+    RegionBox *parentBoxOf(int level) const; // the box of a region's parent, level 2..5; else nullptr
     RegionListBox *listOf(int level) const;  // level 1..5; else nullptr
 
     QLabel *透明标签4, *透明标签5, *透明标签7, *透明标签6, *透明标签9;
@@ -54,11 +59,11 @@ private:
     QLineEdit *编辑框1;
     QLabel *透明标签3;
     QLabel *透明标签2;
-    QComboBox *组合框1;
+    RegionBox *组合框1;
     QLabel *透明标签8;
     QFrame *外形框1;
     QLabel *标签7, *标签3, *标签4, *标签5;
-    QComboBox *组合框5, *组合框2, *组合框3, *组合框4;
+    RegionBox *组合框5, *组合框2, *组合框3, *组合框4;
     QPushButton *按钮1, *按钮2, *按钮4, *按钮3;
     platform::DrawingBoard *画板1;
 

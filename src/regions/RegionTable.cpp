@@ -1,6 +1,7 @@
 #include "regions/RegionTable.h"
 
-#include "app/SharedValues.h"
+#include "platform/ProgramServices.h"
+#include "platform/SharedValues.h"
 
 namespace region {
 
@@ -18,6 +19,9 @@ std::vector<platform::FieldDef> TableFields()
             {"所属区域", platform::FieldType::Text}};
 }
 
-QString TablePath() { return shared::DataFolder + "qyb.edb"; }
+QString TablePath()
+{
+    return platform::DataFolder() + "qyb.edb";
+}
 
 } // namespace region

@@ -1,22 +1,19 @@
 #include "users/LoginWindow.h"
 
-#include "app/DataFolderSetup.h"
-#include "app/MainWindow.h"
-#include "app/ProgramIcon.h"
-#include "app/SharedValues.h"
-#include "app/WindowSkin.h"
+#include "platform/CompanyInfo.h"
 #include "platform/Controls.h"
 #include "platform/DrawingBoard.h"
-#include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgramIcon.h"
 #include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
+#include "platform/SharedValues.h"
+#include "platform/WindowSkin.h"
 #include "users/AdminPassword.h"
 #include "users/UserTable.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,11 +32,11 @@ DrawingBoard *separatorStrip(QWidget *parent, const char *name, const QRect &geo
 
 } // namespace
 
-LoginWindow::LoginWindow()
+LoginWindow::LoginWindow(LoginHooks hooks) : m_hooks(std::move(hooks))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("登录窗口"));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(platform::ProgramIcon());
     setFixedSize(409, 263);
     move(50, 50);
     createControls();
@@ -76,17 +73,13 @@ void LoginWindow::createControls()
 
 void LoginWindow::prepare()
 {
-    ApplyWindowSkin(this, 画板3, SilverSkin);
-    shared::DataFolder = platform::RunDirectory() + "data/";
-    const QString companyFile = shared::DataFolder + "khda.ini";
-    const QString company =
-        QFileInfo::exists(companyFile) ? platform::IniFile::Read(companyFile, "jbxx", "gsmc") : QString();
+    platform::ApplyWindowSkin(this, 画板3, platform::SilverSkin);
+    const QString company = platform::CompanyInfo::Read(platform::CompanyKey::Name);
     透明标签4->setText(company.isEmpty() ? QStringLiteral("？？？？...") : company);
-    shared::ProgramFolder = platform::RunDirectory();
-    if (!EnsureDataFolder(shared::DataFolder))
-        platform::ShowMessage(QStringLiteral("无法建立数据文件夹：%1").arg(shared::DataFolder), QStringLiteral("提示"),
-                              platform::MbOk | platform::MbError);
-    m_check = std::make_unique<LoginCheck>(users::TablePath(), shared::ProgramFolder);
+    if (m_hooks.prepareDataFolder && !m_hooks.prepareDataFolder())
+        platform::ShowMessage(QStringLiteral("无法建立数据文件夹：%1").arg(platform::DataFolder()),
+                              QStringLiteral("提示"), platform::MbOk | platform::MbError);
+    m_check = std::make_unique<LoginCheck>(users::TablePath(), platform::ProgramFolder());
     fillUserNames();
     密码框->setFocus();
     透明标签2->setText(GreetingText(platform::Now()));
@@ -132,12 +125,16 @@ void LoginWindow::on登录按钮Clicked()
     }
 }
 
-void LoginWindow::on按钮2Clicked() { platform::EndProgram(0); }
+void LoginWindow::on按钮2Clicked()
+{
+    platform::EndProgram(0);
+}
 
 void LoginWindow::handOver(const QString &name)
 {
     shared::OperatorName = name;
-    OpenMainWindow();
+    if (m_hooks.openMainWindow)
+        m_hooks.openMainWindow();
     platform::RecordStore::instance().CloseTable(users::TablePath());
     m_loggedIn = true;
     close();

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -15,10 +16,17 @@ namespace platform {
 class DrawingBoard;
 }
 
+// What the program around the login does for it: prepare the data folder when the window is created (false when
+// the folder cannot be made) and open the program's main window after a successful check.
+struct LoginHooks {
+    std::function<bool()> prepareDataFolder;
+    std::function<void()> openMainWindow;
+};
+
 class LoginWindow : public QWidget {
     Q_OBJECT
 public:
-    LoginWindow();
+    explicit LoginWindow(LoginHooks hooks = {});
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -46,6 +54,7 @@ private:
     platform::DrawingBoard *画板3;
     QLabel *透明标签2;
 
+    LoginHooks m_hooks;
     std::unique_ptr<LoginCheck> m_check;
     bool m_loggedIn = false;
 };

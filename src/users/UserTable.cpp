@@ -1,7 +1,8 @@
 #include "users/UserTable.h"
 
-#include "app/SharedValues.h"
 #include "platform/PasswordHash.h"
+#include "platform/ProgramServices.h"
+#include "platform/SharedValues.h"
 
 namespace users {
 
@@ -10,11 +11,20 @@ std::vector<platform::FieldDef> TableFields()
     return {{"用户名", platform::FieldType::Text}, {"密码", platform::FieldType::Text}};
 }
 
-QString TablePath() { return shared::DataFolder + "yhb.edb"; }
+QString TablePath()
+{
+    return platform::DataFolder() + "yhb.edb";
+}
 
-QString WithoutSpaces(QString text) { return text.remove(' '); }
+QString WithoutSpaces(QString text)
+{
+    return text.remove(' ');
+}
 
-QString StoredPassword(const QString &typed) { return platform::HashPassword(WithoutSpaces(typed)); }
+QString StoredPassword(const QString &typed)
+{
+    return platform::HashPassword(WithoutSpaces(typed));
+}
 
 bool PasswordMatches(const QString &typed, const QString &stored)
 {

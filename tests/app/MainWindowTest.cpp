@@ -1,20 +1,21 @@
 // The main window against a small data folder: what creation fills in and asks, the company snapshot, the
 // list page with its marquee, the query page, the toolbar by index, hiding and the tray events, the end of
 // the program and the tables closed with the window.
-#include "app/CompanyInfoWindow.h"
 #include "app/MainWindow.h"
-#include "app/SharedValues.h"
+#include "app/CompanyInfoWindow.h"
 #include "app/StatusBar.h"
 #include "app/TabControl.h"
 #include "app/TitleMarquee.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
+#include "platform/SharedValues.h"
 #include "records/CustomerList.h"
 #include "records/CustomerTable.h"
 #include "records/RecordPanel.h"
-#include "records/RegionBox.h"
 #include "records/RegionTree.h"
 #include "records/ResultGrid.h"
+#include "regions/RegionBox.h"
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"
 #include "users/UserTable.h"
@@ -91,7 +92,7 @@ void WriteCompany(const QStringList &fourValues)
 {
     const char *keys[] = {"gsmc", "gsdz", "gsdh1", "lxr"};
     for (int i = 0; i < 4; ++i)
-        IniFile::Write(shared::DataFolder + "khda.ini", "jbxx", keys[i], fourValues[i]);
+        IniFile::Write(platform::DataFolder() + "khda.ini", "jbxx", keys[i], fourValues[i]);
 }
 
 QStringList Snapshot()
@@ -204,8 +205,8 @@ void MainWindowTest::cleanup()
     m_ended.reset();
     m_messages.reset();
     m_folder.reset();
-    for (QString *value : {&shared::CompanyName, &shared::CompanyAddress, &shared::CompanyPhone1,
-                           &shared::ContactPerson})
+    for (QString *value :
+         {&shared::CompanyName, &shared::CompanyAddress, &shared::CompanyPhone1, &shared::ContactPerson})
         value->clear();
 }
 
@@ -339,7 +340,7 @@ void MainWindowTest::snapshotKeptWhenTheQuestionsDialogSaves()
     delete poll;
 
     QVERIFY(saved);
-    QCOMPARE(IniFile::Read(shared::DataFolder + "khda.ini", "jbxx", "gsdz"), kCompany[1]);
+    QCOMPARE(IniFile::Read(platform::DataFolder() + "khda.ini", "jbxx", "gsdz"), kCompany[1]);
     QCOMPARE(Snapshot(), QStringList({"旧公司", "", "", ""}));
 
     // The next main window takes the saved values and asks nothing.
@@ -421,13 +422,13 @@ void MainWindowTest::marqueeCaptionReadWhenTheListPageShows()
     open();
     QCOMPARE(marqueeLabel()->text(), QString());
 
-    IniFile::Write(shared::DataFolder + "khda.ini", "jbxx", "gsmc", "乙公司");
+    IniFile::Write(platform::DataFolder() + "khda.ini", "jbxx", "gsmc", "乙公司");
     m_window->tabs()->setCurrentIndex(1);
     QCOMPARE(marqueeLabel()->text(), QStringLiteral("乙公司"));
     QCOMPARE(shared::CompanyName, kCompany[0]);
 
     m_window->tabs()->setCurrentIndex(0);
-    IniFile::DeleteSection(shared::DataFolder + "khda.ini", "jbxx");
+    IniFile::DeleteSection(platform::DataFolder() + "khda.ini", "jbxx");
     m_window->tabs()->setCurrentIndex(1);
     QCOMPARE(marqueeLabel()->text(), QString());
 }
@@ -475,8 +476,8 @@ void MainWindowTest::rightButtonPopsUpThePrintMenu()
     AddCustomer("甲客户");
     open();
     m_window->tabs()->setCurrentIndex(1);
-    QWidget *target = where == "tab bar" ? static_cast<QWidget *>(m_window->tabs()->tabBar())
-                                         : m_window->customerList()->viewport();
+    QWidget *target =
+        where == "tab bar" ? static_cast<QWidget *>(m_window->tabs()->tabBar()) : m_window->customerList()->viewport();
     QTest::mouseClick(target, Qt::RightButton, {}, QPoint(200, 10));
     QCOMPARE(visiblePopUps(), QList<QMenu *>{m_window->printMenu()});
     QCOMPARE(m_window->tabs()->currentIndex(), 1);

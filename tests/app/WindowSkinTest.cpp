@@ -1,6 +1,6 @@
-#include "app/WindowSkin.h"
-#include "app/FramePictures.h"
+#include "platform/WindowSkin.h"
 #include "platform/DrawingBoard.h"
+#include "platform/FramePictures.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,7 +29,7 @@ std::unique_ptr<QWidget> skinnedWindow(const QSize &size, const QString &caption
     button->setGeometry(291, 106, 72, 24);
     auto *host = new DrawingBoard(window.get());
     host->setGeometry(112, 184, 0, 32);
-    ApplyWindowSkin(window.get(), host, SilverSkin);
+    platform::ApplyWindowSkin(window.get(), host, platform::SilverSkin);
     return window;
 }
 
@@ -41,7 +41,7 @@ DrawingBoard *piece(QWidget *window, const char *name)
 // Whether every pixel of the piece shows the frame picture's pixel that source() names for it.
 bool showsFrame(const DrawingBoard *piece, const std::function<QPoint(QPoint)> &source, const QRect &area = QRect())
 {
-    const QImage frame = FramePicture(SilverSkin);
+    const QImage frame = platform::FramePicture(platform::SilverSkin);
     const QImage &canvas = piece->canvas();
     const QRect checked = area.isNull() ? QRect(QPoint(0, 0), piece->size()) : area;
     if (!QRect(QPoint(0, 0), canvas.size()).contains(checked)) {
@@ -106,7 +106,7 @@ private slots:
     {
         QFETCH(QString, caption);
         QFETCH(QString, drawn);
-        QCOMPARE(SkinCaptionText(caption, 409), drawn);
+        QCOMPARE(platform::SkinCaptionText(caption, 409), drawn);
     }
 
     // What reaches the caption band is the cut text: a window one byte too narrow for the caption draws the same

@@ -9,7 +9,7 @@
 #include "records/PhotoBox.h"
 #include "records/PhotoFrameWindow.h"
 #include "records/RecordPanel.h"
-#include "records/RegionBox.h"
+#include "regions/RegionBox.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

@@ -10,8 +10,8 @@
 #include "platform/RecordStore.h"
 #include "records/CustomerTable.h"
 #include "records/PhotoBox.h"
-#include "records/RegionBox.h"
 #include "records/RegionTree.h"
+#include "regions/RegionBox.h"
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"
 

@@ -3,15 +3,15 @@
 // tooltip, and the regions the record panel's region box offers.
 #include "records/RegionTree.h"
 #include "app/MainWindow.h"
-#include "app/SharedValues.h"
 #include "app/TabControl.h"
 #include "platform/IniFile.h"
 #include "platform/RecordStore.h"
+#include "platform/SharedValues.h"
 #include "records/CustomerList.h"
 #include "records/CustomerTable.h"
 #include "records/LevelFilter.h"
 #include "records/RecordPanel.h"
-#include "records/RegionBox.h"
+#include "regions/RegionBox.h"
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"
 
@@ -38,10 +38,10 @@ struct Region {
 
 // Field 4 of 湖北 holds spaces around the name of its parent 华中; "西 南" carries a space in its own name.
 const Region kRegions[] = {
-    {"华东", "一级子项", ""},       {"江苏", "二级子项", "华东"},   {"华北", "一级子项", ""},
-    {"南京", "三级子项", "江苏"},   {"鼓楼", "四级子项", "南京"},   {"湖南路", "五级子项", "鼓楼"},
-    {"玄武", "四级子项", "南京"},   {"西 南", "一级子项", ""},      {"四川", "二级子项", "西 南"},
-    {"华中", "一级子项", ""},       {"湖北", "二级子项", " 华 中 "},
+    {"华东", "一级子项", ""},     {"江苏", "二级子项", "华东"},    {"华北", "一级子项", ""},
+    {"南京", "三级子项", "江苏"}, {"鼓楼", "四级子项", "南京"},    {"湖南路", "五级子项", "鼓楼"},
+    {"玄武", "四级子项", "南京"}, {"西 南", "一级子项", ""},       {"四川", "二级子项", "西 南"},
+    {"华中", "一级子项", ""},     {"湖北", "二级子项", " 华 中 "},
 };
 
 struct Customer {
@@ -55,7 +55,7 @@ const Customer kCustomers[] = {
     {"丁公司", "湖南路", "南京路4号"}, // a fifth-level region: no tree item
     {"戊公司", "玄武", "玄武路5号"},   // a fourth-level region without sub-regions
     {"乙公司", "华北", "石家庄路6号"},
-    {"己公司", "西 南", "成都路7号"},  // its region's name has a space: the item finds nothing
+    {"己公司", "西 南", "成都路7号"}, // its region's name has a space: the item finds nothing
 };
 
 RecordValues CustomerValues(const Customer &c)
@@ -195,8 +195,8 @@ bool RegionTreeTest::clickListItem(int row)
 
 bool RegionTreeTest::clickRadio(int index)
 {
-    auto *button = m_window->recordPanel()->levelFilter()->findChild<QRadioButton *>(
-        QStringLiteral("单选框%1").arg(index + 1));
+    auto *button =
+        m_window->recordPanel()->levelFilter()->findChild<QRadioButton *>(QStringLiteral("单选框%1").arg(index + 1));
     if (!button)
         return false;
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
@@ -227,12 +227,12 @@ void RegionTreeTest::choosingFillsOnce_data()
         << QStringList{"华北"} << QStringList{"乙公司", "丙公司", "乙公司"} << true;
     QTest::newRow("stored parent with spaces matches") << QStringList{"华中"} << QStringList{"湖北"} << false;
     QTest::newRow("a name with a space gets no children") << QStringList{"西 南"} << QStringList{} << false;
-    QTest::newRow("level 3 with sub-regions") << QStringList{"华东", "江苏", "南京"} << QStringList{"鼓楼", "玄武"}
-                                              << false;
-    QTest::newRow("level 4 lists its customers") << QStringList{"华东", "江苏", "南京", "玄武"}
-                                                 << QStringList{"戊公司"} << true;
-    QTest::newRow("level 4 with a level-5 sub-region") << QStringList{"华东", "江苏", "南京", "鼓楼"}
-                                                       << QStringList{"湖南路"} << false;
+    QTest::newRow("level 3 with sub-regions")
+        << QStringList{"华东", "江苏", "南京"} << QStringList{"鼓楼", "玄武"} << false;
+    QTest::newRow("level 4 lists its customers")
+        << QStringList{"华东", "江苏", "南京", "玄武"} << QStringList{"戊公司"} << true;
+    QTest::newRow("level 4 with a level-5 sub-region")
+        << QStringList{"华东", "江苏", "南京", "鼓楼"} << QStringList{"湖南路"} << false;
     QTest::newRow("level 5 gets nothing, not its customers")
         << QStringList{"华东", "江苏", "南京", "鼓楼", "湖南路"} << QStringList{} << false;
 }
@@ -332,8 +332,8 @@ void RegionTreeTest::listRefilledOnEachShowing()
     QVERIFY(open());
     QCOMPARE(list()->model()->rowCount(), 0); // filled when the page is shown
     QCOMPARE(list()->viewMode(), QListView::IconMode);
-    const QStringList captions = {"  地区", "    客户列表", "  联系人", "       地址", "   联系电话", "     手机",
-                                  "                 备注"};
+    const QStringList captions = {"  地区",    "    客户列表",         "  联系人", "       地址", "   联系电话",
+                                  "     手机", "                 备注"};
     QCOMPARE(list()->model()->columnCount(), 7);
     for (int column = 0; column < 7; ++column)
         QCOMPARE(list()->model()->headerData(column, Qt::Horizontal).toString(), captions[column]);
@@ -375,9 +375,9 @@ void RegionTreeTest::tooltipLineByLine()
     m_window->tabs()->setCurrentIndex(1);
     QVERIFY(clickListItem(row));
 
-    const QStringList captions = {"客户名：",  "客户地址：", "联系人：", "联系电话：", "联系手机：",
-                                  "公司电话1：", "公司电话2：", "公司传真：", "网页：", "电子邮件：：",
-                                  "区域：",    "邮政编码：", "拼音简码：", "备注："};
+    const QStringList captions = {"客户名：",    "客户地址：",  "联系人：",   "联系电话：", "联系手机：",
+                                  "公司电话1：", "公司电话2：", "公司传真：", "网页：",     "电子邮件：：",
+                                  "区域：",      "邮政编码：",  "拼音简码：", "备注："};
     const RecordValues values = CustomerValues(kCustomers[customer]);
     const QString text = list()->tooltipText();
     QVERIFY(!text.endsWith('\n'));
@@ -446,8 +446,8 @@ void RegionTreeTest::levelFilterRebuildsTheRegionBox()
     QFETCH(QString, caption);
     QFETCH(QStringList, names);
     QVERIFY(open());
-    auto *radio = m_window->recordPanel()->levelFilter()->findChild<QRadioButton *>(
-        QStringLiteral("单选框%1").arg(button + 1));
+    auto *radio =
+        m_window->recordPanel()->levelFilter()->findChild<QRadioButton *>(QStringLiteral("单选框%1").arg(button + 1));
     QCOMPARE(radio->text(), caption);
     regionBox()->addItem(QStringLiteral("多余")); // whatever the list held goes
     QVERIFY(clickRadio(button));

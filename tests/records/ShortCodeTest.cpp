@@ -1,4 +1,4 @@
-#include "records/ShortCode.h"
+#include "platform/ShortCode.h"
 
 #include <QTest>
 
@@ -52,7 +52,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, code);
-        QCOMPARE(records::MakeShortCode(name), code);
+        QCOMPARE(platform::MakeShortCode(name), code);
     }
 };
 

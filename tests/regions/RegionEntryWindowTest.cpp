@@ -4,15 +4,15 @@
 // store of its own.
 #include "regions/RegionEntryWindow.h"
 #include "app/MainWindow.h"
-#include "app/SharedValues.h"
 #include "app/StatusBar.h"
 #include "platform/IniFile.h"
 #include "platform/RecordStore.h"
+#include "platform/SharedValues.h"
+#include "platform/ShortCode.h"
 #include "records/LevelFilter.h"
 #include "records/RecordPanel.h"
-#include "records/RegionBox.h"
 #include "records/RegionTree.h"
-#include "records/ShortCode.h"
+#include "regions/RegionBox.h"
 #include "regions/RegionEditing.h"
 #include "regions/RegionListBox.h"
 #include "regions/RegionTable.h"
@@ -44,8 +44,8 @@ const QString kDeleteQuestion = QStringLiteral("你确信要删除吗？");
 
 // Record order mixes the levels, so that a fill grouped by level or sorted by name shows.
 const RegionRecord kRegions[] = {
-    {"华东", "hd", "一级子项", ""},     {"江苏", "js", "二级子项", "华东"}, {"华北", "hb", "一级子项", ""},
-    {"南京", "nj", "三级子项", "江苏"}, {"浙江", "zj", "二级子项", "华东"}, {"鼓楼", "gl", "四级子项", "南京"},
+    {"华东", "hd", "一级子项", ""},     {"江苏", "js", "二级子项", "华东"},    {"华北", "hb", "一级子项", ""},
+    {"南京", "nj", "三级子项", "江苏"}, {"浙江", "zj", "二级子项", "华东"},    {"鼓楼", "gl", "四级子项", "南京"},
     {"河北", "hb", "二级子项", "华北"}, {"湖南路", "hnl", "五级子项", "鼓楼"}, {"苏州", "sz", "三级子项", "江苏"},
 };
 
@@ -166,7 +166,7 @@ void RegionEntryWindowTest::open(const QList<RegionRecord> &regions)
 {
     AddRegions(regions);
     m_main = OpenMainWindow();
-    m_window = OpenRegionEntryWindow();
+    m_window = m_main->openRegionEntryWindow();
     if (!QTest::qWaitForWindowExposed(m_window))
         qWarning("region window not exposed");
 }
@@ -269,7 +269,7 @@ void RegionEntryWindowTest::fillsListsAndBoxesInRecordOrder()
     QVERIFY(RecordStore::instance().IsOpen(region::TablePath()));
 
     TypeText(nameBox(), QStringLiteral("北京"));
-    QCOMPARE(codeLabel()->text(), records::MakeShortCode(QStringLiteral("北京")));
+    QCOMPARE(codeLabel()->text(), platform::MakeShortCode(QStringLiteral("北京")));
 }
 
 void RegionEntryWindowTest::emptyTable()
@@ -363,11 +363,16 @@ void RegionEntryWindowTest::loadingARegion_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
-    QTest::newRow("level 1") << 1 << "华北" << "";
-    QTest::newRow("level 2") << 2 << "河北" << "华北";
-    QTest::newRow("level 3, not the first") << 3 << "苏州" << "江苏";
-    QTest::newRow("level 4 with its level-3 parent in 组合框3") << 4 << "鼓楼" << "南京";
-    QTest::newRow("level 5") << 5 << "湖南路" << "鼓楼";
+    QTest::newRow("level 1") << 1 << "华北"
+                             << "";
+    QTest::newRow("level 2") << 2 << "河北"
+                             << "华北";
+    QTest::newRow("level 3, not the first") << 3 << "苏州"
+                                            << "江苏";
+    QTest::newRow("level 4 with its level-3 parent in 组合框3") << 4 << "鼓楼"
+                                                                << "南京";
+    QTest::newRow("level 5") << 5 << "湖南路"
+                             << "鼓楼";
 }
 
 void RegionEntryWindowTest::loadingARegion()
@@ -383,7 +388,7 @@ void RegionEntryWindowTest::loadingARegion()
 
     QVERIFY(clickItem(level, name));
     QCOMPARE(nameBox()->text(), name);
-    QCOMPARE(codeLabel()->text(), records::MakeShortCode(name));
+    QCOMPARE(codeLabel()->text(), platform::MakeShortCode(name));
     QCOMPARE(levelBox()->currentText(), region::LevelNames().at(level - 1));
     for (int k = 2; k <= 5; ++k) {
         QCOMPARE(parentBox(k)->currentText(), k == level ? parent : QString());
@@ -401,8 +406,7 @@ void RegionEntryWindowTest::saveLandsWhereItsLevelSays_data()
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QStringList>("treePath"); // the tree items chosen before the save, down to the parent
     QTest::newRow("level 1: a new root at the end") << 1 << "" << QStringList();
-    QTest::newRow("level 2: last child of root 华东, appended to 组合框2")
-        << 2 << "华东" << QStringList({"华东"});
+    QTest::newRow("level 2: last child of root 华东, appended to 组合框2") << 2 << "华东" << QStringList({"华东"});
     QTest::newRow("level 2 under a root not yet filled") << 2 << "华北" << QStringList();
     QTest::newRow("level 3") << 3 << "江苏" << QStringList({"华东", "江苏"});
     QTest::newRow("level 4") << 4 << "南京" << QStringList({"华东", "江苏", "南京"});
@@ -435,7 +439,7 @@ void RegionEntryWindowTest::saveLandsWhereItsLevelSays()
     QTest::mouseClick(button("按钮1"), Qt::LeftButton);
 
     QVERIFY(m_messages->shown.isEmpty());
-    const RegionRecord expected{name, records::MakeShortCode(name), region::LevelNames().at(level - 1), parent};
+    const RegionRecord expected{name, platform::MakeShortCode(name), region::LevelNames().at(level - 1), parent};
     QVERIFY(Same(StoredRegions().last(), expected));
     QCOMPARE(StoredRegions().size(), int(std::size(kRegions)) + 1);
     for (int k = 1; k <= 5; ++k)
@@ -474,17 +478,36 @@ void RegionEntryWindowTest::saveRefusals_data()
     QTest::addColumn<bool>("entryKept");
     const int error = platform::MbOk | platform::MbError;
     const int question = platform::MbOk | platform::MbQuestion;
-    QTest::newRow("name of a level-3 region saved at level 1")
-        << "南京" << "一级子项" << "" << kExists << "" << error << true;
-    QTest::newRow("name of a level-1 region saved at level 5")
-        << "华北" << "五级子项" << "鼓楼" << kExists << "" << error << true;
-    QTest::newRow("existing name and no parent: the name is checked first")
-        << "江苏" << "二级子项" << "" << kExists << "" << error << true;
-    QTest::newRow("level 2 without parent") << "山东" << "二级子项" << "" << kNoParent << "信息提示" << question << true;
-    QTest::newRow("level 5 without parent") << "山东" << "五级子项" << "" << kNoParent << "信息提示" << question << true;
-    QTest::newRow("empty name") << "" << "一级子项" << "" << "" << "" << 0 << true;
-    QTest::newRow("empty level") << "山东" << "" << "" << "" << "" << 0 << true;
-    QTest::newRow("a level that is none of the five") << "山东" << "六级子项" << "华东" << "" << "" << 0 << false;
+    QTest::newRow("name of a level-3 region saved at level 1") << "南京"
+                                                               << "一级子项"
+                                                               << "" << kExists << "" << error << true;
+    QTest::newRow("name of a level-1 region saved at level 5") << "华北"
+                                                               << "五级子项"
+                                                               << "鼓楼" << kExists << "" << error << true;
+    QTest::newRow("existing name and no parent: the name is checked first") << "江苏"
+                                                                            << "二级子项"
+                                                                            << "" << kExists << "" << error << true;
+    QTest::newRow("level 2 without parent") << "山东"
+                                            << "二级子项"
+                                            << "" << kNoParent << "信息提示" << question << true;
+    QTest::newRow("level 5 without parent") << "山东"
+                                            << "五级子项"
+                                            << "" << kNoParent << "信息提示" << question << true;
+    QTest::newRow("empty name") << ""
+                                << "一级子项"
+                                << ""
+                                << ""
+                                << "" << 0 << true;
+    QTest::newRow("empty level") << "山东"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "" << 0 << true;
+    QTest::newRow("a level that is none of the five") << "山东"
+                                                      << "六级子项"
+                                                      << "华东"
+                                                      << ""
+                                                      << "" << 0 << false;
 }
 
 void RegionEntryWindowTest::saveRefusals()
@@ -639,7 +662,7 @@ void RegionEntryWindowTest::deleteAndModifyActOnTheLoadedRecord()
     if (modify) {
         nameBox()->setText(QStringLiteral("苏南"));
         QTest::mouseClick(button("按钮4"), Qt::LeftButton);
-        expected[1] = {"苏南", records::MakeShortCode(QStringLiteral("苏南")), "二级子项", "华东"};
+        expected[1] = {"苏南", platform::MakeShortCode(QStringLiteral("苏南")), "二级子项", "华东"};
     } else {
         m_messages->answer(platform::AnswerOk);
         QTest::mouseClick(button("按钮2"), Qt::LeftButton);
@@ -662,7 +685,7 @@ void RegionEntryWindowTest::renamingAFirstLevelRegion()
 
     QVERIFY(m_messages->shown.isEmpty());
     const QList<RegionRecord> stored = StoredRegions();
-    QVERIFY(Same(stored[0], {"东部", records::MakeShortCode(QStringLiteral("东部")), "一级子项", ""}));
+    QVERIFY(Same(stored[0], {"东部", platform::MakeShortCode(QStringLiteral("东部")), "一级子项", ""}));
     QCOMPARE(stored[1].parent, QStringLiteral("华东")); // the child keeps the old name
     QCOMPARE(ItemTexts(list(1)), QStringList({"华北", "东部"}));
     QCOMPARE(ItemTexts(list(2)), QStringList({"江苏", "浙江", "河北"}));

@@ -1,9 +1,9 @@
 #include "support/TestSupport.h"
 
-#include "app/SharedValues.h"
+#include "app/DataFolderSetup.h"
 #include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
-#include "app/DataFolderSetup.h"
+#include "platform/SharedValues.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,8 +14,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
-ScriptedMessages::ScriptedMessages() { platform::SetMessageService(this); }
-ScriptedMessages::~ScriptedMessages() { platform::SetMessageService(nullptr); }
+ScriptedMessages::ScriptedMessages()
+{
+    platform::SetMessageService(this);
+}
+ScriptedMessages::~ScriptedMessages()
+{
+    platform::SetMessageService(nullptr);
+}
 
 int ScriptedMessages::show(const QString &text, const QString &title, int flags)
 {
@@ -31,8 +37,6 @@ int ScriptedMessages::show(const QString &text, const QString &title, int flags)
 ProgramFolderFixture::ProgramFolderFixture(bool createDataFolder)
 {
     platform::SetRunDirectory(m_dir.path());
-    shared::DataFolder = dataFolder();
-    shared::ProgramFolder = runDirectory();
     if (createDataFolder)
         EnsureDataFolder(dataFolder());
 }
@@ -43,20 +47,32 @@ ProgramFolderFixture::~ProgramFolderFixture()
     platform::SetRunDirectory({});
 }
 
-QString ProgramFolderFixture::runDirectory() const { return m_dir.path() + "/"; }
-QString ProgramFolderFixture::dataFolder() const { return runDirectory() + "data/"; }
+QString ProgramFolderFixture::runDirectory() const
+{
+    return m_dir.path() + "/";
+}
+QString ProgramFolderFixture::dataFolder() const
+{
+    return runDirectory() + "data/";
+}
 
 RecordedProgramEnd::RecordedProgramEnd()
 {
     platform::SetProgramEnder([this](int code) { codes.append(code); });
 }
-RecordedProgramEnd::~RecordedProgramEnd() { platform::SetProgramEnder({}); }
+RecordedProgramEnd::~RecordedProgramEnd()
+{
+    platform::SetProgramEnder({});
+}
 
 FixedClock::FixedClock(const QDateTime &now) : m_now(std::make_shared<QDateTime>(now))
 {
     platform::SetClock([now = m_now] { return *now; });
 }
-FixedClock::~FixedClock() { platform::SetClock({}); }
+FixedClock::~FixedClock()
+{
+    platform::SetClock({});
+}
 
 void TypeText(QWidget *widget, const QString &text)
 {

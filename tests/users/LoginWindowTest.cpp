@@ -1,8 +1,11 @@
 #include "users/LoginWindow.h"
-#include "app/SharedValues.h"
+
+#include "app/StartUp.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
+#include "platform/SharedValues.h"
 #include "support/TestSupport.h"
 #include "users/AdminPassword.h"
 #include "users/UserTable.h"
@@ -221,7 +224,7 @@ private slots:
         for (int i = 0; i < messages.size(); ++i)
             m_messages->answer(platform::AnswerOk);
 
-        QPointer<LoginWindow> window = new LoginWindow;
+        QPointer<LoginWindow> window = new LoginWindow(ProgramLoginHooks());
         window->show();
         for (const Attempt &a : attempts)
             attempt(*window, a, pressEnter);
@@ -272,7 +275,7 @@ private slots:
         QFETCH(QDateTime, now);
         QFETCH(QString, text);
         m_clock->set(now);
-        LoginWindow window;
+        LoginWindow window(ProgramLoginHooks());
         QCOMPARE(find<QLabel>(&window, "透明标签2")->text(), text);
     }
 
@@ -298,7 +301,7 @@ private slots:
             QVERIFY(platform::IniFile::Write(file, "jbxx", "gsdz", QStringLiteral("文三路1号")));
             QVERIFY(platform::IniFile::Write(file, "jbxx", "gsmc", gsmc));
         }
-        LoginWindow window;
+        LoginWindow window(ProgramLoginHooks());
         QCOMPARE(find<QLabel>(&window, "透明标签4")->text(), shown);
         QCOMPARE(find<QLabel>(&window, "透明标签5")->text(), kTitle);
     }
@@ -318,7 +321,7 @@ private slots:
             stored.append({name, "pw"});
         addUsers(m_folder->dataFile("yhb.edb"), stored);
 
-        LoginWindow window;
+        LoginWindow window(ProgramLoginHooks());
         auto *combo = find<QComboBox>(&window, "组合框1");
         QCOMPARE(comboItems(combo), users + QStringList{kAdmin});
         QCOMPARE(combo->currentIndex(), 0);
@@ -329,12 +332,12 @@ private slots:
     void leavingWithoutLoginEndsTheProgram()
     {
         {
-            LoginWindow window;
+            LoginWindow window(ProgramLoginHooks());
             window.show();
             QTest::mouseClick(find<QPushButton>(&window, "按钮2"), Qt::LeftButton);
             QCOMPARE(m_end->codes, QList<int>{0});
         }
-        QPointer<LoginWindow> window = new LoginWindow;
+        QPointer<LoginWindow> window = new LoginWindow(ProgramLoginHooks());
         window->show();
         window->close();
         QCOMPARE(m_end->codes, (QList<int>{0, 0}));
@@ -345,9 +348,9 @@ private slots:
     {
         useFolder(false);
         QVERIFY(!QFile::exists(m_folder->dataFolder()));
-        LoginWindow window;
-        QCOMPARE(shared::DataFolder, m_folder->dataFolder());
-        QCOMPARE(shared::ProgramFolder, m_folder->runDirectory());
+        LoginWindow window(ProgramLoginHooks());
+        QCOMPARE(platform::DataFolder(), m_folder->dataFolder());
+        QCOMPARE(platform::ProgramFolder(), m_folder->runDirectory());
         for (const char *file : {"khb.edb", "khb.edt", "qyb.edb", "yhb.edb"})
             QVERIFY2(QFile::exists(m_folder->dataFile(file)), file);
         QCOMPARE(comboItems(find<QComboBox>(&window, "组合框1")), QStringList{kAdmin});
@@ -376,7 +379,7 @@ private slots:
         store.CloseTable(customers);
         QVERIFY(QFile::remove(m_folder->dataFile("qyb.edb")));
 
-        LoginWindow window;
+        LoginWindow window(ProgramLoginHooks());
         QVERIFY(QFile::exists(m_folder->dataFile("qyb.edb")));
         QCOMPARE(comboItems(find<QComboBox>(&window, "组合框1")), (QStringList{"张三", kAdmin}));
         store.OpenTable(customers);
@@ -391,7 +394,7 @@ private slots:
         writeCompleteCompanyFile();
         const QString settings = users::SettingsFile(m_folder->runDirectory());
         QVERIFY(!QFile::exists(settings));
-        auto *window = new LoginWindow;
+        auto *window = new LoginWindow(ProgramLoginHooks());
         window->show();
         attempt(*window, {kAdmin, "40517"}, false);
         QCOMPARE(shared::OperatorName, kAdmin);
@@ -413,7 +416,7 @@ private slots:
 
         m_messages->answer(platform::AnswerOk);
         m_messages->answer(platform::AnswerOk);
-        auto *window = new LoginWindow;
+        auto *window = new LoginWindow(ProgramLoginHooks());
         window->show();
         attempt(*window, {kAdmin, "40517"}, false);
         attempt(*window, {kAdmin, "新口令9"}, false); // exact: the space counts

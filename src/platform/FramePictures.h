@@ -4,6 +4,10 @@
 // source of every skinned window's rounded shape.
 #include <QImage>
 
+namespace platform {
+
 QImage SilverFramePicture();
 QImage OliveFramePicture();
 QImage FramePicture(int scheme);
+
+} // namespace platform

@@ -6,10 +6,8 @@ namespace shared {
 
 inline const QString kProgramTitleText = QStringLiteral("Tallyfern管理V2.10版");
 
-extern QString ProgramTitle;  // set by start-up
-extern QString DataFolder;    // run directory + "data/"; set by the login window
-extern QString ProgramFolder; // run directory; set by the login window
-extern QString OperatorName;  // set by the login and the operator switch
+extern QString ProgramTitle; // set by start-up
+extern QString OperatorName; // set by the login and the operator switch
 
 // Company snapshot taken when the main window is created; read by the printouts.
 extern QString CompanyName;

@@ -1,11 +1,11 @@
-#include "records/ShortCode.h"
+#include "platform/ShortCode.h"
 
 #include "platform/GbkText.h"
 #include "platform/PinyinService.h"
 
 #include <algorithm>
 
-namespace records {
+namespace platform {
 
 QString MakeShortCode(const QString &name)
 {
@@ -23,4 +23,4 @@ QString MakeShortCode(const QString &name)
     return code;
 }
 
-} // namespace records
+} // namespace platform

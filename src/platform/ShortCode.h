@@ -11,8 +11,8 @@
 // begin with a vowel (安, 爱) add nothing. The result is never trimmed, cased or cut.
 #include <QString>
 
-namespace records {
+namespace platform {
 
 QString MakeShortCode(const QString &name);
 
-} // namespace records
+} // namespace platform

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 namespace platform {
+
 class DrawingBoard;
-}
 
 enum SkinScheme { SilverSkin = 0, OliveSkin = 1 };
 
@@ -16,3 +16,5 @@ void ApplyWindowSkin(QWidget *window, platform::DrawingBoard *hostBoard, int sch
 // The caption text as drawn into a caption band of the given client width: cut to N = (width - 60) / 8 GB18030
 // bytes and ended by up to three full stops.
 QString SkinCaptionText(const QString &caption, int clientWidth);
+
+} // namespace platform

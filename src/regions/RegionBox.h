@@ -8,6 +8,11 @@ public:
     explicit RegionBox(QWidget *parent = nullptr);
     void showPopup() override;
 
+    // Adding to or removing from the list leaves the box's text alone: the first item added to an empty box
+    // would otherwise become its text, and removing the chosen item would replace the text by a neighbour.
+    void appendKeepingText(const QString &name);
+    void removeKeepingText(const QString &name);
+
 signals:
     void aboutToShowPopup();
 };

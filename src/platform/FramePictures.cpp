@@ -1,6 +1,8 @@
-#include "app/FramePictures.h"
+#include "platform/FramePictures.h"
 
 #include <QPainter>
+
+namespace platform {
 
 namespace {
 
@@ -56,18 +58,21 @@ QImage drawFrame(const FrameColours &c)
 
 QImage SilverFramePicture()
 {
-    static const QImage picture =
-        drawFrame({QColor(176, 172, 204), QColor(250, 250, 255), QColor(224, 223, 227), QColor(86, 78, 112),
-                   QColor(150, 146, 172)});
+    static const QImage picture = drawFrame({QColor(176, 172, 204), QColor(250, 250, 255), QColor(224, 223, 227),
+                                             QColor(86, 78, 112), QColor(150, 146, 172)});
     return picture;
 }
 
 QImage OliveFramePicture()
 {
-    static const QImage picture =
-        drawFrame({QColor(139, 161, 105), QColor(214, 226, 180), QColor(236, 233, 216), QColor(139, 161, 105),
-                   QColor(176, 192, 140)});
+    static const QImage picture = drawFrame({QColor(139, 161, 105), QColor(214, 226, 180), QColor(236, 233, 216),
+                                             QColor(139, 161, 105), QColor(176, 192, 140)});
     return picture;
 }
 
-QImage FramePicture(int scheme) { return scheme == 1 ? OliveFramePicture() : SilverFramePicture(); }
+QImage FramePicture(int scheme)
+{
+    return scheme == 1 ? OliveFramePicture() : SilverFramePicture();
+}
+
+} // namespace platform

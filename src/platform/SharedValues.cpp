@@ -1,10 +1,8 @@
-#include "app/SharedValues.h"
+#include "platform/SharedValues.h"
 
 namespace shared {
 
 QString ProgramTitle;
-QString DataFolder;
-QString ProgramFolder;
 QString OperatorName;
 QString CompanyName;
 QString CompanyAddress;

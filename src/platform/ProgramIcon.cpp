@@ -1,7 +1,9 @@
-#include "app/ProgramIcon.h"
+#include "platform/ProgramIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+namespace platform {
 
 namespace {
 
@@ -35,3 +37,5 @@ QIcon ProgramIcon()
         icon.addPixmap(drawFern(size));
     return icon;
 }
+
+} // namespace platform

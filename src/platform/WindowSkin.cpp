@@ -1,13 +1,15 @@
-#include "app/WindowSkin.h"
+#include "platform/WindowSkin.h"
 
-#include "app/FramePictures.h"
 #include "platform/DrawingBoard.h"
+#include "platform/FramePictures.h"
 #include "platform/GbkText.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRegion>
+
+namespace platform {
 
 using platform::DrawingBoard;
 
@@ -64,7 +66,10 @@ DrawingBoard *makePiece(QWidget *window, DrawingBoard *host, const QRect &geomet
     return piece;
 }
 
-int tileCount(int length, int tile) { return int(double(length) / tile + 1); }
+int tileCount(int length, int tile)
+{
+    return int(double(length) / tile + 1);
+}
 
 void tileAcross(DrawingBoard *piece, const DrawingBoard &frame, const QRect &tile, int count)
 {
@@ -165,3 +170,5 @@ void ApplyWindowSkin(QWidget *window, DrawingBoard *hostBoard, int scheme)
     if (visible)
         window->show();
 }
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// The company's own particulars, kept in section "jbxx" of the data folder's "khda.ini": the login shows the
+// name, the main window takes a snapshot for the printouts, the company dialog edits all six.
+#include <QString>
+
+namespace platform {
+
+enum class CompanyKey { Name, Address, Phone1, Phone2, ContactPerson, ContactPhone };
+inline constexpr CompanyKey kCompanyKeys[] = {CompanyKey::Name,   CompanyKey::Address,       CompanyKey::Phone1,
+                                              CompanyKey::Phone2, CompanyKey::ContactPerson, CompanyKey::ContactPhone};
+
+namespace CompanyInfo {
+
+QString FilePath(); // DataFolder + "khda.ini"
+// An absent file or key reads as empty text.
+QString Read(CompanyKey key);
+// Whether the value reached the disk; a failed write leaves the file as it was.
+bool Write(CompanyKey key, const QString &value);
+// Removes every value; whether the file could be written.
+bool Erase();
+
+} // namespace CompanyInfo
+} // namespace platform

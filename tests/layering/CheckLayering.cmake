@@ -1,0 +1,40 @@
+# Fails when a source file includes a header of a folder above its own. Folders and what each may use:
+# platform <- calendar, users <- regions <- records <- printing, maintenance <- app (an arrow reads "is used by").
+# Run: cmake -DSOURCE_DIR=<folder holding the subsystem folders> -P CheckLayering.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT SOURCE_DIR)
+    message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+
+set(allowed_platform platform)
+set(allowed_calendar platform calendar)
+set(allowed_users platform users)
+set(allowed_regions platform calendar users regions)
+set(allowed_records platform calendar users regions records)
+set(allowed_printing platform calendar users regions records printing)
+set(allowed_maintenance platform calendar users regions records maintenance)
+set(allowed_app platform calendar users regions records printing maintenance app)
+set(folders platform calendar users regions records printing maintenance app)
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+set(violations "")
+foreach(source IN LISTS sources)
+    string(REGEX MATCH "^[^/]+" folder "${source}")
+    if(NOT folder IN_LIST folders)
+        continue()
+    endif()
+    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^/\"]+/")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^/\"]+)/.*" "\\1" target "${line}")
+        if(target IN_LIST folders AND NOT target IN_LIST allowed_${folder})
+            string(APPEND violations "\n  ${source}: ${line}")
+        endif()
+    endforeach()
+endforeach()
+
+if(violations)
+    message(FATAL_ERROR "Includes that point upward:${violations}")
+endif()
+message(STATUS "Every include points downward (${SOURCE_DIR})")
