@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 ScriptedMessages::ScriptedMessages()
 {
     platform::SetMessageService(this);
@@ -72,6 +74,35 @@ FixedClock::FixedClock(const QDateTime &now) : m_now(std::make_shared<QDateTime>
 FixedClock::~FixedClock()
 {
     platform::SetClock({});
+}
+
+ScriptedFileDialogs::ScriptedFileDialogs()
+{
+    platform::SetFileDialogAnswer([this](const QString &title, const QString &filter) {
+        titles << title;
+        filters << filter;
+        if (m_answers.isEmpty()) {
+            QTest::qFail(qPrintable(QStringLiteral("unexpected file dialog: \"%1\"").arg(title)), __FILE__, __LINE__);
+            return QString();
+        }
+        return m_answers.takeFirst();
+    });
+}
+ScriptedFileDialogs::~ScriptedFileDialogs()
+{
+    platform::SetFileDialogAnswer({});
+}
+
+FailedWrites::FailedWrites(const QStringList &pathParts)
+{
+    platform::SetFileWriteFailure([pathParts](const QString &path) {
+        return std::any_of(pathParts.begin(), pathParts.end(),
+                           [&](const QString &part) { return path.contains(part); });
+    });
+}
+FailedWrites::~FailedWrites()
+{
+    platform::SetFileWriteFailure({});
 }
 
 void TypeText(QWidget *widget, const QString &text)

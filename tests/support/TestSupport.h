@@ -69,6 +69,43 @@ private:
     std::shared_ptr<QDateTime> m_now;
 };
 
+// Answers file dialogs from a queue (a path, or the empty text for Cancel) and records each dialog's title and
+// filter. A dialog with no answer queued fails the test.
+class ScriptedFileDialogs {
+public:
+    ScriptedFileDialogs();
+    ~ScriptedFileDialogs();
+    void answer(const QString &path) { m_answers.append(path); }
+    bool allAnswersUsed() const { return m_answers.isEmpty(); }
+    QStringList titles;
+    QStringList filters;
+
+private:
+    QList<QString> m_answers;
+};
+
+// Makes every whole-file write whose path contains one of the given parts fail, as a full or read-only disk
+// would, while it lives.
+class FailedWrites {
+public:
+    explicit FailedWrites(const QStringList &pathParts = {QStringLiteral("/")});
+    ~FailedWrites();
+};
+
+// What most window tests need, in one place: a temporary program folder with a fresh data folder, scripted
+// message boxes and file dialogs, and the program end recorded. Create it in init(); in cleanup() check
+// allScriptedAnswersUsed() and then let it go.
+class ProgramTestFixture {
+public:
+    explicit ProgramTestFixture(bool createDataFolder = true) : folder(createDataFolder) {}
+    bool allScriptedAnswersUsed() const { return messages.allAnswersUsed() && dialogs.allAnswersUsed(); }
+
+    ProgramFolderFixture folder;
+    ScriptedMessages messages;
+    ScriptedFileDialogs dialogs;
+    RecordedProgramEnd end;
+};
+
 // Types as the operator does: Latin characters key by key, a run of Chinese characters committed at once by
 // the input method; "\n" is the Return key and "\b" the Backspace key.
 void TypeText(QWidget *widget, const QString &text);
