@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "app/DataFolderSetup.h"
+#include "platform/FileDialogs.h"
 #include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
 #include "platform/SharedValues.h"
