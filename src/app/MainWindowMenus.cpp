@@ -13,6 +13,8 @@
 #include "records/RegionTree.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionEntryWindow.h"
+#include "users/OperatorSwitchWindow.h"
+#include "users/UserManagerWindow.h"
 
 #include <QEventLoopLocker>
 #include <QMenuBar>
@@ -30,14 +32,26 @@ QAction *item(QMenu *menu, const char *caption, QObject *context = nullptr, std:
     return a;
 }
 
+QString TrayHint() { return QStringLiteral("TallyfernV1.02Beat版  当前操作员：") + shared::OperatorName; }
+
 } // namespace
 
 void MainWindow::createMenus()
 {
     m_systemMenu = menuBar()->addMenu(QStringLiteral("系统维护"));
-    item(m_systemMenu, "&Y.用户管理");
+    item(m_systemMenu, "&Y.用户管理", this, [this] {
+        setOperationText(QStringLiteral("启动了用户管理项"));
+        OpenUserManagerWindow();
+    });
     item(m_systemMenu, "&H.隐藏", this, [this] { hideToTray(); });
-    item(m_systemMenu, "&D.登录");
+    item(m_systemMenu, "&D.登录", this, [this] {
+        connect(OpenOperatorSwitchWindow(), &OperatorSwitchWindow::operatorSwitched, this, [this](const QString &name) {
+            shared::OperatorName = name;
+            setOperatorName(name);
+            if (m_tray)
+                m_tray->setToolTip(TrayHint());
+        });
+    });
     m_systemMenu->addSeparator();
     item(m_systemMenu, "&B.数据备份");
     item(m_systemMenu, "&F.数据恢复");
@@ -111,6 +125,9 @@ void MainWindow::toolbarClicked(int index)
     case 0:
         选择夹1->setCurrentIndex(0);
         break;
+    case 1:
+        OpenUserManagerWindow();
+        break;
     case 2:
         openRegionEntryWindow();
         break;
@@ -133,7 +150,7 @@ void MainWindow::toolbarClicked(int index)
         popUp(m_musicMenu);
         break;
     default:
-        break; // 1 新增用户, 8 帮助: their windows are opened where they are built
+        break; // 8 帮助: its window is opened where it is built
     }
 }
 
@@ -153,7 +170,7 @@ void MainWindow::hideToTray()
             trayEvent(reason == QSystemTrayIcon::DoubleClick ? 2 : reason == QSystemTrayIcon::Context ? 3 : 1);
         });
     }
-    m_tray->setToolTip(QStringLiteral("TallyfernV1.02Beat版  当前操作员：") + shared::OperatorName);
+    m_tray->setToolTip(TrayHint());
     m_tray->show();
 }
 

@@ -1,8 +1,6 @@
 #include "users/LoginCheck.h"
 
-#include "platform/RecordStore.h"
 #include "users/AdminPassword.h"
-#include "users/UserTable.h"
 
 #include <QStringList>
 
@@ -23,27 +21,18 @@ QString GreetingText(const QDateTime &now)
                                              .arg(weekdays.at(date.dayOfWeek() % 7));
 }
 
-LoginCheck::LoginCheck(QString userTablePath, QString programFolder)
-    : m_userTable(std::move(userTablePath)), m_programFolder(std::move(programFolder))
-{
-}
+LoginCheck::LoginCheck(QString programFolder) : m_programFolder(std::move(programFolder)) {}
 
 LoginOutcome LoginCheck::check(const QString &name, const QString &password)
 {
     if (name == users::kAdminName)
         return users::AdminPasswordMatches(m_programFolder, password) ? LoginOutcome::Accepted
                                                                       : LoginOutcome::WrongAdminPassword;
-    auto &store = platform::RecordStore::instance();
-    store.SelectTable(m_userTable);
-    const QString wanted = users::WithoutSpaces(name);
-    for (int n = 1; n <= store.RecordCount(); ++n) {
-        store.GoTo(n);
-        if (users::WithoutSpaces(store.ReadText(users::kName)) != wanted)
-            continue;
-        if (users::PasswordMatches(password, store.ReadText(users::kPassword)))
-            return LoginOutcome::Accepted;
-        ++m_wrongCount;
-        return m_wrongCount < 3 ? LoginOutcome::WrongPassword : LoginOutcome::ThirdWrongPassword;
+    switch (m_listedUsers.check(name, password)) {
+    case users::UserPasswordCheck::Accepted: return LoginOutcome::Accepted;
+    case users::UserPasswordCheck::WrongPassword: return LoginOutcome::WrongPassword;
+    case users::UserPasswordCheck::ThirdWrongPassword: return LoginOutcome::ThirdWrongPassword;
+    case users::UserPasswordCheck::UnknownName: break;
     }
     return LoginOutcome::UnknownName;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The login's rules without the window: the greeting by hour and the password check with its count of wrong
-// passwords. The user table must be open; the check selects it.
+// passwords.
+#include "users/UserChecks.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -17,12 +19,10 @@ enum class LoginOutcome {
 
 class LoginCheck {
 public:
-    LoginCheck(QString userTablePath, QString programFolder);
+    explicit LoginCheck(QString programFolder);
     LoginOutcome check(const QString &name, const QString &password);
-    int wrongCount() const { return m_wrongCount; }
 
 private:
-    QString m_userTable;
     QString m_programFolder;
-    int m_wrongCount = 0; // wrong passwords of listed users, for the whole run
+    users::UserPasswordCheck m_listedUsers; // counts wrong passwords of listed users for the whole run
 };

@@ -10,6 +10,7 @@
 #include "platform/SharedValues.h"
 #include "platform/WindowSkin.h"
 #include "users/AdminPassword.h"
+#include "users/UserRecords.h"
 #include "users/UserTable.h"
 
 #include <QCloseEvent>
@@ -79,7 +80,7 @@ void LoginWindow::prepare()
     if (m_hooks.prepareDataFolder && !m_hooks.prepareDataFolder())
         platform::ShowMessage(QStringLiteral("无法建立数据文件夹：%1").arg(platform::DataFolder()),
                               QStringLiteral("提示"), platform::MbOk | platform::MbError);
-    m_check = std::make_unique<LoginCheck>(users::TablePath(), platform::ProgramFolder());
+    m_check = std::make_unique<LoginCheck>(platform::ProgramFolder());
     fillUserNames();
     密码框->setFocus();
     透明标签2->setText(GreetingText(platform::Now()));
@@ -88,13 +89,8 @@ void LoginWindow::prepare()
 
 void LoginWindow::fillUserNames()
 {
-    auto &store = platform::RecordStore::instance();
-    store.OpenTable(users::TablePath());
-    store.SelectTable(users::TablePath());
-    for (int n = 1; n <= store.RecordCount(); ++n) {
-        store.GoTo(n);
-        组合框1->addItem(store.ReadText(users::kName));
-    }
+    platform::RecordStore::instance().OpenTable(users::TablePath()); // open until the hand-over
+    组合框1->addItems(users::UserNames());
     组合框1->addItem(users::kAdminName);
     组合框1->setCurrentIndex(0);
 }

@@ -1,0 +1,127 @@
+#include "users/UserRecords.h"
+
+#include "platform/RecordStore.h"
+#include "users/UserTable.h"
+
+using platform::RecordStore;
+
+namespace users {
+namespace {
+
+// Makes the user table current for one routine and puts back the current table and the user table's record
+// pointer afterwards.
+class UserTableVisit {
+public:
+    UserTableVisit() : m_previousTable(store().CurrentTable())
+    {
+        store().OpenTable(TablePath());
+        store().SelectTable(TablePath());
+        m_pointer = store().RecordNumber();
+    }
+
+    ~UserTableVisit()
+    {
+        try {
+            if (store().IsOpen(TablePath())) {
+                store().SelectTable(TablePath());
+                store().GoTo(m_pointer);
+            }
+            if (!m_previousTable.isEmpty() && store().IsOpen(m_previousTable))
+                store().SelectTable(m_previousTable);
+        } catch (const platform::PlatformError &) {
+            // Putting the pointer back is a courtesy; the routine's own error has already been raised.
+        }
+    }
+
+    static RecordStore &store() { return RecordStore::instance(); }
+
+private:
+    QString m_previousTable;
+    int m_pointer = 0;
+};
+
+int g_holds = 0;
+bool g_holdOpenedTable = false;
+
+} // namespace
+
+QStringList UserNames()
+{
+    UserTableVisit visit;
+    auto &store = UserTableVisit::store();
+    QStringList names;
+    for (int n = 1; n <= store.RecordCount(); ++n) {
+        store.GoTo(n);
+        names << store.ReadText(kName);
+    }
+    return names;
+}
+
+int FindUser(const QString &typedName)
+{
+    UserTableVisit visit;
+    auto &store = UserTableVisit::store();
+    const QString wanted = WithoutSpaces(typedName);
+    for (int n = 1; n <= store.RecordCount(); ++n) {
+        store.GoTo(n);
+        if (WithoutSpaces(store.ReadText(kName)) == wanted)
+            return n;
+    }
+    return 0;
+}
+
+QString UserNameAt(int record)
+{
+    UserTableVisit visit;
+    UserTableVisit::store().GoTo(record);
+    return UserTableVisit::store().ReadText(kName);
+}
+
+bool UserPasswordMatches(int record, const QString &typedPassword)
+{
+    UserTableVisit visit;
+    UserTableVisit::store().GoTo(record);
+    return PasswordMatches(typedPassword, UserTableVisit::store().ReadText(kPassword));
+}
+
+void AppendUser(const QString &name, const QString &password)
+{
+    const QString stored = StoredPassword(password);
+    UserTableVisit visit;
+    UserTableVisit::store().AddRecord({name, stored});
+}
+
+void RewriteUser(int record, const QString &name, const QString &newPassword)
+{
+    const QString stored = StoredPassword(newPassword);
+    UserTableVisit visit;
+    UserTableVisit::store().GoTo(record);
+    UserTableVisit::store().ModifyRecord({name, stored});
+}
+
+void DeleteUser(int record)
+{
+    UserTableVisit visit;
+    auto &store = UserTableVisit::store();
+    store.GoTo(record);
+    store.DeleteRecord();
+    store.PurgeDeleted();
+}
+
+UserTableHold::UserTableHold()
+{
+    auto &store = RecordStore::instance();
+    if (g_holds == 0) {
+        g_holdOpenedTable = !store.IsOpen(TablePath());
+        store.OpenTable(TablePath());
+    }
+    ++g_holds;
+}
+
+UserTableHold::~UserTableHold()
+{
+    if (--g_holds == 0 && g_holdOpenedTable)
+        RecordStore::instance().CloseTable(TablePath());
+}
+
+} // namespace users
