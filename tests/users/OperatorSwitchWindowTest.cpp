@@ -1,0 +1,264 @@
+// The operator switch: the check with its count of wrong passwords, the names it offers, the window's dress,
+// and the new operator reaching the main window's status bar and tray hint.
+#include "app/MainWindow.h"
+#include "app/SharedValues.h"
+#include "app/StatusBar.h"
+#include "platform/MessageBoxes.h"
+#include "platform/RecordStore.h"
+#include "users/OperatorSwitchWindow.h"
+#include "users/UserTable.h"
+#include "users/UsersTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include <memory>
+
+using platform::MbError;
+using platform::MbOk;
+using platform::MbQuestion;
+using platform::RecordStore;
+
+namespace {
+
+struct Attempt {
+    QString name;
+    QString password;
+};
+using Attempts = QList<Attempt>;
+
+const QString kAdmin = QStringLiteral("管理员");
+const QString kWrong = BoxText(QStringLiteral("密码错误！请重新输入密码。"), QStringLiteral("警告"), MbOk | MbError);
+const QString kThird =
+    BoxText(QStringLiteral("密码错误三次了，你无权改变操作员。"), QStringLiteral("提示"), MbOk | MbQuestion);
+const Users kZhangAndLi = {{"张三", "abc"}, {"李四", "def"}};
+
+void Try(QWidget *window, const Attempt &attempt, bool pressEnter)
+{
+    auto *names = Find<QComboBox>(window, "组合框1");
+    auto *password = Find<QLineEdit>(window, "密码框");
+    names->clearEditText();
+    TypeText(names, attempt.name);
+    password->clear();
+    TypeText(password, attempt.password);
+    if (pressEnter)
+        QTest::keyClick(password, Qt::Key_Return);
+    else
+        QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Attempts)
+Q_DECLARE_METATYPE(Users)
+
+class OperatorSwitchWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolderFixture> m_folder;
+    std::unique_ptr<ScriptedMessages> m_messages;
+
+    void answerOk(int boxes)
+    {
+        for (int i = 0; i < boxes; ++i)
+            m_messages->answer(platform::AnswerOk);
+    }
+
+    MainWindow *openMainWindow()
+    {
+        WriteCompleteCompanyFile();
+        MainWindow *main = OpenMainWindow();
+        RecordStore::instance().CloseTable(users::TablePath()); // as the login leaves it
+        return main;
+    }
+
+    static OperatorSwitchWindow *openedSwitchWindow()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<OperatorSwitchWindow *>(w); window && window->isVisible())
+                return window;
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<ProgramFolderFixture>();
+        m_messages = std::make_unique<ScriptedMessages>();
+        shared::OperatorName = kAdmin;
+    }
+
+    void cleanup()
+    {
+        CloseAllWindows();
+        QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
+        m_messages.reset();
+        m_folder.reset();
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<Users>("users");
+        QTest::addColumn<Attempts>("attempts");
+        QTest::addColumn<bool>("pressEnter");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("switchedTo"); // empty: nobody switched in
+        QTest::addColumn<bool>("closed");
+
+        QTest::newRow("right password, button")
+            << kZhangAndLi << Attempts{{"李四", "def"}} << false << QStringList() << "李四" << true;
+        QTest::newRow("right password, Enter")
+            << kZhangAndLi << Attempts{{"张三", "abc"}} << true << QStringList() << "张三" << true;
+        QTest::newRow("two wrong, then right")
+            << kZhangAndLi << Attempts{{"张三", "x"}, {"张三", "def"}, {"张三", "abc"}} << true
+            << QStringList{kWrong, kWrong} << "张三" << true;
+        QTest::newRow("three wrong close the window")
+            << kZhangAndLi << Attempts{{"张三", "x"}, {"张三", "y"}, {"张三", "z"}} << false
+            << QStringList{kWrong, kWrong, kThird} << "" << true;
+        QTest::newRow("wrong passwords of different users count together")
+            << kZhangAndLi << Attempts{{"张三", "def"}, {"李四", "abc"}, {"张三", "x"}} << true
+            << QStringList{kWrong, kWrong, kThird} << "" << true;
+        QTest::newRow("the administrator cannot switch in")
+            << kZhangAndLi << Attempts{{kAdmin, "40517"}, {kAdmin, "40517"}, {kAdmin, "40517"}} << false
+            << QStringList() << "" << false;
+        QTest::newRow("a listed user named like the administrator switches in with the table's password")
+            << Users{{kAdmin, "u1"}} << Attempts{{kAdmin, "40517"}, {kAdmin, "u1"}} << false << QStringList{kWrong}
+            << kAdmin << true;
+        QTest::newRow("empty user table: every check does nothing")
+            << Users() << Attempts{{"张三", "abc"}, {"", ""}, {kAdmin, "40517"}} << true << QStringList() << ""
+            << false;
+        QTest::newRow("unknown name: no message, not counted")
+            << kZhangAndLi << Attempts{{"王五", "abc"}, {"王五", "x"}, {"王五", "y"}, {"张三", "abc"}} << false
+            << QStringList() << "张三" << true;
+        QTest::newRow("spaces typed: the stored name switches in")
+            << kZhangAndLi << Attempts{{"张 三", " a b c "}} << false << QStringList() << "张三" << true;
+        QTest::newRow("spaces stored: the stored name switches in")
+            << Users{{"李 四", "d e f"}} << Attempts{{"李四", "def"}} << true << QStringList() << "李 四" << true;
+        QTest::newRow("the first record with the name decides")
+            << Users{{"张三", "aaa"}, {"张 三", "bbb"}} << Attempts{{"张 三", "bbb"}} << false << QStringList{kWrong}
+            << "" << false;
+    }
+
+    void check()
+    {
+        QFETCH(Users, users);
+        QFETCH(Attempts, attempts);
+        QFETCH(bool, pressEnter);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, switchedTo);
+        QFETCH(bool, closed);
+        AddUsers(users);
+        answerOk(messages.size());
+
+        QPointer<OperatorSwitchWindow> window = OpenOperatorSwitchWindow();
+        QSignalSpy switched(window.data(), &OperatorSwitchWindow::operatorSwitched);
+        for (const Attempt &attempt : attempts)
+            if (window && window->isVisible())
+                Try(window, attempt, pressEnter);
+
+        QCOMPARE(ShownTexts(*m_messages), messages);
+        QCOMPARE(switched.size(), switchedTo.isEmpty() ? 0 : 1);
+        if (!switchedTo.isEmpty())
+            QCOMPARE(switched.first().first().toString(), switchedTo);
+        QCOMPARE(shared::OperatorName, kAdmin); // the window announces; the main window records
+        if (closed) {
+            QTRY_VERIFY(!window);
+            QVERIFY(!RecordStore::instance().IsOpen(users::TablePath()));
+        } else {
+            QVERIFY(window->isVisible());
+            QVERIFY(RecordStore::instance().IsOpen(users::TablePath()));
+            if (!messages.isEmpty()) { // after a wrong password: cleared, the focus in it
+                QVERIFY(Find<QLineEdit>(window, "密码框")->text().isEmpty());
+                QCOMPARE(window->focusWidget(), Find<QLineEdit>(window, "密码框"));
+            }
+        }
+    }
+
+    void offersTheUsersOfTheTable_data()
+    {
+        QTest::addColumn<Users>("users");
+        QTest::newRow("empty user table") << Users();
+        QTest::newRow("users in the order added") << Users{{"王五", "1"}, {"张三", "2"}, {"李 四", "3"}};
+    }
+
+    void offersTheUsersOfTheTable()
+    {
+        QFETCH(Users, users);
+        AddUsers(users);
+        QStringList names;
+        for (const auto &user : users)
+            names << user.first;
+
+        QPointer<OperatorSwitchWindow> window = OpenOperatorSwitchWindow();
+        auto *box = Find<QComboBox>(window, "组合框1");
+        QCOMPARE(ItemTexts(box), names); // never the administrator
+        QCOMPARE(box->currentText(), names.value(0));
+        QVERIFY(box->isEditable());
+        QCOMPARE(Find<QLineEdit>(window, "密码框")->echoMode(), QLineEdit::Password);
+
+        QCOMPARE(window->windowTitle(), QString());
+        QCOMPARE(window->pos(), QPoint(50, 50));
+        QCOMPARE(window->size(), QSize(380, 250));
+        QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(Find<QWidget>(window, "skinCaption"));
+        QVERIFY(!Find<QWidget>(window, "skinIconBox")->isVisible()); // "◆" in place of an icon
+
+        QSignalSpy switched(window.data(), &OperatorSwitchWindow::operatorSwitched);
+        QTest::mouseClick(Find<QPushButton>(window, "按钮2"), Qt::LeftButton); // 放弃
+        QTRY_VERIFY(!window);
+        QVERIFY(switched.isEmpty());
+        QVERIFY(!RecordStore::instance().IsOpen(users::TablePath()));
+    }
+
+    // From the main window's menu, not modal; the count starts afresh at each opening, and a switch shows the
+    // new operator at once.
+    void switchesTheMainWindowsOperator()
+    {
+        AddUsers(kZhangAndLi);
+        MainWindow *main = openMainWindow();
+        QAction *menuItem = main->findChild<QAction *>(QStringLiteral("&D.登录"));
+        const StatusBar *status = main->statusPanel();
+        QCOMPARE(status->partText(1), kAdmin);
+
+        answerOk(5);
+        menuItem->trigger();
+        QPointer<OperatorSwitchWindow> first = openedSwitchWindow();
+        QVERIFY(first);
+        QVERIFY(!QApplication::activeModalWidget());
+        for (const char *wrong : {"x", "y", "z"})
+            Try(first, {"张三", wrong}, false);
+        QTRY_VERIFY(!first);
+        QCOMPARE(status->partText(1), kAdmin);
+        QCOMPARE(shared::OperatorName, kAdmin);
+
+        menuItem->trigger();
+        QPointer<OperatorSwitchWindow> second = openedSwitchWindow();
+        QVERIFY(second);
+        Try(second, {"张 三", "x"}, false);
+        Try(second, {"张 三", "y"}, true);
+        Try(second, {"张 三", "abc"}, true);
+        QCOMPARE(ShownTexts(*m_messages), (QStringList{kWrong, kWrong, kThird, kWrong, kWrong}));
+        QTRY_VERIFY(!second);
+        QCOMPARE(shared::OperatorName, QStringLiteral("张三"));
+        QCOMPARE(status->partText(1), QStringLiteral("张三"));
+
+        main->hideToTray();
+        if (main->trayIcon()) {
+            QCOMPARE(main->trayIcon()->toolTip(), QStringLiteral("TallyfernV1.02Beat版  当前操作员：张三"));
+            // Switching while the tray icon is up changes its hint at once.
+            menuItem->trigger();
+            Try(openedSwitchWindow(), {"李四", "def"}, false);
+            QCOMPARE(main->trayIcon()->toolTip(), QStringLiteral("TallyfernV1.02Beat版  当前操作员：李四"));
+        }
+    }
+};
+
+QTEST_MAIN(OperatorSwitchWindowTest)
+#include "OperatorSwitchWindowTest.moc"
