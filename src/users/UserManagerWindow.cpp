@@ -38,7 +38,10 @@ QPixmap UsersPicture()
     return picture;
 }
 
-void ClearChoice(QComboBox *box) { box->setCurrentIndex(-1); }
+void ClearChoice(QComboBox *box)
+{
+    box->setCurrentIndex(-1);
+}
 
 } // namespace
 

@@ -1,12 +1,12 @@
 // The user management window: its two modes, adding, changing and deleting users with what reaches the user
 // table, and the changes seen at once by the real login window and the operator switch.
+#include "users/UserManagerWindow.h"
 #include "app/MainWindow.h"
 #include "app/SharedValues.h"
 #include "app/StatusBar.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RecordStore.h"
 #include "users/OperatorSwitchWindow.h"
-#include "users/UserManagerWindow.h"
 #include "users/UserTable.h"
 #include "users/UsersTestSupport.h"
 
@@ -39,7 +39,10 @@ const QString kSureToDelete =
     BoxText(QStringLiteral("你确认要删除吗？"), QStringLiteral("提示"), MbOkCancel | MbInformation);
 const Users kZhangAndLi = {{"张三", "abc"}, {"李四", "def"}};
 
-void Click(QWidget *window, const char *name) { QTest::mouseClick(Find<QWidget>(window, name), Qt::LeftButton); }
+void Click(QWidget *window, const char *name)
+{
+    QTest::mouseClick(Find<QWidget>(window, name), Qt::LeftButton);
+}
 
 void Choose(QWidget *window, const QString &name)
 {
@@ -82,7 +85,8 @@ bool ShowsMode(QWidget *window, const ModeLayout &mode)
            Find<QRadioButton>(window, "单选框2")->isChecked() == change &&
            Find<QWidget>(window, "编辑框1")->isVisible() == !change &&
            Find<QWidget>(window, "组合框1")->isVisible() == change &&
-           Find<QWidget>(window, "标签3")->isVisible() == change && Find<QWidget>(window, "画板1")->isVisible() == change &&
+           Find<QWidget>(window, "标签3")->isVisible() == change &&
+           Find<QWidget>(window, "画板1")->isVisible() == change &&
            Find<QWidget>(window, "按钮3")->isVisible() == change;
 }
 
@@ -198,16 +202,23 @@ private slots:
         QTest::addColumn<QStringList>("namesAfter");
 
         const QStringList unchanged = {"张三", "李 四"};
-        QTest::newRow("a new user") << "王五" << "ghi" << QStringList() << unchanged + QStringList{"王五"};
+        QTest::newRow("a new user") << "王五"
+                                    << "ghi" << QStringList() << unchanged + QStringList{"王五"};
         QTest::newRow("spaces kept in the name, removed from the password")
-            << "王 五" << " g h i " << QStringList() << unchanged + QStringList{"王 五"};
+            << "王 五"
+            << " g h i " << QStringList() << unchanged + QStringList{"王 五"};
         QTest::newRow("a user named like the administrator")
             << kAdmin << "ghi" << QStringList() << unchanged + QStringList{kAdmin};
-        QTest::newRow("empty name") << "" << "ghi" << QStringList() << unchanged;
-        QTest::newRow("empty password") << "王五" << "" << QStringList() << unchanged;
-        QTest::newRow("existing name") << "张三" << "ghi" << QStringList{kExists} << unchanged;
-        QTest::newRow("existing name typed without its space") << "李四" << "ghi" << QStringList{kExists} << unchanged;
-        QTest::newRow("existing name typed with a space") << "张 三" << "ghi" << QStringList{kExists} << unchanged;
+        QTest::newRow("empty name") << ""
+                                    << "ghi" << QStringList() << unchanged;
+        QTest::newRow("empty password") << "王五"
+                                        << "" << QStringList() << unchanged;
+        QTest::newRow("existing name") << "张三"
+                                       << "ghi" << QStringList{kExists} << unchanged;
+        QTest::newRow("existing name typed without its space") << "李四"
+                                                               << "ghi" << QStringList{kExists} << unchanged;
+        QTest::newRow("existing name typed with a space") << "张 三"
+                                                          << "ghi" << QStringList{kExists} << unchanged;
     }
 
     void add()
@@ -236,6 +247,231 @@ private slots:
         } else {
             QCOMPARE(BoxTexts(window, {"编辑框1", "编辑框2"}), (QStringList{name, password}));
         }
+    }
+
+    void change_data()
+    {
+        QTest::addColumn<QString>("name");          // chosen from the list; empty: none chosen
+        QTest::addColumn<QStringList>("passwords"); // old, new, new again
+        QTest::addColumn<bool>("goneMeanwhile");    // the user deleted behind the window's back
+        QTest::addColumn<bool>("changed");
+
+        QTest::newRow("changed") << "张三" << QStringList{"abc", "xyz", "xyz"} << false << true;
+        QTest::newRow("spaces: old compared without, new stored without")
+            << "李 四" << QStringList{" d e f", "x y z", "x y z"} << false << true;
+        QTest::newRow("old password empty") << "张三" << QStringList{"", "xyz", "xyz"} << false << false;
+        QTest::newRow("new password empty") << "张三" << QStringList{"abc", "", "xyz"} << false << false;
+        QTest::newRow("repetition empty") << "张三" << QStringList{"abc", "xyz", ""} << false << false;
+        QTest::newRow("old password wrong") << "张三" << QStringList{"def", "xyz", "xyz"} << false << false;
+        QTest::newRow("repetition differs") << "张三" << QStringList{"abc", "xyz", "xyZ"} << false << false;
+        QTest::newRow("no name chosen") << "" << QStringList{"abc", "xyz", "xyz"} << false << false;
+        QTest::newRow("user no longer in the table") << "张三" << QStringList{"abc", "xyz", "xyz"} << true << false;
+    }
+
+    void change()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, passwords);
+        QFETCH(bool, goneMeanwhile);
+        QFETCH(bool, changed);
+        AddUsers({{"张三", "abc"}, {"李 四", "def"}});
+        QPointer<UserManagerWindow> window = openInChangeMode();
+        Choose(window, name);
+        if (goneMeanwhile) { // another window deleted the user after the list was filled
+            RecordStore::instance().SelectTable(users::TablePath());
+            RecordStore::instance().GoTo(1);
+            RecordStore::instance().DeleteRecord();
+            RecordStore::instance().PurgeDeleted();
+        }
+        const auto before = StoredUsers();
+        Type(window, "编辑框2", passwords[0]);
+        Type(window, "编辑框6", passwords[1]);
+        Type(window, "编辑框5", passwords[2]);
+        if (!changed)
+            answerOk(1);
+        Click(window, "按钮1");
+
+        const QStringList boxes = BoxTexts(window, {"编辑框2", "编辑框6", "编辑框5"});
+        const QString shown = Find<QComboBox>(window, "组合框1")->currentText();
+        if (!changed) {
+            QCOMPARE(ShownTexts(*m_messages), QStringList{kRefused});
+            QCOMPARE(StoredUsers(), before); // nothing written
+            QCOMPARE(boxes, passwords);
+            QCOMPARE(shown, name);
+            return;
+        }
+        QVERIFY(m_messages->shown.isEmpty());
+        QCOMPARE(StoredNames(), (QStringList{"张三", "李 四"}));
+        QVERIFY(StoredPasswordOpens(name, passwords[1]));
+        QVERIFY(!StoredPasswordOpens(name, passwords[0]));
+        for (int user = 0; user < 2; ++user)
+            if (before[user].first != name)
+                QCOMPARE(StoredUsers()[user], before[user]);
+        QCOMPARE(boxes, (QStringList{"", "", ""}));
+        QCOMPARE(shown, QString());
+        QCOMPARE(window->focusWidget(), Find<QWidget>(window, "组合框1"));
+    }
+
+    void remove_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("answer"); // -1: no question expected
+        QTest::addColumn<QStringList>("namesAfter");
+        QTest::addColumn<QStringList>("listAfter");
+
+        const QStringList all = {"张三", "李四", "王五"};
+        QTest::newRow("OK deletes") << "李四" << int(platform::AnswerOk) << QStringList{"张三", "王五"}
+                                    << QStringList{"张三", "王五"};
+        QTest::newRow("Cancel keeps") << "李四" << int(platform::AnswerCancel) << all << all;
+        QTest::newRow("no name chosen") << "" << -1 << all << all;
+    }
+
+    void remove()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, answer);
+        QFETCH(QStringList, namesAfter);
+        QFETCH(QStringList, listAfter);
+        AddUsers(kZhangAndLi + Users{{"王五", "ghi"}});
+        QPointer<UserManagerWindow> window = openInChangeMode();
+        Choose(window, name);
+        if (answer >= 0)
+            m_messages->answer(answer);
+        Click(window, "按钮3");
+
+        QCOMPARE(ShownTexts(*m_messages), answer >= 0 ? QStringList{kSureToDelete} : QStringList());
+        QCOMPARE(StoredNames(), namesAfter);
+        auto *names = Find<QComboBox>(window, "组合框1");
+        QCOMPARE(ItemTexts(names), listAfter);
+        QCOMPARE(names->currentText(), answer == platform::AnswerOk ? QString() : name);
+    }
+
+    // A colleague added, given a new password, taking over with the operator switch and deleted again, seen
+    // each time by the next login.
+    void changesReachTheNextLogin()
+    {
+        QCOMPARE(LogIn(kAdmin, "40517"), QStringList{kAdmin});
+        QPointer<UserManagerWindow> window = OpenUserManagerWindow();
+        Type(window, "编辑框1", "王五");
+        Type(window, "编辑框2", "pw 1");
+        Click(window, "按钮1");
+        shared::OperatorName.clear();
+        QCOMPARE(LogIn("王五", "pw1"), (QStringList{"王五", kAdmin}));
+        QCOMPARE(shared::OperatorName, QStringLiteral("王五"));
+
+        Click(window, "单选框2");
+        Choose(window, "王五");
+        Type(window, "编辑框2", "pw1");
+        Type(window, "编辑框6", "pw2");
+        Type(window, "编辑框5", "pw2");
+        Click(window, "按钮1");
+        shared::OperatorName.clear();
+        answerOk(1);
+        LogIn("王五", "pw1");
+        QCOMPARE(ShownTexts(*m_messages),
+                 QStringList{BoxText(QStringLiteral("密码错误！请重新输入密码。"), QStringLiteral("警告"),
+                                     platform::MbOk | platform::MbError)});
+        QVERIFY(shared::OperatorName.isEmpty());
+        LogIn("王五", "pw2");
+        QCOMPARE(shared::OperatorName, QStringLiteral("王五"));
+
+        QPointer<OperatorSwitchWindow> takeOver = OpenOperatorSwitchWindow();
+        QSignalSpy switched(takeOver.data(), &OperatorSwitchWindow::operatorSwitched);
+        Type(takeOver, "密码框", "pw2");
+        Click(takeOver, "按钮1");
+        QCOMPARE(switched.size(), 1);
+        QCOMPARE(switched.first().first().toString(), QStringLiteral("王五"));
+
+        Choose(window, "王五");
+        m_messages->answer(platform::AnswerOk);
+        Click(window, "按钮3");
+        QCOMPARE(LogIn(kAdmin, "40517"), QStringList{kAdmin}); // the only user gone
+    }
+
+    // From the main window's menu (which names the operation) and its toolbar button (which does not), not
+    // modal; deleting the operator now working leaves the operator as it is.
+    void openedFromTheMainWindow()
+    {
+        AddUsers(kZhangAndLi);
+        shared::OperatorName = QStringLiteral("张三");
+        MainWindow *main = OpenMainWindow();
+        const StatusBar *status = main->statusPanel();
+
+        QList<QWidget *> before = QApplication::topLevelWidgets();
+        main->findChild<QAction *>(QStringLiteral("&Y.用户管理"))->trigger();
+        QList<QWidget *> opened = newWindows(before);
+        QCOMPARE(opened.size(), 1);
+        QPointer<UserManagerWindow> window = qobject_cast<UserManagerWindow *>(opened[0]);
+        QVERIFY(window);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(status->partText(3), QStringLiteral("启动了用户管理项"));
+
+        Click(window, "单选框2");
+        Choose(window, "张三");
+        m_messages->answer(platform::AnswerOk);
+        Click(window, "按钮3");
+        QCOMPARE(StoredNames(), QStringList{"李四"});
+        QCOMPARE(shared::OperatorName, QStringLiteral("张三"));
+        QCOMPARE(status->partText(1), QStringLiteral("张三"));
+
+        status = main->statusPanel();
+        main->setOperationText(QStringLiteral("启动了关于"));
+        before = QApplication::topLevelWidgets();
+        auto *bar = main->findChild<QToolBar *>(QStringLiteral("工具条1"));
+        QAction *button = bar->actions().at(1);
+        QCOMPARE(button->toolTip(), QStringLiteral("新增用户"));
+        QTest::mouseClick(bar->widgetForAction(button), Qt::LeftButton);
+        opened = newWindows(before);
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(qobject_cast<UserManagerWindow *>(opened[0]));
+        QCOMPARE(status->partText(3), QStringLiteral("启动了关于"));
+    }
+
+    // Two windows hold the user table: closing one leaves it open for the other, closing both closes it.
+    void userTableOpenWhileAWindowIsOpen()
+    {
+        AddUsers(kZhangAndLi);
+        auto &store = RecordStore::instance();
+        QPointer<OperatorSwitchWindow> takeOver = OpenOperatorSwitchWindow();
+        QPointer<UserManagerWindow> window = OpenUserManagerWindow();
+        QVERIFY(store.IsOpen(users::TablePath()));
+        takeOver->close();
+        QTRY_VERIFY(!takeOver);
+        QVERIFY(store.IsOpen(users::TablePath()));
+        Click(window, "单选框2");
+        QCOMPARE(ItemTexts(Find<QComboBox>(window, "组合框1")), (QStringList{"张三", "李四"}));
+        window->close();
+        QTRY_VERIFY(!window);
+        QVERIFY(!store.IsOpen(users::TablePath()));
+    }
+
+    // A user table kept from before these windows existed: its users log in, are listed, change their
+    // password and switch in.
+    void earlierUserTableKeepsWorking()
+    {
+        QVERIFY(QFile::remove(users::TablePath()));
+        QVERIFY(QFile::copy(TALLYFERN_FIXTURES "/users/yhb.edb", users::TablePath()));
+        QFile::setPermissions(users::TablePath(), QFile::ReadOwner | QFile::WriteOwner);
+
+        QCOMPARE(LogIn("张三", "abc"), (QStringList{"张三", "李 四", kAdmin}));
+        QCOMPARE(shared::OperatorName, QStringLiteral("张三"));
+
+        QPointer<UserManagerWindow> window = openInChangeMode();
+        QCOMPARE(ItemTexts(Find<QComboBox>(window, "组合框1")), (QStringList{"张三", "李 四"}));
+        Choose(window, "李 四");
+        Type(window, "编辑框2", "def");
+        Type(window, "编辑框6", "ghi");
+        Type(window, "编辑框5", "ghi");
+        Click(window, "按钮1");
+        QVERIFY(m_messages->shown.isEmpty());
+
+        QPointer<OperatorSwitchWindow> takeOver = OpenOperatorSwitchWindow();
+        QSignalSpy switched(takeOver.data(), &OperatorSwitchWindow::operatorSwitched);
+        Find<QComboBox>(takeOver, "组合框1")->setCurrentIndex(1);
+        Type(takeOver, "密码框", "ghi");
+        Click(takeOver, "按钮1");
+        QCOMPARE(switched.size(), 1);
+        QCOMPARE(switched.first().first().toString(), QStringLiteral("李 四"));
     }
 };
 

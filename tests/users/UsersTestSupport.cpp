@@ -92,9 +92,12 @@ QStringList LogIn(const QString &name, const QString &password)
     TypeText(names, name);
     TypeText(Find<QLineEdit>(login, "密码框"), password);
     QTest::mouseClick(Find<QPushButton>(login, "登录按钮"), Qt::LeftButton);
+    QList<QPointer<QWidget>> opened;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (!before.contains(w) && w->inherits("MainWindow"))
-            delete w;
+            opened << w;
+    for (const QPointer<QWidget> &w : opened)
+        delete w.data();
     delete login.data();
     return offered;
 }
