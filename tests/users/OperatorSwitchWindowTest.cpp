@@ -257,6 +257,7 @@ private slots:
             Try(openedSwitchWindow(), {"李四", "def"}, false);
             QCOMPARE(main->trayIcon()->toolTip(), QStringLiteral("TallyfernV1.02Beat版  当前操作员：李四"));
         }
+        delete main; // before the tray icon's own window, which the clean-up would delete first
     }
 };
 
