@@ -1,11 +1,12 @@
 // The operator switch: the check with its count of wrong passwords, the names it offers, the window's dress,
 // and the new operator reaching the main window's status bar and tray hint.
 #include "users/OperatorSwitchWindow.h"
+
 #include "app/MainWindow.h"
-#include "app/SharedValues.h"
 #include "app/StatusBar.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RecordStore.h"
+#include "platform/SharedValues.h"
 #include "users/UserTable.h"
 #include "users/UsersTestSupport.h"
 

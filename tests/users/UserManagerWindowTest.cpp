@@ -1,11 +1,12 @@
 // The user management window: its two modes, adding, changing and deleting users with what reaches the user
 // table, and the changes seen at once by the real login window and the operator switch.
 #include "users/UserManagerWindow.h"
+
 #include "app/MainWindow.h"
-#include "app/SharedValues.h"
 #include "app/StatusBar.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RecordStore.h"
+#include "platform/SharedValues.h"
 #include "users/OperatorSwitchWindow.h"
 #include "users/UserTable.h"
 #include "users/UsersTestSupport.h"

@@ -1,8 +1,9 @@
 #include "users/UsersTestSupport.h"
 
-#include "app/SharedValues.h"
+#include "app/StartUp.h"
 #include "platform/IniFile.h"
 #include "platform/PasswordHash.h"
+#include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
 #include "users/LoginWindow.h"
 #include "users/UserTable.h"
@@ -78,13 +79,13 @@ QString BoxText(const QString &text, const QString &title, int flags)
 void WriteCompleteCompanyFile()
 {
     for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
-        platform::IniFile::Write(shared::DataFolder + "khda.ini", "jbxx", key, QStringLiteral("测试值"));
+        platform::IniFile::Write(platform::DataFolder() + "khda.ini", "jbxx", key, QStringLiteral("测试值"));
 }
 
 QStringList LogIn(const QString &name, const QString &password)
 {
     const QList<QWidget *> before = QApplication::topLevelWidgets();
-    QPointer<LoginWindow> login = new LoginWindow;
+    QPointer<LoginWindow> login = new LoginWindow(ProgramLoginHooks());
     login->show();
     auto *names = Find<QComboBox>(login, "组合框1");
     const QStringList offered = ItemTexts(names);
