@@ -63,13 +63,12 @@ Q_DECLARE_METATYPE(Users)
 class OperatorSwitchWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ProgramTestFixture> m_program;
 
     void answerOk(int boxes)
     {
         for (int i = 0; i < boxes; ++i)
-            m_messages->answer(platform::AnswerOk);
+            m_program->messages.answer(platform::AnswerOk);
     }
 
     MainWindow *openMainWindow()
@@ -91,17 +90,16 @@ class OperatorSwitchWindowTest : public QObject {
 private slots:
     void init()
     {
-        m_folder = std::make_unique<ProgramFolderFixture>();
-        m_messages = std::make_unique<ScriptedMessages>();
+        m_program = std::make_unique<ProgramTestFixture>();
         shared::OperatorName = kAdmin;
     }
 
     void cleanup()
     {
         CloseAllWindows();
-        QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
-        m_messages.reset();
-        m_folder.reset();
+        QVERIFY2(m_program->allScriptedAnswersUsed(), "a scripted answer was never asked for");
+        QVERIFY(m_program->end.codes.isEmpty());
+        m_program.reset();
     }
 
     void check_data()
@@ -164,7 +162,7 @@ private slots:
             if (window && window->isVisible())
                 Try(window, attempt, pressEnter);
 
-        QCOMPARE(ShownTexts(*m_messages), messages);
+        QCOMPARE(ShownTexts(m_program->messages), messages);
         QCOMPARE(switched.size(), switchedTo.isEmpty() ? 0 : 1);
         if (!switchedTo.isEmpty())
             QCOMPARE(switched.first().first().toString(), switchedTo);
@@ -245,7 +243,7 @@ private slots:
         Try(second, {"张 三", "x"}, false);
         Try(second, {"张 三", "y"}, true);
         Try(second, {"张 三", "abc"}, true);
-        QCOMPARE(ShownTexts(*m_messages), (QStringList{kWrong, kWrong, kThird, kWrong, kWrong}));
+        QCOMPARE(ShownTexts(m_program->messages), (QStringList{kWrong, kWrong, kThird, kWrong, kWrong}));
         QTRY_VERIFY(!second);
         QCOMPARE(shared::OperatorName, QStringLiteral("张三"));
         QCOMPARE(status->partText(1), QStringLiteral("张三"));

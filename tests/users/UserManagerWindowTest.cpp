@@ -101,14 +101,12 @@ Q_DECLARE_METATYPE(Users)
 class UserManagerWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<RecordedProgramEnd> m_ended;
+    std::unique_ptr<ProgramTestFixture> m_program;
 
     void answerOk(qsizetype boxes)
     {
         for (qsizetype i = 0; i < boxes; ++i)
-            m_messages->answer(platform::AnswerOk);
+            m_program->messages.answer(platform::AnswerOk);
     }
 
     static QPointer<UserManagerWindow> openInChangeMode()
@@ -130,9 +128,7 @@ class UserManagerWindowTest : public QObject {
 private slots:
     void init()
     {
-        m_folder = std::make_unique<ProgramFolderFixture>();
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_ended = std::make_unique<RecordedProgramEnd>();
+        m_program = std::make_unique<ProgramTestFixture>();
         shared::ProgramTitle = shared::kProgramTitleText;
         shared::OperatorName = kAdmin;
         WriteCompleteCompanyFile();
@@ -141,11 +137,9 @@ private slots:
     void cleanup()
     {
         CloseAllWindows();
-        QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
-        QVERIFY(m_ended->codes.isEmpty());
-        m_ended.reset();
-        m_messages.reset();
-        m_folder.reset();
+        QVERIFY2(m_program->allScriptedAnswersUsed(), "a scripted answer was never asked for");
+        QVERIFY(m_program->end.codes.isEmpty());
+        m_program.reset();
     }
 
     void modes()
@@ -237,7 +231,7 @@ private slots:
         Type(window, "编辑框2", password);
         Click(window, "按钮1");
 
-        QCOMPARE(ShownTexts(*m_messages), messages);
+        QCOMPARE(ShownTexts(m_program->messages), messages);
         QCOMPARE(StoredNames(), namesAfter);
         QCOMPARE(StoredUsers().mid(0, 2), before); // the users there are left alone
         if (namesAfter.size() > before.size()) {
@@ -295,13 +289,13 @@ private slots:
         const QStringList boxes = BoxTexts(window, {"编辑框2", "编辑框6", "编辑框5"});
         const QString shown = Find<QComboBox>(window, "组合框1")->currentText();
         if (!changed) {
-            QCOMPARE(ShownTexts(*m_messages), QStringList{kRefused});
+            QCOMPARE(ShownTexts(m_program->messages), QStringList{kRefused});
             QCOMPARE(StoredUsers(), before); // nothing written
             QCOMPARE(boxes, passwords);
             QCOMPARE(shown, name);
             return;
         }
-        QVERIFY(m_messages->shown.isEmpty());
+        QVERIFY(m_program->messages.shown.isEmpty());
         QCOMPARE(StoredNames(), (QStringList{"张三", "李 四"}));
         QVERIFY(StoredPasswordOpens(name, passwords[1]));
         QVERIFY(!StoredPasswordOpens(name, passwords[0]));
@@ -337,10 +331,10 @@ private slots:
         QPointer<UserManagerWindow> window = openInChangeMode();
         Choose(window, name);
         if (answer >= 0)
-            m_messages->answer(answer);
+            m_program->messages.answer(answer);
         Click(window, "按钮3");
 
-        QCOMPARE(ShownTexts(*m_messages), answer >= 0 ? QStringList{kSureToDelete} : QStringList());
+        QCOMPARE(ShownTexts(m_program->messages), answer >= 0 ? QStringList{kSureToDelete} : QStringList());
         QCOMPARE(StoredNames(), namesAfter);
         auto *names = Find<QComboBox>(window, "组合框1");
         QCOMPARE(ItemTexts(names), listAfter);
@@ -369,7 +363,7 @@ private slots:
         shared::OperatorName.clear();
         answerOk(1);
         LogIn("王五", "pw1");
-        QCOMPARE(ShownTexts(*m_messages),
+        QCOMPARE(ShownTexts(m_program->messages),
                  QStringList{BoxText(QStringLiteral("密码错误！请重新输入密码。"), QStringLiteral("警告"),
                                      platform::MbOk | platform::MbError)});
         QVERIFY(shared::OperatorName.isEmpty());
@@ -384,7 +378,7 @@ private slots:
         QCOMPARE(switched.first().first().toString(), QStringLiteral("王五"));
 
         Choose(window, "王五");
-        m_messages->answer(platform::AnswerOk);
+        m_program->messages.answer(platform::AnswerOk);
         Click(window, "按钮3");
         QCOMPARE(LogIn(kAdmin, "40517"), QStringList{kAdmin}); // the only user gone
     }
@@ -409,7 +403,7 @@ private slots:
 
         Click(window, "单选框2");
         Choose(window, "张三");
-        m_messages->answer(platform::AnswerOk);
+        m_program->messages.answer(platform::AnswerOk);
         Click(window, "按钮3");
         QCOMPARE(StoredNames(), QStringList{"李四"});
         QCOMPARE(shared::OperatorName, QStringLiteral("张三"));
@@ -464,7 +458,7 @@ private slots:
         Type(window, "编辑框6", "ghi");
         Type(window, "编辑框5", "ghi");
         Click(window, "按钮1");
-        QVERIFY(m_messages->shown.isEmpty());
+        QVERIFY(m_program->messages.shown.isEmpty());
 
         QPointer<OperatorSwitchWindow> takeOver = OpenOperatorSwitchWindow();
         QSignalSpy switched(takeOver.data(), &OperatorSwitchWindow::operatorSwitched);
