@@ -1,12 +1,36 @@
 #include "app/DataFolderSetup.h"
 
+#include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
 #include "records/CustomerTable.h"
 #include "regions/RegionTable.h"
 #include "users/UserTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+// Outside any namespace: Q_INIT_RESOURCE names a global function.
+static void InitMusicResource() { Q_INIT_RESOURCE(music); }
+
+namespace {
+
+// The background-music pieces compiled into the program, written into the data folder where missing. A piece
+// that cannot be written only stays silent.
+void InstallMissingMusic(const QString &dataFolder)
+{
+    InitMusicResource();
+    for (const QFileInfo &piece : QDir(QStringLiteral(":/music")).entryInfoList(QDir::Files)) {
+        const QString target = dataFolder + piece.fileName();
+        if (QFileInfo::exists(target))
+            continue;
+        QFile source(piece.filePath());
+        if (source.open(QIODevice::ReadOnly))
+            platform::WriteWholeFile(target, source.readAll());
+    }
+}
+
+} // namespace
 
 bool EnsureDataFolder(const QString &dataFolder)
 {
@@ -23,5 +47,6 @@ bool EnsureDataFolder(const QString &dataFolder)
         if (!QFileInfo::exists(path))
             platform::RecordStore::CreateTable(path, table.fields);
     }
+    InstallMissingMusic(dataFolder);
     return true;
 }

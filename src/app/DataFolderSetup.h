@@ -2,5 +2,6 @@
 #include <QString>
 
 // Creates the data folder and the customer, region and user tables that are missing, empty and with their
-// fields. Existing files are never replaced. Returns false when the folder cannot be created.
+// fields, and writes the background-music pieces that are missing. Existing files are never replaced.
+// Returns false when the folder cannot be created.
 bool EnsureDataFolder(const QString &dataFolder);

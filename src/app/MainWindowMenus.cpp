@@ -1,7 +1,11 @@
 // The main window's menu bar, pop-up menus, toolbar and tray icon.
 #include "app/MainWindow.h"
 
+#include "app/AboutWindow.h"
+#include "app/Accessories.h"
 #include "app/CompanyInfoWindow.h"
+#include "app/Mp3PlayerWindow.h"
+#include "app/MusicSettingsWindow.h"
 #include "app/TabControl.h"
 #include "app/ToolbarPictures.h"
 #include "calendar/CalendarWindow.h"
@@ -60,8 +64,12 @@ void MainWindow::createMenus()
     item(m_systemMenu, "退出系统", this, [] { platform::EndProgram(0); });
 
     QMenu *programs = menuBar()->addMenu(QStringLiteral("&F.程序"));
-    for (const char *caption : {"&J.计算器", "&C.计事本", "&K.扫雷", "&Q.听音乐", "&M.MP3播放器"})
-        item(programs, caption);
+    for (const AccessoryProgram &program : AccessoryPrograms())
+        item(programs, program.menuCaption.toUtf8().constData(), this, [this, &program] {
+            LaunchProgram(program.candidates);
+            setOperationText(program.operationText);
+        });
+    item(programs, "&M.MP3播放器", this, [] { OpenMp3PlayerWindow(); });
     item(programs, "&W.万年历", this, [] { OpenCalendarWindow(); });
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&E.编辑"));
@@ -75,8 +83,14 @@ void MainWindow::createMenus()
     item(info, "公司基本信息", this, [this] { openCompanyInfo(); });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&H.使用帮助"));
-    item(help, "&H.帮助");
-    item(help, "&A.关于");
+    item(help, "&H.帮助", this, [this] {
+        OpenHelpFile();
+        setOperationText(QStringLiteral("启动了帮助"));
+    });
+    item(help, "&A.关于", this, [this] {
+        OpenAboutWindow();
+        setOperationText(QStringLiteral("启动了关于"));
+    });
 }
 
 void MainWindow::createPopupMenus()
@@ -97,8 +111,8 @@ void MainWindow::createPopupMenus()
     });
 
     m_musicMenu = new QMenu(QStringLiteral("音乐"), this);
-    item(m_musicMenu, "MP3播放");
-    item(m_musicMenu, "背景音乐设置");
+    item(m_musicMenu, "MP3播放", this, [] { OpenMp3PlayerWindow(); });
+    item(m_musicMenu, "背景音乐设置", this, [] { OpenMusicSettingsWindow(); });
 }
 
 void MainWindow::createToolbar()
@@ -149,8 +163,11 @@ void MainWindow::toolbarClicked(int index)
     case 7:
         popUp(m_musicMenu);
         break;
+    case 8:
+        OpenHelpFile();
+        break;
     default:
-        break; // 8 帮助: its window is opened where it is built
+        break;
     }
 }
 

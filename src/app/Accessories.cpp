@@ -1,0 +1,42 @@
+#include "app/Accessories.h"
+
+#include "platform/ProgramServices.h"
+#include "platform/Processes.h"
+
+const QList<AccessoryProgram> &AccessoryPrograms()
+{
+    static const QList<AccessoryProgram> programs = {
+        {QStringLiteral("&J.计算器"),
+         {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"},
+         QStringLiteral("启动了计算机")},
+        {QStringLiteral("&C.计事本"),
+         {"gnome-text-editor", "gedit", "kwrite", "kate", "mousepad", "pluma", "xed", "featherpad", "leafpad"},
+         QStringLiteral("启动了计事本")},
+        {QStringLiteral("&K.扫雷"), {"gnome-mines", "kmines", "xdemineur"}, QStringLiteral("启动了扫雷游戏")},
+        {QStringLiteral("&Q.听音乐"),
+         {"rhythmbox", "elisa", "audacious", "lollypop", "strawberry", "clementine", "vlc"},
+         QStringLiteral("启动了听音乐功能")},
+    };
+    return programs;
+}
+
+const QStringList &SystemInformationPrograms()
+{
+    static const QStringList programs = {"hardinfo", "kinfocenter", "gnome-system-monitor", "mate-system-monitor"};
+    return programs;
+}
+
+void LaunchProgram(const QStringList &candidates)
+{
+    for (const QString &candidate : candidates) {
+        const QString program = platform::FindProgram(candidate);
+        if (!program.isEmpty()) {
+            platform::StartProgram(program);
+            return;
+        }
+    }
+}
+
+QString HelpFile() { return platform::ProgramFolder() + QStringLiteral("帮助.html"); }
+
+void OpenHelpFile() { platform::OpenDocument(HelpFile()); }
