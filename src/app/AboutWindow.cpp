@@ -27,9 +27,8 @@ constexpr int kScrollTopLimit = -150;
 constexpr int kScrollRestart = 290;
 constexpr int kAnimationFrameMs = 150;
 
-const char *const kScrollNote = "尊敬的用户：\n\n感谢您使用 Tallyfern 客户档案管理。\n\n"
-                                "请常做数据备份，并把备份文件另存一份在别处。\n\n"
-                                "有不明白的地方，请打开“使用帮助”里的帮助。\n\n祝您生意兴隆！";
+const char *const kScrollNote = "尊敬的用户：\n\n感谢您使用Tallyfern客户档案管理。\n\n请经常备份数据，"
+                                "备份文件另存一份。\n\n祝您生意兴隆！";
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QRect &geometry, const QString &text = {})
 {
@@ -126,7 +125,7 @@ void AboutWindow::createScrollPanel()
     画板1->setBackgroundColor(QColor(246, 248, 255));
     画板1->setFocusPolicy(Qt::ClickFocus);
     透明标签2 = MakeLabel(画板1, "透明标签2", {0, 95, 128, 177});
-    透明标签2->setFont(QFont(QStringLiteral("楷体_GB2312"), 11));
+    透明标签2->setFont(QFont(QStringLiteral("楷体_GB2312"), 10));
     透明标签2->setWordWrap(true);
     透明标签2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     画板1->installEventFilter(this);
