@@ -14,5 +14,5 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s <file.png>\n", argv[0]);
         return 2;
     }
-    return ProgramIcon().pixmap(48, 48).save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    return platform::ProgramIcon().pixmap(48, 48).save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

@@ -68,7 +68,7 @@ QImage AboutBanner()
     sky.setColorAt(0, QColor(214, 236, 250));
     sky.setColorAt(1, QColor(244, 250, 236));
     p.fillRect(image.rect(), sky);
-    p.drawPixmap(8, 12, ProgramIcon().pixmap(48, 48));
+    p.drawPixmap(8, 12, platform::ProgramIcon().pixmap(48, 48));
     p.setPen(QColor(20, 90, 50));
     p.setFont(QFont(QStringLiteral("Sans Serif"), 15, QFont::Bold));
     p.drawText(QRect(62, 8, 104, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tallyfern"));
