@@ -57,17 +57,24 @@ void DrawSun(QPainter &p, const QPointF &centre, double turnDegrees)
     p.restore();
 }
 
+// A picture filled with a sky that brightens from the top colour down to the bottom colour.
+QImage Sky(int width, int height, const QColor &top, const QColor &bottom)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QLinearGradient sky(0, 0, 0, height);
+    sky.setColorAt(0, top);
+    sky.setColorAt(1, bottom);
+    QPainter(&image).fillRect(image.rect(), sky);
+    return image;
+}
+
 } // namespace
 
 QImage AboutBanner()
 {
-    QImage image(167, 72, QImage::Format_ARGB32_Premultiplied);
+    QImage image = Sky(167, 72, QColor(214, 236, 250), QColor(244, 250, 236));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, 72);
-    sky.setColorAt(0, QColor(214, 236, 250));
-    sky.setColorAt(1, QColor(244, 250, 236));
-    p.fillRect(image.rect(), sky);
     p.drawPixmap(8, 12, platform::ProgramIcon().pixmap(48, 48));
     p.setPen(QColor(20, 90, 50));
     p.setFont(QFont(QStringLiteral("Sans Serif"), 15, QFont::Bold));
@@ -76,6 +83,7 @@ QImage AboutBanner()
     p.drawText(QRect(62, 38, 104, 26), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("客户档案管理"));
     p.setPen(QPen(QColor(120, 170, 120), 1));
     p.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    p.end();
     return image;
 }
 
@@ -83,19 +91,16 @@ QList<QImage> AboutAnimationFrames()
 {
     QList<QImage> frames;
     for (int i = 0; i < kFrames; ++i) {
-        QImage image(100, 80, QImage::Format_ARGB32_Premultiplied);
+        QImage image = Sky(100, 80, QColor(190, 225, 250), QColor(236, 246, 252));
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient sky(0, 0, 0, 80);
-        sky.setColorAt(0, QColor(190, 225, 250));
-        sky.setColorAt(1, QColor(236, 246, 252));
-        p.fillRect(image.rect(), sky);
         p.fillRect(QRect(0, 68, 100, 12), QColor(150, 200, 110));
         // One turn of the rays' pattern over the six frames, so the loop has no seam.
         DrawSun(p, QPointF(76, 20), i * (360.0 / kSunRays) / kFrames);
         const double sway = 7 * qSin(2 * M_PI * i / kFrames);
         DrawFrond(p, QPointF(30, 70), 56, sway);
         DrawFrond(p, QPointF(48, 70), 40, -sway * 0.7 + 12);
+        p.end();
         frames.append(image);
     }
     return frames;
