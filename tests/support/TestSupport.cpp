@@ -12,10 +12,14 @@
 #include <QInputMethodEvent>
 #include <QListWidget>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 
 ScriptedMessages::ScriptedMessages()
 {
@@ -104,6 +108,29 @@ FailedWrites::FailedWrites(const QStringList &pathParts)
 FailedWrites::~FailedWrites()
 {
     platform::SetFileWriteFailure({});
+}
+
+namespace {
+
+qint64 setFileSizeLimit(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN); // a refused write fails with an error instead of ending the process
+    rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const qint64 previous = qint64(limit.rlim_cur);
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return previous;
+}
+
+} // namespace
+
+FullDisk::FullDisk(qint64 bytes) : m_previous(setFileSizeLimit(bytes)) {}
+FullDisk::~FullDisk() { setFileSizeLimit(m_previous); }
+
+void FullDisk::limitChild(QProcess &process, qint64 bytes)
+{
+    process.setChildProcessModifier([bytes] { setFileSizeLimit(bytes); });
 }
 
 void TypeText(QWidget *widget, const QString &text)

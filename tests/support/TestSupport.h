@@ -12,6 +12,7 @@
 #include <memory>
 
 class QComboBox;
+class QProcess;
 class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -104,6 +105,18 @@ public:
     ScriptedMessages messages;
     ScriptedFileDialogs dialogs;
     RecordedProgramEnd end;
+};
+
+// While it lives, no file of this process may grow beyond `bytes`: the kernel refuses the write beyond it, as a
+// full disk does, with nothing faked above it. limitChild() puts the same limit on a process about to start.
+class FullDisk {
+public:
+    explicit FullDisk(qint64 bytes = 0);
+    ~FullDisk();
+    static void limitChild(QProcess &process, qint64 bytes = 0);
+
+private:
+    qint64 m_previous;
 };
 
 // Types as the operator does: Latin characters key by key, a run of Chinese characters committed at once by
