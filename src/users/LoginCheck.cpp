@@ -30,9 +30,13 @@ LoginCheck::LoginCheck(QString userTablePath, QString programFolder)
 
 LoginOutcome LoginCheck::check(const QString &name, const QString &password)
 {
-    if (name == users::kAdminName)
-        return users::AdminPasswordMatches(m_programFolder, password) ? LoginOutcome::Accepted
-                                                                      : LoginOutcome::WrongAdminPassword;
+    if (name == users::kAdminName) {
+        switch (users::CheckAdminPassword(m_programFolder, password)) {
+        case users::AdminCheck::Matches: return LoginOutcome::Accepted;
+        case users::AdminCheck::Wrong: return LoginOutcome::WrongAdminPassword;
+        case users::AdminCheck::SettingUnreadable: return LoginOutcome::AdminSettingUnreadable;
+        }
+    }
     auto &store = platform::RecordStore::instance();
     store.SelectTable(m_userTable);
     const QString wanted = users::WithoutSpaces(name);

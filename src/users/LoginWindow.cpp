@@ -120,6 +120,9 @@ void LoginWindow::on登录按钮Clicked()
                     MbOk | MbQuestion);
         EndProgram(0);
         break;
+    case LoginOutcome::AdminSettingUnreadable:
+        ShowMessage(users::UnreadableSettingMessage(shared::ProgramFolder), QStringLiteral("提示"), MbOk | MbError);
+        break;
     case LoginOutcome::UnknownName:
         break;
     }
