@@ -29,6 +29,8 @@ public:
     bool hasBytes() const;
 
     static void create(const QString &path, const std::vector<FieldDef> &fields);
+    static void removeCreationLeftovers(const QString &path);
+    static void remove(const QString &path); // the table file and its companion
 
 private:
     class Transaction;

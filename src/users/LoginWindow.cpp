@@ -76,9 +76,9 @@ void LoginWindow::prepare()
     platform::ApplyWindowSkin(this, 画板3, platform::SilverSkin);
     const QString company = platform::CompanyInfo::Read(platform::CompanyKey::Name);
     透明标签4->setText(company.isEmpty() ? QStringLiteral("？？？？...") : company);
-    if (m_hooks.prepareDataFolder && !m_hooks.prepareDataFolder())
-        platform::ShowMessage(QStringLiteral("无法建立数据文件夹：%1").arg(platform::DataFolder()),
-                              QStringLiteral("提示"), platform::MbOk | platform::MbError);
+    if (const QString problem = m_hooks.prepareDataFolder ? m_hooks.prepareDataFolder() : QString();
+        !problem.isEmpty())
+        platform::ShowMessage(problem, QStringLiteral("提示"), platform::MbOk | platform::MbError);
     m_check = std::make_unique<LoginCheck>(users::TablePath(), platform::ProgramFolder());
     fillUserNames();
     密码框->setFocus();
