@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,7 +104,7 @@ void buildTable(const QString &path, const std::vector<FieldDef> &fields, bool a
         if (anyBytes) {
             // the companion must exist before it can be attached for writing
             sqlite3_close(sqlite::openConnection(RecordStore::CompanionPath(path), true));
-            sqlite::attachCompanion(db, path, RecordStore::CompanionPath(path));
+            sqlite::attachCompanion(db, RecordStore::CompanionPath(path));
         }
         exec(db, "BEGIN IMMEDIATE", path);
         exec(db, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId), path);
@@ -191,16 +192,43 @@ RecordTable::RecordTable(const QString &path) : m_path(path)
         if (!id.step() || id.integer(0) != kApplicationId)
             fail(QStringLiteral("不是本程序的数据表文件"));
         loadFields();
-        if (hasBytes()) {
-            if (!QFileInfo::exists(RecordStore::CompanionPath(path)))
-                fail(QStringLiteral("缺少附属文件 %1").arg(QFileInfo(RecordStore::CompanionPath(path)).fileName()));
-            sqlite::attachCompanion(m_db, path, RecordStore::CompanionPath(path));
-        }
         loadIds();
+        if (hasBytes()) {
+            const QString companion = QFileInfo(RecordStore::CompanionPath(path)).fileName();
+            if (!QFileInfo::exists(RecordStore::CompanionPath(path)))
+                fail(QStringLiteral("缺少附属文件 %1").arg(companion));
+            if (const QString problem = attachCompanion(); !problem.isEmpty())
+                fail(QStringLiteral("附属文件 %1 %2").arg(companion, problem));
+        }
     } catch (...) {
         sqlite3_close(m_db);
         throw;
     }
+}
+
+// The companion is checked as the table is, when it is opened: that it is one, that it holds the byte fields,
+// and that every record with bytes has them there. Returns what is wrong, or the empty text.
+QString RecordTable::attachCompanion()
+{
+    const QString companion = RecordStore::CompanionPath(m_path);
+    QStringList present;
+    try {
+        sqlite::attachCompanion(m_db, companion);
+        Statement columns(m_db, "PRAGMA edt.table_info(tf_bytes)", companion);
+        while (columns.step())
+            present << columns.text(1);
+    } catch (const PlatformError &error) {
+        return QStringLiteral("已损坏：%1").arg(error.message());
+    }
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == FieldType::Bytes && !present.contains(columnName(int(i) + 1)))
+            return QStringLiteral("是空文件，或者不是这个数据表的附属文件");
+    Statement missing(m_db, "SELECT count(*) FROM tf_records WHERE bytemask <> 0 "
+                            "AND id NOT IN (SELECT id FROM edt.tf_bytes)", m_path);
+    missing.step();
+    if (missing.integer(0) > 0)
+        return QStringLiteral("缺少 %1 条记录的相片等数据").arg(missing.integer(0));
+    return {};
 }
 
 RecordTable::~RecordTable()

@@ -35,6 +35,7 @@ public:
 private:
     class Transaction;
     void loadFields();
+    QString attachCompanion();
     void loadIds();
     void loadBlock(int record, int field);
     void loadColumn(int field);
