@@ -246,4 +246,26 @@ void RecordStore::CopyRecords(const QString &targetPath, const RecordCondition &
         m_currentTable = wasOpen ? m_tables[k].get() : nullptr;
 }
 
+KeptPosition::KeptPosition(const QString &path) : m_path(path), m_previousTable(RecordStore::instance().CurrentTable())
+{
+    auto &store = RecordStore::instance();
+    store.SelectTable(path);
+    m_pointer = store.RecordNumber();
+}
+
+KeptPosition::~KeptPosition()
+{
+    auto &store = RecordStore::instance();
+    try {
+        if (store.IsOpen(m_path)) {
+            store.SelectTable(m_path);
+            store.GoTo(m_pointer);
+        }
+        if (!m_previousTable.isEmpty() && store.IsOpen(m_previousTable))
+            store.SelectTable(m_previousTable);
+    } catch (...) {
+        // a table closed behind the walk's back has no position to keep
+    }
+}
+
 } // namespace platform

@@ -97,4 +97,19 @@ private:
     RecordTable *m_currentTable = nullptr; // the table m_current names, looked up once per SelectTable
 };
 
+// Keeps the current table and the record pointer of one open table while a walk moves them, and puts both back
+// when it goes, also when the walk stops with a PlatformError. Selects that table.
+class KeptPosition {
+public:
+    explicit KeptPosition(const QString &path);
+    ~KeptPosition();
+    KeptPosition(const KeptPosition &) = delete;
+    KeptPosition &operator=(const KeptPosition &) = delete;
+
+private:
+    QString m_path;
+    QString m_previousTable;
+    int m_pointer;
+};
+
 } // namespace platform

@@ -304,6 +304,13 @@ Statement &RecordTable::blockQuery(quint64 columns, bool withByteMask)
     return *query;
 }
 
+// A value of another type is kept as an invalid value and raised only when that record's field is read, so
+// that a walk meets a damaged record where it stands, not at the first record of its block.
+QVariant RecordTable::cachedText(const sqlite::Statement &q, int col)
+{
+    return q.isText(col) ? QVariant(q.text(col)) : QVariant();
+}
+
 void RecordTable::loadBlock(int record, int field)
 {
     m_blockStart = 0;
@@ -323,9 +330,7 @@ void RecordTable::loadBlock(int record, int field)
         for (size_t i = 0; i < m_fields.size(); ++i) {
             if (!(columns & columnBit(int(i) + 1)))
                 continue; // a byte field is read from the companion when first asked for
-            if (!q.isText(col))
-                fail(QStringLiteral("第 %1 条记录的第 %2 个字段不是文本").arg(n).arg(i + 1));
-            m_block[size_t(n - record) * m_fields.size() + i] = q.text(col++);
+            m_block[size_t(n - record) * m_fields.size() + i] = cachedText(q, col++);
         }
         m_blockByteMask.push_back(q.integer(1));
         ++n;
@@ -345,9 +350,7 @@ void RecordTable::loadColumn(int field)
     for (; n < m_blockStart + m_blockRows && q.step(); ++n) {
         if (q.integer(0) != m_ids[size_t(n) - 1])
             fail(QStringLiteral("记录编号不连续"));
-        if (!q.isText(1))
-            fail(QStringLiteral("第 %1 条记录的第 %2 个字段不是文本").arg(n).arg(field));
-        m_block[size_t(n - m_blockStart) * m_fields.size() + i] = q.text(1);
+        m_block[size_t(n - m_blockStart) * m_fields.size() + i] = cachedText(q, 1);
     }
     if (n < m_blockStart + m_blockRows) // rows removed from the file behind our back
         fail(QStringLiteral("第 %1 条记录已不在文件中").arg(n));
@@ -369,7 +372,10 @@ QVariant RecordTable::read(int record, int field)
         m_readColumns |= columnBit(field);
         if (!(m_blockColumns & columnBit(field)))
             loadColumn(field);
-        return m_block[row * m_fields.size() + size_t(field) - 1];
+        const QVariant &text = m_block[row * m_fields.size() + size_t(field) - 1];
+        if (!text.isValid())
+            fail(QStringLiteral("第 %1 条记录的第 %2 个字段不是文本").arg(record).arg(field));
+        return text;
     }
     QVariant &cached = m_block[row * m_fields.size() + size_t(field) - 1];
     if (!(m_blockByteMask[row] & (qint64(1) << field)))

@@ -39,6 +39,7 @@ private:
     void loadIds();
     void loadBlock(int record, int field);
     void loadColumn(int field);
+    static QVariant cachedText(const sqlite::Statement &q, int col);
     sqlite::Statement &blockQuery(quint64 columns, bool withByteMask);
     void checkField(int field) const;
     void checkValues(const RecordValues &values) const;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QListWidget>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -171,6 +173,18 @@ void AddRecords(const QString &path, const QList<platform::RecordValues> &record
         store.CloseTable(path);
     else if (!current.isEmpty())
         store.SelectTable(current);
+}
+
+bool DamageField(const QString &path, int record, int field)
+{
+    sqlite3 *db = nullptr;
+    const bool opened = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK;
+    const QByteArray sql =
+        QStringLiteral("UPDATE tf_records SET f%1 = x'00ff' WHERE id = %2").arg(field).arg(record).toUtf8();
+    const bool done = opened && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                      sqlite3_changes(db) == 1;
+    sqlite3_close(db);
+    return done;
 }
 
 QStringList ItemTexts(const QComboBox *box)

@@ -126,6 +126,9 @@ void TypeText(QWidget *widget, const QString &text);
 // Appends records to a table file, leaving the store's open tables and current table as they were.
 void AddRecords(const QString &path, const QList<platform::RecordValues> &records);
 
+// Writes bytes into one text field of one record of a table file behind the store's back, as damage would.
+bool DamageField(const QString &path, int record, int field);
+
 QStringList ItemTexts(const QComboBox *box);
 QStringList ItemTexts(const QListWidget *list);
 QStringList RootTexts(const QTreeWidget *tree);
