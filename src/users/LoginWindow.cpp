@@ -121,7 +121,7 @@ void LoginWindow::on登录按钮Clicked()
         EndProgram(0);
         break;
     case LoginOutcome::AdminSettingUnreadable:
-        ShowMessage(users::UnreadableSettingMessage(shared::ProgramFolder), QStringLiteral("提示"), MbOk | MbError);
+        ShowMessage(users::UnreadableSettingMessage(platform::ProgramFolder()), QStringLiteral("提示"), MbOk | MbError);
         break;
     case LoginOutcome::UnknownName:
         break;

@@ -1,7 +1,7 @@
 // The administrator's password setting: the default only while the settings file does not exist, a settings
 // file that cannot be read locks the administrator out and says why, and the tool that sets the password
 // reports a write the disk refuses and leaves the old setting in force.
-#include "app/SharedValues.h"
+#include "platform/SharedValues.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "support/TestSupport.h"
