@@ -19,18 +19,6 @@ using platform::RecordStore;
 
 namespace {
 
-QByteArray Content(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // A customer table with one customer and its photo, made in a folder of its own.
 bool MakeCustomerTable(const QString &path)
 {
@@ -62,8 +50,8 @@ class DataFolderSetupTest : public QObject {
     {
         const QString building = data(".creating.khb.edb"), buildingCompanion = data(".creating.khb.edt");
         if (step == "while building")
-            return WriteRaw(building, QByteArray(1024, '\x5a')) && WriteRaw(building + "-journal", "journal") &&
-                   WriteRaw(buildingCompanion, {});
+            return WriteFileBytes(building, QByteArray(1024, '\x5a')) && WriteFileBytes(building + "-journal", "journal") &&
+                   WriteFileBytes(buildingCompanion, {});
         const QTemporaryDir elsewhere;
         const QString made = elsewhere.filePath("khb.edb");
         RecordStore::CreateTable(made, customer::TableFields());
@@ -94,14 +82,14 @@ private slots:
         QVERIFY(MakeCustomerTable(made));
         QVERIFY(QDir().mkpath(m_folder->dataFolder()));
         QVERIFY(QFile::copy(RecordStore::CompanionPath(made), data("khb.edt")));
-        const QByteArray photos = Content(data("khb.edt"));
+        const QByteArray photos = FileContent(data("khb.edt"));
 
         const QString told = EnsureDataFolder(m_folder->dataFolder());
         const QStringList files = dataFolderFiles();
         QCOMPARE(files.size(), 5);
         const QString aside = files.filter(QStringLiteral("khb.edt.无数据表-")).value(0);
         QVERIFY2(!aside.isEmpty(), qPrintable(files.join(' ')));
-        QCOMPARE(Content(data(aside)), photos);
+        QCOMPARE(FileContent(data(aside)), photos);
         QCOMPARE(told, QStringLiteral("数据表 khb.edb 不见了，它的附属文件（相片等）已改名保存为 %1；已新建空的数据表。")
                            .arg(QDir::toNativeSeparators(data(aside))));
         auto &store = RecordStore::instance();
@@ -138,13 +126,13 @@ private slots:
     {
         QVERIFY(QDir().mkpath(m_folder->dataFolder()));
         QVERIFY(MakeCustomerTable(data("khb.edb")));
-        const QByteArray table = Content(data("khb.edb")), photos = Content(data("khb.edt"));
+        const QByteArray table = FileContent(data("khb.edb")), photos = FileContent(data("khb.edt"));
         QCOMPARE(EnsureDataFolder(m_folder->dataFolder()), QString());
-        QCOMPARE(Content(data("khb.edb")), table);
-        QCOMPARE(Content(data("khb.edt")), photos);
+        QCOMPARE(FileContent(data("khb.edb")), table);
+        QCOMPARE(FileContent(data("khb.edt")), photos);
         QVERIFY_THROWS_EXCEPTION(platform::PlatformError,
                                  RecordStore::CreateTable(data("khb.edb"), customer::TableFields()));
-        QCOMPARE(Content(data("khb.edb")), table);
+        QCOMPARE(FileContent(data("khb.edb")), table);
     }
 };
 

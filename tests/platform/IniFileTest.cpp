@@ -113,9 +113,7 @@ private slots:
         const QString path = dir.filePath("full.ini");
         QVERIFY(IniFile::Write(path, "jbxx", "gsmc", "旧公司名称"));
         QVERIFY(IniFile::Write(path, "other", "k", "留下"));
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        const QByteArray before = old.readAll();
+        const QByteArray before = FileContent(path);
         const QString newFile = dir.filePath("new.ini");
         bool written = true;
         {
@@ -130,9 +128,7 @@ private slots:
                 written = IniFile::Write(newFile, "jbxx", "gsmc", "甲");
         }
         QVERIFY(!written);
-        QFile after(path);
-        QVERIFY(after.open(QIODevice::ReadOnly));
-        QCOMPARE(after.readAll(), before);
+        QCOMPARE(FileContent(path), before);
         QVERIFY(!QFile::exists(newFile));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"full.ini"}); // no temporary file left
     }

@@ -175,6 +175,18 @@ void AddRecords(const QString &path, const QList<platform::RecordValues> &record
         store.SelectTable(current);
 }
 
+QByteArray FileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 bool DamageField(const QString &path, int record, int field)
 {
     sqlite3 *db = nullptr;

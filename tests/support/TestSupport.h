@@ -126,6 +126,10 @@ void TypeText(QWidget *widget, const QString &text);
 // Appends records to a table file, leaving the store's open tables and current table as they were.
 void AddRecords(const QString &path, const QList<platform::RecordValues> &records);
 
+// A file's bytes (empty when it cannot be read), and a file written with exactly these bytes.
+QByteArray FileContent(const QString &path);
+bool WriteFileBytes(const QString &path, const QByteArray &bytes);
+
 // Writes bytes into one text field of one record of a table file behind the store's back, as damage would.
 bool DamageField(const QString &path, int record, int field);
 

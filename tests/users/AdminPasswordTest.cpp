@@ -22,22 +22,6 @@ using users::AdminCheck;
 
 Q_DECLARE_METATYPE(AdminCheck)
 
-namespace {
-
-QByteArray Content(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
-
 class AdminPasswordTest : public QObject {
     Q_OBJECT
 
@@ -55,9 +39,9 @@ class AdminPasswordTest : public QObject {
         if (state == "changed")
             return users::SetAdminPassword(m_folder->runDirectory(), QStringLiteral("新口令"));
         if (state == "empty")
-            return WriteRaw(path, {});
+            return WriteFileBytes(path, {});
         if (state == "garbage")
-            return WriteRaw(path, QByteArray("\x00\xff\xfe garbage \x01", 14));
+            return WriteFileBytes(path, QByteArray("\x00\xff\xfe garbage \x01", 14));
         if (state == "key missing")
             return platform::IniFile::Write(path, "settings", "Other", "1");
         if (state == "hash cut short") {
@@ -117,10 +101,10 @@ private slots:
         QFETCH(AdminCheck, defaultPassword);
         QFETCH(AdminCheck, changedPassword);
         QVERIFY(prepare(state));
-        const QByteArray before = Content(settings());
+        const QByteArray before = FileContent(settings());
         QCOMPARE(users::CheckAdminPassword(m_folder->runDirectory(), QStringLiteral("40517")), defaultPassword);
         if (state != "missing")
-            QCOMPARE(Content(settings()), before);
+            QCOMPARE(FileContent(settings()), before);
         QCOMPARE(users::CheckAdminPassword(m_folder->runDirectory(), QStringLiteral("新口令")), changedPassword);
     }
 
@@ -151,7 +135,7 @@ private slots:
     {
         QFETCH(bool, diskFull);
         QVERIFY(prepare("changed"));
-        const QByteArray before = Content(settings());
+        const QByteArray before = FileContent(settings());
         QProcess tool;
         if (diskFull)
             FullDisk::limitChild(tool);
@@ -165,7 +149,7 @@ private slots:
         QVERIFY2(said.contains(diskFull ? "could not be written; nothing was changed" : "password was changed"),
                  qPrintable(said));
         if (diskFull)
-            QCOMPARE(Content(settings()), before);
+            QCOMPARE(FileContent(settings()), before);
         QCOMPARE(users::CheckAdminPassword(m_folder->runDirectory(), QStringLiteral("新口令")),
                  diskFull ? AdminCheck::Matches : AdminCheck::Wrong);
         QCOMPARE(users::CheckAdminPassword(m_folder->runDirectory(), QStringLiteral("换了 1")),
