@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+using platform::RecordStore;
 
 // Outside any namespace: Q_INIT_RESOURCE names a global function.
 static void InitMusicResource() { Q_INIT_RESOURCE(music); }
@@ -30,23 +33,41 @@ void InstallMissingMusic(const QString &dataFolder)
     }
 }
 
+// Makes one missing table; returns what the operator must be told about it.
+QString createMissingTable(const QString &path, const std::vector<platform::FieldDef> &fields)
+{
+    try {
+        const QString aside = RecordStore::SetAsideLoneCompanion(path);
+        RecordStore::CreateTable(path, fields);
+        if (aside.isEmpty())
+            return {};
+        return QStringLiteral("数据表 %1 不见了，它的附属文件（相片等）已改名保存为 %2；已新建空的数据表。")
+            .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(aside));
+    } catch (const platform::PlatformError &error) {
+        return QStringLiteral("无法建立数据表：%1").arg(error.message());
+    }
+}
+
 } // namespace
 
-bool EnsureDataFolder(const QString &dataFolder)
+QString EnsureDataFolder(const QString &dataFolder)
 {
     if (!QDir().mkpath(dataFolder))
-        return false;
+        return QStringLiteral("无法建立数据文件夹：%1").arg(dataFolder);
     const struct {
         const char *file;
         std::vector<platform::FieldDef> fields;
     } tables[] = {{"khb.edb", customer::TableFields()},
                   {"qyb.edb", region::TableFields()},
                   {"yhb.edb", users::TableFields()}};
+    QStringList problems;
     for (const auto &table : tables) {
         const QString path = dataFolder + table.file;
+        RecordStore::RemoveCreationLeftovers(path);
         if (!QFileInfo::exists(path))
-            platform::RecordStore::CreateTable(path, table.fields);
+            problems << createMissingTable(path, table.fields);
     }
     InstallMissingMusic(dataFolder);
-    return true;
+    problems.removeAll(QString());
+    return problems.join('\n');
 }

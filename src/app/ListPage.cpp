@@ -4,9 +4,7 @@
 #include "app/TitleMarquee.h"
 #include "platform/CompanyInfo.h"
 #include "platform/Controls.h"
-#include "platform/RecordStore.h"
 #include "records/CustomerList.h"
-#include "records/CustomerTable.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -39,7 +37,6 @@ void ListPage::shown()
 {
     标签14->setText(platform::CompanyInfo::Read(platform::CompanyKey::Name));
     m_marquee->start();
-    platform::RecordStore::instance().SelectTable(customer::TablePath());
     超级列表框1->refill();
 }
 

@@ -83,7 +83,6 @@ void MainWindow::createPages()
     m_panel = new RecordPanel(nullptr, RecordPanel::Variant::MainPage);
     m_panel->setObjectName("RecordPanel");
     选择夹1->place(m_panel, 0, {0, 0, 610, 485});
-    m_panel->setRegionTree(树型框1);
 
     选择夹1->addPage(QStringLiteral("图标显示"));
     m_listPage = new ListPage(选择夹1, 1);
@@ -95,6 +94,8 @@ void MainWindow::createPages()
     connect(m_listPage->list(), &CustomerList::rightButtonPressed, this, [this] { popUp(m_printMenu); });
     connect(m_queryPage, &QueryPage::backRequested, this, [this] { 选择夹1->setCurrentIndex(0); });
     connect(树型框1, &RegionTree::openRequested, this, &MainWindow::openCustomerFromTree);
+    connect(m_panel, &RecordPanel::customerSaved, 树型框1, &RegionTree::addCustomerItems);
+    connect(m_panel, &RecordPanel::customerRemoved, 树型框1, &RegionTree::removeCurrentItem);
     connect(m_panel, &RecordPanel::timeOfDay, this, [this](const QString &time) { 状态条1->setPartText(6, time); });
     connect(m_panel, &RecordPanel::photoMenuRequested, this, [this] { popUp(m_photoMenu); });
 }
@@ -169,7 +170,6 @@ void MainWindow::pageChanged(int index)
 
 void MainWindow::openCustomerFromTree(const QString &name)
 {
-    RecordStore::instance().SelectTable(customer::TablePath());
     选择夹1->setCurrentIndex(0);
     m_panel->openCustomerNamed(name);
 }

@@ -14,9 +14,17 @@
 
 bool PassSingleInstanceCheck(platform::SingleInstance &guard)
 {
-    if (guard.acquire())
+    switch (guard.take()) {
+    case platform::SingleInstance::Outcome::Acquired:
         return true;
-    platform::ShowMessage(QStringLiteral("此程序正在运行。"), {}, platform::MbOk | platform::MbWarning);
+    case platform::SingleInstance::Outcome::HeldByAnother:
+        platform::ShowMessage(QStringLiteral("此程序正在运行。"), {}, platform::MbOk | platform::MbWarning);
+        return false;
+    case platform::SingleInstance::Outcome::Unavailable:
+        break;
+    }
+    platform::ShowMessage(QStringLiteral("无法建立运行标记文件，程序不能启动：\n%1").arg(guard.errorText()),
+                          QStringLiteral("提示"), platform::MbOk | platform::MbError);
     return false;
 }
 

@@ -37,4 +37,15 @@ bool VerifyPassword(const QString &password, const QString &hash)
     return crypto_pwhash_str_verify(stored.constData(), utf8.constData(), quint64(utf8.size())) == 0;
 }
 
+bool IsPasswordHash(const QString &hash)
+{
+    ensureSodium();
+    const QByteArray stored = hash.toLatin1();
+    if (stored.isEmpty() || stored.size() >= crypto_pwhash_STRBYTES || QString::fromLatin1(stored) != hash)
+        return false;
+    // Answers -1 for a text that is no hash string of the algorithm; 0 or 1 tell whether its cost is current.
+    return crypto_pwhash_str_needs_rehash(stored.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0;
+}
+
 } // namespace platform

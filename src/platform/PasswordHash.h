@@ -6,5 +6,7 @@ namespace platform {
 
 QString HashPassword(const QString &password);
 bool VerifyPassword(const QString &password, const QString &hash);
+// Whether the text is a well-formed hash string of this kind, whatever password it holds.
+bool IsPasswordHash(const QString &hash);
 
 } // namespace platform

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace platform {
 namespace {
 
@@ -88,10 +90,12 @@ bool WriteWholeFile(const QString &path, const QByteArray &content)
 {
     if (writeFailure() && writeFailure()(path))
         return false;
+    // Unbuffered, so that a write the disk refuses fails here: a buffered write would fail only inside
+    // commit(), which then still puts the short file in place. The sync makes the disk report late failures.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    if (file.write(content) != content.size()) {
+    if (file.write(content) != content.size() || ::fsync(file.handle()) != 0) {
         file.cancelWriting();
         return false;
     }

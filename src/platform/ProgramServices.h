@@ -26,7 +26,8 @@ void SetClock(std::function<QDateTime()> clock); // empty restores the system cl
 void EndProgram(int code = 0);
 void SetProgramEnder(std::function<void(int)> ender); // empty restores the real ending
 
-// Writes a whole file atomically (the old content stays when the write fails). Returns whether it worked.
+// Writes a whole file atomically: a new file is written beside it, synced and renamed into place, so the old
+// content stays byte for byte when any part of the write fails (a full disk included). Returns whether it worked.
 bool WriteWholeFile(const QString &path, const QByteArray &content);
 // A test can make the next writes fail, as a full or read-only disk would.
 void SetFileWriteFailure(std::function<bool(const QString &path)> shouldFail);

@@ -1,8 +1,10 @@
 #include "platform/RecordStore.h"
 
+#include "platform/ProgramServices.h"
 #include "platform/RecordTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace platform {
@@ -29,6 +31,24 @@ QString RecordStore::key(const QString &path) { return QDir::cleanPath(QFileInfo
 void RecordStore::CreateTable(const QString &path, const std::vector<FieldDef> &fields)
 {
     RecordTable::create(path, fields);
+}
+
+void RecordStore::RemoveCreationLeftovers(const QString &path) { RecordTable::removeCreationLeftovers(path); }
+
+QString RecordStore::SetAsideLoneCompanion(const QString &path)
+{
+    RecordTable::removeCreationLeftovers(path); // a companion of a creation cut short is no lone companion
+    const QString companion = CompanionPath(path);
+    if (QFileInfo::exists(path) || !QFileInfo::exists(companion))
+        return {};
+    const QString stem = companion + "." + QStringLiteral("无数据表-") + Now().toString("yyyyMMdd-HHmmss");
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = stem + QStringLiteral("-%1").arg(n);
+    if (!QFile::rename(companion, aside))
+        throw PlatformError(QStringLiteral("附属文件没有对应的数据表，也无法改名保存：%1")
+                                .arg(QDir::toNativeSeparators(companion)));
+    return aside;
 }
 
 void RecordStore::OpenTable(const QString &path)
@@ -216,6 +236,7 @@ void RecordStore::CopyRecords(const QString &targetPath, const RecordCondition &
     const QString k = key(targetPath);
     const bool wasOpen = m_tables.count(k) > 0;
     m_tables.erase(k);
+    RecordTable::remove(targetPath); // the target is made anew
     RecordTable::create(targetPath, targetFields);
     auto target = std::make_unique<RecordTable>(targetPath);
     target->add(rows);
@@ -223,6 +244,28 @@ void RecordStore::CopyRecords(const QString &targetPath, const RecordCondition &
         m_tables[k] = std::move(target);
     if (m_current == k)
         m_currentTable = wasOpen ? m_tables[k].get() : nullptr;
+}
+
+KeptPosition::KeptPosition(const QString &path) : m_path(path), m_previousTable(RecordStore::instance().CurrentTable())
+{
+    auto &store = RecordStore::instance();
+    store.SelectTable(path);
+    m_pointer = store.RecordNumber();
+}
+
+KeptPosition::~KeptPosition()
+{
+    auto &store = RecordStore::instance();
+    try {
+        if (store.IsOpen(m_path)) {
+            store.SelectTable(m_path);
+            store.GoTo(m_pointer);
+        }
+        if (!m_previousTable.isEmpty() && store.IsOpen(m_previousTable))
+            store.SelectTable(m_previousTable);
+    } catch (...) {
+        // a table closed behind the walk's back has no position to keep
+    }
 }
 
 } // namespace platform

@@ -44,8 +44,16 @@ public:
     RecordStore(const RecordStore &) = delete;
     RecordStore &operator=(const RecordStore &) = delete;
 
-    // Creates the table file (and its companion when a field holds bytes), replacing any existing one.
+    // Creates the table file (and its companion when a field holds bytes). The files are built under another
+    // name and take their real names only when complete, so a creation cut short leaves no table under the real
+    // name. Never replaces a file: raises PlatformError when the table or its companion already exists.
     static void CreateTable(const QString &path, const std::vector<FieldDef> &fields);
+    // Removes what a creation cut short left behind (files that never carried a table's real name).
+    static void RemoveCreationLeftovers(const QString &path);
+    // A companion whose table file is missing is renamed "<companion>.无数据表-<date>-<time>", so that a table
+    // created in its place finds no companion and the bytes stay on disk. Returns the new name, or the empty
+    // text when there was no such companion.
+    static QString SetAsideLoneCompanion(const QString &path);
     static QString CompanionPath(const QString &path);
 
     void OpenTable(const QString &path);
@@ -87,6 +95,21 @@ private:
     std::map<QString, std::unique_ptr<RecordTable>> m_tables;
     QString m_current;
     RecordTable *m_currentTable = nullptr; // the table m_current names, looked up once per SelectTable
+};
+
+// Keeps the current table and the record pointer of one open table while a walk moves them, and puts both back
+// when it goes, also when the walk stops with a PlatformError. Selects that table.
+class KeptPosition {
+public:
+    explicit KeptPosition(const QString &path);
+    ~KeptPosition();
+    KeptPosition(const KeptPosition &) = delete;
+    KeptPosition &operator=(const KeptPosition &) = delete;
+
+private:
+    QString m_path;
+    QString m_previousTable;
+    int m_pointer;
 };
 
 } // namespace platform

@@ -3,6 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -52,21 +60,51 @@ private:
     bool m_done = false;
 };
 
-void RecordTable::create(const QString &path, const std::vector<FieldDef> &fields)
-{
-    const QString companion = RecordStore::CompanionPath(path);
-    QFile::remove(path);
-    QFile::remove(companion);
-    bool anyBytes = false;
-    for (const FieldDef &f : fields)
-        anyBytes = anyBytes || f.type == FieldType::Bytes;
+namespace {
 
+// A table is built under a name that no table carries and linked under its real name only when complete, so a
+// start killed half way never leaves a half-made table under the real name.
+QString buildingPath(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(".creating." + info.fileName());
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Gives the finished file its real name without ever replacing a file of that name.
+void linkIntoPlace(const QString &from, const QString &to)
+{
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return;
+    const int error = errno;
+    if (error == EEXIST || QFileInfo::exists(to) || !QFile::rename(from, to)) // some file systems have no links
+        throw PlatformError(QStringLiteral("数据表文件无法放到位：%1\n%2")
+                                .arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+void buildTable(const QString &path, const std::vector<FieldDef> &fields, bool anyBytes)
+{
     sqlite3 *db = sqlite::openConnection(path, true);
     try {
         if (anyBytes) {
             // the companion must exist before it can be attached for writing
-            sqlite3_close(sqlite::openConnection(companion, true));
-            sqlite::attachCompanion(db, path, RecordStore::CompanionPath(path));
+            sqlite3_close(sqlite::openConnection(RecordStore::CompanionPath(path), true));
+            sqlite::attachCompanion(db, RecordStore::CompanionPath(path));
         }
         exec(db, "BEGIN IMMEDIATE", path);
         exec(db, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId), path);
@@ -92,11 +130,56 @@ void RecordTable::create(const QString &path, const std::vector<FieldDef> &field
         exec(db, "COMMIT", path);
     } catch (...) {
         sqlite3_close(db);
-        QFile::remove(path);
-        QFile::remove(companion);
         throw;
     }
     sqlite3_close(db);
+}
+
+} // namespace
+
+void RecordTable::removeCreationLeftovers(const QString &path)
+{
+    const QString building = buildingPath(path);
+    const QString companion = RecordStore::CompanionPath(path);
+    const QString buildingCompanion = RecordStore::CompanionPath(building);
+    // Stopped after the companion got its real name and before the table did: that companion holds nothing.
+    if (!QFileInfo::exists(path) && sameFile(companion, buildingCompanion))
+        QFile::remove(companion);
+    for (const QString &leftover : {building, buildingCompanion})
+        for (const QString &file : {leftover, leftover + "-journal"})
+            QFile::remove(file);
+}
+
+void RecordTable::create(const QString &path, const std::vector<FieldDef> &fields)
+{
+    removeCreationLeftovers(path);
+    const QString companion = RecordStore::CompanionPath(path);
+    for (const QString &existing : {path, companion})
+        if (QFileInfo::exists(existing) || QFileInfo(existing).isSymLink())
+            throw PlatformError(QStringLiteral("文件已存在，不会被新建的数据表替换：%1")
+                                    .arg(QDir::toNativeSeparators(existing)));
+    bool anyBytes = false;
+    for (const FieldDef &f : fields)
+        anyBytes = anyBytes || f.type == FieldType::Bytes;
+    const QString building = buildingPath(path);
+    try {
+        buildTable(building, fields, anyBytes);
+        // The companion first: a table under its real name always has its companion beside it.
+        if (anyBytes)
+            linkIntoPlace(RecordStore::CompanionPath(building), companion);
+        linkIntoPlace(building, path);
+    } catch (...) {
+        removeCreationLeftovers(path);
+        throw;
+    }
+    removeCreationLeftovers(path);
+    syncFolder(QFileInfo(path).absolutePath());
+}
+
+void RecordTable::remove(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(RecordStore::CompanionPath(path));
 }
 
 RecordTable::RecordTable(const QString &path) : m_path(path)
@@ -109,16 +192,43 @@ RecordTable::RecordTable(const QString &path) : m_path(path)
         if (!id.step() || id.integer(0) != kApplicationId)
             fail(QStringLiteral("不是本程序的数据表文件"));
         loadFields();
-        if (hasBytes()) {
-            if (!QFileInfo::exists(RecordStore::CompanionPath(path)))
-                fail(QStringLiteral("缺少附属文件 %1").arg(QFileInfo(RecordStore::CompanionPath(path)).fileName()));
-            sqlite::attachCompanion(m_db, path, RecordStore::CompanionPath(path));
-        }
         loadIds();
+        if (hasBytes()) {
+            const QString companion = QFileInfo(RecordStore::CompanionPath(path)).fileName();
+            if (!QFileInfo::exists(RecordStore::CompanionPath(path)))
+                fail(QStringLiteral("缺少附属文件 %1").arg(companion));
+            if (const QString problem = attachCompanion(); !problem.isEmpty())
+                fail(QStringLiteral("附属文件 %1 %2").arg(companion, problem));
+        }
     } catch (...) {
         sqlite3_close(m_db);
         throw;
     }
+}
+
+// The companion is checked as the table is, when it is opened: that it is one, that it holds the byte fields,
+// and that every record with bytes has them there. Returns what is wrong, or the empty text.
+QString RecordTable::attachCompanion()
+{
+    const QString companion = RecordStore::CompanionPath(m_path);
+    QStringList present;
+    try {
+        sqlite::attachCompanion(m_db, companion);
+        Statement columns(m_db, "PRAGMA edt.table_info(tf_bytes)", companion);
+        while (columns.step())
+            present << columns.text(1);
+    } catch (const PlatformError &error) {
+        return QStringLiteral("已损坏：%1").arg(error.message());
+    }
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == FieldType::Bytes && !present.contains(columnName(int(i) + 1)))
+            return QStringLiteral("是空文件，或者不是这个数据表的附属文件");
+    Statement missing(m_db, "SELECT count(*) FROM tf_records WHERE bytemask <> 0 "
+                            "AND id NOT IN (SELECT id FROM edt.tf_bytes)", m_path);
+    missing.step();
+    if (missing.integer(0) > 0)
+        return QStringLiteral("缺少 %1 条记录的相片等数据").arg(missing.integer(0));
+    return {};
 }
 
 RecordTable::~RecordTable()
@@ -194,6 +304,13 @@ Statement &RecordTable::blockQuery(quint64 columns, bool withByteMask)
     return *query;
 }
 
+// A value of another type is kept as an invalid value and raised only when that record's field is read, so
+// that a walk meets a damaged record where it stands, not at the first record of its block.
+QVariant RecordTable::cachedText(const sqlite::Statement &q, int col)
+{
+    return q.isText(col) ? QVariant(q.text(col)) : QVariant();
+}
+
 void RecordTable::loadBlock(int record, int field)
 {
     m_blockStart = 0;
@@ -213,9 +330,7 @@ void RecordTable::loadBlock(int record, int field)
         for (size_t i = 0; i < m_fields.size(); ++i) {
             if (!(columns & columnBit(int(i) + 1)))
                 continue; // a byte field is read from the companion when first asked for
-            if (!q.isText(col))
-                fail(QStringLiteral("第 %1 条记录的第 %2 个字段不是文本").arg(n).arg(i + 1));
-            m_block[size_t(n - record) * m_fields.size() + i] = q.text(col++);
+            m_block[size_t(n - record) * m_fields.size() + i] = cachedText(q, col++);
         }
         m_blockByteMask.push_back(q.integer(1));
         ++n;
@@ -235,9 +350,7 @@ void RecordTable::loadColumn(int field)
     for (; n < m_blockStart + m_blockRows && q.step(); ++n) {
         if (q.integer(0) != m_ids[size_t(n) - 1])
             fail(QStringLiteral("记录编号不连续"));
-        if (!q.isText(1))
-            fail(QStringLiteral("第 %1 条记录的第 %2 个字段不是文本").arg(n).arg(field));
-        m_block[size_t(n - m_blockStart) * m_fields.size() + i] = q.text(1);
+        m_block[size_t(n - m_blockStart) * m_fields.size() + i] = cachedText(q, 1);
     }
     if (n < m_blockStart + m_blockRows) // rows removed from the file behind our back
         fail(QStringLiteral("第 %1 条记录已不在文件中").arg(n));
@@ -259,7 +372,10 @@ QVariant RecordTable::read(int record, int field)
         m_readColumns |= columnBit(field);
         if (!(m_blockColumns & columnBit(field)))
             loadColumn(field);
-        return m_block[row * m_fields.size() + size_t(field) - 1];
+        const QVariant &text = m_block[row * m_fields.size() + size_t(field) - 1];
+        if (!text.isValid())
+            fail(QStringLiteral("第 %1 条记录的第 %2 个字段不是文本").arg(record).arg(field));
+        return text;
     }
     QVariant &cached = m_block[row * m_fields.size() + size_t(field) - 1];
     if (!(m_blockByteMask[row] & (qint64(1) << field)))

@@ -29,13 +29,17 @@ public:
     bool hasBytes() const;
 
     static void create(const QString &path, const std::vector<FieldDef> &fields);
+    static void removeCreationLeftovers(const QString &path);
+    static void remove(const QString &path); // the table file and its companion
 
 private:
     class Transaction;
     void loadFields();
+    QString attachCompanion();
     void loadIds();
     void loadBlock(int record, int field);
     void loadColumn(int field);
+    static QVariant cachedText(const sqlite::Statement &q, int col);
     sqlite::Statement &blockQuery(quint64 columns, bool withByteMask);
     void checkField(int field) const;
     void checkValues(const RecordValues &values) const;

@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/ProgramServices.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -8,35 +10,65 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace platform {
 
-SingleInstance::SingleInstance(const QString &name)
+SingleInstance::SingleInstance(const QString &name, const QString &programFolder)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    m_path = folder + QStringLiteral("/%1-%2.lock").arg(name).arg(getuid());
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    m_userLock = runtime + QStringLiteral("/%1-%2.lock").arg(name).arg(getuid());
+    QString folder = programFolder.isEmpty() ? RunDirectory() : programFolder;
+    if (!folder.endsWith('/'))
+        folder += '/';
+    m_folderLock = folder + name + ".lock";
 }
 
-SingleInstance::~SingleInstance()
+SingleInstance::~SingleInstance() { release(); }
+
+void SingleInstance::release()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    for (int *fd : {&m_userFd, &m_folderFd})
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
 }
 
-bool SingleInstance::acquire()
+SingleInstance::Outcome SingleInstance::lock(const QString &path, int &fd)
 {
-    if (m_fd >= 0)
-        return true;
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
+    const auto failed = [&](Outcome outcome) {
+        m_error = QDir::toNativeSeparators(path) + "\n" + QString::fromLocal8Bit(std::strerror(errno));
+        return outcome;
+    };
+    // Read access is enough for a lock, so a marker file made by one user can be locked by another.
+    const int opened = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (opened < 0)
+        return failed(Outcome::Unavailable);
+    if (::flock(opened, LOCK_EX | LOCK_NB) != 0) {
+        const Outcome outcome = failed(errno == EWOULDBLOCK ? Outcome::HeldByAnother : Outcome::Unavailable);
+        ::close(opened);
+        return outcome;
     }
-    m_fd = fd;
-    return true;
+    fd = opened;
+    return Outcome::Acquired;
+}
+
+SingleInstance::Outcome SingleInstance::take()
+{
+    if (m_userFd >= 0 && m_folderFd >= 0)
+        return Outcome::Acquired;
+    release();
+    m_error.clear();
+    Outcome outcome = lock(m_userLock, m_userFd);
+    if (outcome == Outcome::Acquired)
+        outcome = lock(m_folderLock, m_folderFd);
+    if (outcome != Outcome::Acquired)
+        release();
+    return outcome;
 }
 
 } // namespace platform

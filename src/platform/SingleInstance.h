@@ -1,24 +1,38 @@
 #pragma once
-// The single-instance guard: one named marker per user. Creating it and learning whether it already existed is
-// one atomic step (an exclusive lock on a file in the user's runtime folder), and the operating system releases
-// it when the process ends, however it ends.
+// The single-instance guard: one named marker, held as exclusive locks on two files, one in the user's runtime
+// folder and one in the program folder. The one in the program folder keeps two copies off one data folder
+// whatever their environments say; the runtime one keeps one copy per user. Taking the locks and learning
+// whether another process holds them is one atomic step each, and the operating system releases them when
+// the process ends, however it ends.
 #include <QString>
 
 namespace platform {
 
 class SingleInstance {
 public:
-    explicit SingleInstance(const QString &name);
+    enum class Outcome { Acquired, HeldByAnother, Unavailable };
+
+    // The program folder defaults to the run directory.
+    explicit SingleInstance(const QString &name, const QString &programFolder = {});
     ~SingleInstance();
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
 
-    // True when this process now holds the marker; false when another running process holds it.
-    bool acquire();
+    // Acquired when this process now holds the marker; HeldByAnother when another running process holds it;
+    // Unavailable when a lock file cannot be opened at all (errorText() says why).
+    Outcome take();
+    bool acquire() { return take() == Outcome::Acquired; }
+    QString errorText() const { return m_error; }
 
 private:
-    QString m_path;
-    int m_fd = -1;
+    Outcome lock(const QString &path, int &fd);
+    void release();
+
+    QString m_userLock;
+    QString m_folderLock;
+    int m_userFd = -1;
+    int m_folderFd = -1;
+    QString m_error;
 };
 
 } // namespace platform

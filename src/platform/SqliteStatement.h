@@ -12,6 +12,9 @@
 namespace platform::sqlite {
 
 QString sqliteMessage(sqlite3 *db);
+// The run-time error for a failed SQLite call on the file: the cause in Chinese (damaged, not a table file,
+// disk full, no permission, ...), the file, and SQLite's own words after them as the technical detail.
+PlatformError failure(sqlite3 *db, const QString &path);
 
 class Statement {
 public:
@@ -72,11 +75,7 @@ private:
         if (rc != SQLITE_OK)
             fail();
     }
-    [[noreturn]] void fail()
-    {
-        throw PlatformError(QStringLiteral("数据表文件无法读写：%1\n%2").arg(QDir::toNativeSeparators(m_path),
-                                                                            sqliteMessage(m_db)));
-    }
+    [[noreturn]] void fail() { throw failure(m_db, m_path); }
     sqlite3 *m_db;
     QString m_path;
     sqlite3_stmt *m_stmt = nullptr;
@@ -100,6 +99,6 @@ private:
 // Opens (or creates) a table file; raises PlatformError when it cannot.
 sqlite3 *openConnection(const QString &path, bool create);
 // Attaches the companion file as schema "edt", with the same durability.
-void attachCompanion(sqlite3 *db, const QString &path, const QString &companionPath);
+void attachCompanion(sqlite3 *db, const QString &companionPath);
 
 } // namespace platform::sqlite

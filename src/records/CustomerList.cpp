@@ -1,7 +1,6 @@
 #include "records/CustomerList.h"
 
-#include "platform/RecordStore.h"
-#include "records/CustomerTable.h"
+#include "records/CustomerRecords.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -103,39 +102,15 @@ CustomerList::CustomerList(QWidget *parent) : QListView(parent), m_model(new Cus
 
 void CustomerList::refill()
 {
-    auto &store = platform::RecordStore::instance();
-    store.SelectTable(customer::TablePath());
-    QStringList names;
-    names.reserve(store.RecordCount());
-    for (int n = 1; n <= store.RecordCount(); ++n) {
-        store.GoTo(n);
-        names.append(store.ReadText(customer::kName));
-    }
-    m_model->setNames(std::move(names));
+    m_model->setNames(records::CustomerRecords::AllNames());
     m_tooltip.clear(); // no item is current in the new list
-}
-
-QString CustomerTooltipText(const QString &customerName)
-{
-    auto &store = platform::RecordStore::instance();
-    store.SelectTable(customer::TablePath());
-    store.GoFirst();
-    if (!store.Find([&] { return store.ReadText(customer::kName) == customerName; }))
-        return {};
-    static const char *const captions[] = {"客户名：",   "客户地址：", "联系人：",     "联系电话：", "联系手机：",
-                                           "公司电话1：", "公司电话2：", "公司传真：",   "网页：",     "电子邮件：：",
-                                           "区域：",     "邮政编码：", "拼音简码：",   "备注："};
-    QStringList lines;
-    for (int field = 1; field <= 14; ++field)
-        lines << QString::fromUtf8(captions[field - 1]) + store.ReadText(field);
-    return lines.join("\r\n");
 }
 
 void CustomerList::takeTooltipFor(const QModelIndex &current)
 {
     if (!current.isValid())
         return;
-    const QString text = CustomerTooltipText(current.data().toString());
+    const QString text = records::CustomerRecords::TooltipText(current.data().toString());
     if (text.isEmpty())
         return;
     m_tooltip = text;

@@ -46,6 +46,3 @@ private:
     bool m_pressed = false;        // a mouse button is down on the list
     bool m_showOnRelease = false;  // an item chosen by that press: a tooltip shown now would vanish at the release
 };
-
-// The tooltip text of the first customer with that name, or the empty text when there is none.
-QString CustomerTooltipText(const QString &customerName);

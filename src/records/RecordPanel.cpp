@@ -3,14 +3,12 @@
 #include "platform/Controls.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
-#include "platform/PinyinService.h"
 #include "platform/ProgramServices.h"
 #include "platform/ShortCode.h"
 #include "records/CustomerTable.h"
 #include "records/LevelFilter.h"
 #include "records/PhotoBox.h"
 #include "records/RecordPanelLayout.h"
-#include "records/RegionTree.h"
 #include "regions/RegionBox.h"
 
 #include <QFile>
@@ -142,7 +140,7 @@ QList<QWidget *> RecordPanel::inputs() const
 void RecordPanel::setInputText(int field, const QString &text)
 {
     if (field == customer::kRegion)
-        m_completion.clear(); // a region shown or cleared is no completion the operator can type on
+        m_regionCompletion.forget();
     QWidget *input = inputs().at(field - 1);
     if (auto *edit = qobject_cast<QLineEdit *>(input))
         edit->setText(text);
@@ -152,12 +150,18 @@ void RecordPanel::setInputText(int field, const QString &text)
         static_cast<QPlainTextEdit *>(input)->setPlainText(text);
 }
 
-void RecordPanel::ShowCustomer()
+void RecordPanel::ShowCustomer() { showRecord(records::CustomerRecords::CurrentNumber()); }
+
+// The record into the panel; a record that cannot be read leaves the panel as it was.
+void RecordPanel::showRecord(int number)
 {
-    auto &store = RecordStore::instance();
+    const RecordValues values = records::CustomerRecords::Load(number);
     for (int field = 1; field <= 14; ++field)
-        setInputText(field, store.ReadText(field));
-    图片框2->setPhoto(store.ReadBytes(customer::kPhoto));
+        setInputText(field, values.at(field - 1).toString());
+    图片框2->setPhoto(values.at(customer::kPhoto - 1).toByteArray());
+    const bool isRecord = number >= 1 && number <= records::CustomerRecords::Count();
+    m_loaded = isRecord ? records::LoadedCustomer{number, values.at(customer::kName - 1).toString()}
+                        : records::LoadedCustomer{};
 }
 
 RecordValues RecordPanel::ReadPanel() const
@@ -209,61 +213,61 @@ void RecordPanel::continueNew()
 
 void RecordPanel::save()
 {
-    auto &store = RecordStore::instance();
-    store.SelectTable(customer::TablePath());
     if (nameOrRegionEmpty()) {
         ShowMessage(QStringLiteral("信息不完,你至少应该保证客户名称和地区内有内容？"), QStringLiteral("提示"),
                     MbOk | MbInformation);
         编辑框1->setFocus();
         return;
     }
-    store.AddRecord(ReadPanel());
-    if (m_tree)
-        m_tree->addCustomerItems(组合框1->currentText(), 编辑框1->text());
+    m_loaded = records::CustomerRecords::Add(ReadPanel());
+    emit customerSaved(组合框1->currentText(), 编辑框1->text());
     ClearPanel();
     编辑框1->setFocus();
 }
 
 void RecordPanel::previous()
 {
-    auto &store = RecordStore::instance();
-    store.SelectTable(customer::TablePath());
     for (QPushButton *b : {按钮4, 按钮5, 按钮6})
         b->setEnabled(true);
-    if (store.RecordNumber() <= 1) {
+    const int current = records::CustomerRecords::CurrentNumber();
+    if (current <= 1) {
         按钮3->setEnabled(false);
         return;
     }
-    store.GoTo(store.RecordNumber() - 1);
-    ShowCustomer();
+    showRecord(current - 1);
 }
 
 void RecordPanel::next()
 {
-    auto &store = RecordStore::instance();
-    store.SelectTable(customer::TablePath());
     for (QPushButton *b : {按钮3, 按钮5, 按钮6})
         b->setEnabled(true);
-    if (store.IsPastLast() || store.RecordNumber() >= store.RecordCount()) {
+    const int current = records::CustomerRecords::CurrentNumber();
+    if (current >= records::CustomerRecords::Count()) { // behind the last record too
         按钮4->setEnabled(false);
         return;
     }
-    store.GoTo(store.RecordNumber() + 1);
-    ShowCustomer();
+    showRecord(current + 1);
+}
+
+// The panel keeps its values, so that nothing typed is lost.
+void RecordPanel::showWriteRefused(const QString &action)
+{
+    ShowMessage(QStringLiteral("要%1的客户已被删除或改动，没有%1任何记录。请重新打开这位客户。").arg(action),
+                QStringLiteral("提示"), MbOk | MbWarning);
 }
 
 void RecordPanel::modify()
 {
-    if (nameOrRegionEmpty()) {
+    if (nameOrRegionEmpty() || !m_loaded.isLoaded()) {
         ShowMessage(QStringLiteral("没有要修改的信息？"), QStringLiteral("提示"), MbOk | MbQuestion);
         return;
     }
     if (ShowMessage(QStringLiteral("你确认要修改吗？"), QStringLiteral("询问"), MbOkCancel | MbInformation) != AnswerOk)
         return;
-    auto &store = RecordStore::instance();
-    store.SelectTable(customer::TablePath());
-    if (!store.IsPastLast())
-        store.ModifyRecord(ReadPanel());
+    if (records::CustomerRecords::Change(m_loaded, ReadPanel()) == records::WriteOutcome::Moved) {
+        showWriteRefused(QStringLiteral("修改"));
+        return;
+    }
     ClearPanel();
     按钮5->setEnabled(false);
     按钮6->setEnabled(false);
@@ -271,21 +275,20 @@ void RecordPanel::modify()
 
 void RecordPanel::remove()
 {
-    if (nameOrRegionEmpty()) {
+    if (nameOrRegionEmpty() || !m_loaded.isLoaded()) {
         ShowMessage(QStringLiteral("没有要删除的内容？"), QStringLiteral("提示"), MbOk | MbQuestion);
         return;
     }
     if (ShowMessage(QStringLiteral("你确认要删除信息吗？"), QStringLiteral("询问"), MbOkCancel | MbInformation) !=
         AnswerOk)
         return;
-    auto &store = RecordStore::instance();
-    store.SelectTable(customer::TablePath());
-    if (!store.IsPastLast()) {
-        store.DeleteRecord();
-        store.PurgeDeleted();
+    if (records::CustomerRecords::Delete(m_loaded) == records::WriteOutcome::Moved) {
+        showWriteRefused(QStringLiteral("删除"));
+        return;
     }
-    if (m_tree && m_tree->currentItem())
-        delete m_tree->currentItem();
+    const QString removed = m_loaded.name;
+    m_loaded = {};
+    emit customerRemoved(removed);
     ClearPanel();
     按钮5->setEnabled(false);
     按钮6->setEnabled(false);
@@ -293,25 +296,19 @@ void RecordPanel::remove()
 
 void RecordPanel::openCustomerNamed(const QString &name)
 {
-    auto &store = RecordStore::instance();
-    store.SelectTable(customer::TablePath());
     按钮1->setEnabled(true);
-    store.GoFirst();
-    if (!store.Find([&] { return store.ReadText(customer::kName) == name; }))
+    const int number = records::CustomerRecords::FindByName(name);
+    if (number == 0)
         return;
-    ShowCustomer();
+    showRecord(number);
     按钮5->setEnabled(true);
     按钮6->setEnabled(true);
 }
 
 void RecordPanel::searchShortCode()
 {
-    auto &store = RecordStore::instance();
-    store.SelectTable(customer::TablePath());
-    store.GoFirst();
-    const QString code = QString(编辑框15->text()).remove(' ');
-    if (store.Find([&] { return store.ReadText(customer::kShortCode) == code; }))
-        ShowCustomer();
+    if (const int number = records::CustomerRecords::FindByShortCode(编辑框15->text()))
+        showRecord(number);
     按钮5->setEnabled(true);
     按钮6->setEnabled(true);
 }
@@ -335,43 +332,14 @@ void RecordPanel::clearPhoto()
     图片框2->setPhoto({});
 }
 
-// Each region of the list in turn that the text matches by its input letters replaces it; the following ones
-// are compared with the new text.
-QString RecordPanel::completedRegion(const QString &typed) const
-{
-    QString text = typed;
-    if (typed.isEmpty())
-        return text;
-    for (int i = 0; i < 组合框1->count(); ++i)
-        if (PinyinService::InputLettersMatch(text, 组合框1->itemText(i), true))
-            text = 组合框1->itemText(i);
-    return text;
-}
-
-// Completion works on what the operator typed. Letters typed behind a completed region first go on with the
-// letters typed before it, so that "b" then "j" completes as "bj" does rather than comparing "北京j"; when that
-// matches nothing, the box's own text is completed. Deleting back from a completion never completes, or a
-// completed region could not be shortened.
 void RecordPanel::completeRegion(const QString &edited)
 {
-    const bool continuing =
-        !m_completion.isEmpty() && edited.size() > m_completion.size() && edited.startsWith(m_completion);
-    const bool deleting =
-        !m_completion.isEmpty() && edited.size() < m_completion.size() && m_completion.startsWith(edited);
-    QString typed = edited;
-    QString text = edited;
-    if (continuing) {
-        typed = m_typedLetters + edited.mid(m_completion.size());
-        text = completedRegion(typed);
-    }
-    if (!deleting && text == typed) {
-        typed = edited;
-        text = completedRegion(edited);
-    }
+    QStringList regions;
+    for (int i = 0; i < 组合框1->count(); ++i)
+        regions << 组合框1->itemText(i);
+    const QString text = m_regionCompletion.afterEdit(edited, regions);
     if (text != edited)
         组合框1->setEditText(text); // emits no textEdited, so this routine does not start again
-    m_completion = text;
-    m_typedLetters = typed;
 }
 
 void RecordPanel::tick()

@@ -1,9 +1,13 @@
 #pragma once
 // The record panel: fourteen inputs, the photo box and eight buttons for entering, browsing, changing and
-// deleting customers. The panel's current customer is the customer table's record pointer. The main window's
-// first page and the add-record window both use it; the add-record variant computes no short code, fills no
-// region list, keeps "继续" enabled and closes its window on "退出".
+// deleting customers. Browsing steps from the customer table's record pointer; the panel keeps the customer it
+// loaded (record number and name), and "修改" and "删除" act on that customer only, never on whatever record
+// another view left current. Customers are read and written through CustomerRecords. The main window's first
+// page and the add-record window both use it; the add-record variant computes no short code, fills no region
+// list, keeps "继续" enabled and closes its window on "退出".
 #include "platform/RecordStore.h"
+#include "records/CustomerRecords.h"
+#include "records/RegionCompletion.h"
 
 #include <QWidget>
 
@@ -16,7 +20,6 @@ class QTimer;
 class LevelFilter;
 class PhotoBox;
 class RegionBox;
-class RegionTree;
 
 class RecordPanel : public QWidget {
     Q_OBJECT
@@ -27,9 +30,9 @@ public:
     void ShowCustomer();                    // the current record of the customer table into the panel
     platform::RecordValues ReadPanel() const;
     void ClearPanel();
+    records::LoadedCustomer loadedCustomer() const { return m_loaded; }
 
     void setInputsEnabled(bool enabled);     // the fourteen inputs, photo box and photo buttons
-    void setRegionTree(RegionTree *tree) { m_tree = tree; }
     // A customer opened from the tree: shown when found, "继续" enabled.
     void openCustomerNamed(const QString &name);
 
@@ -54,22 +57,24 @@ signals:
     void photoMenuRequested(const QPoint &globalPos);
     void printRequested();
     void exitRequested();                         // add-record variant: close the window
+    void customerSaved(const QString &regionName, const QString &customerName);
+    void customerRemoved(const QString &customerName);
 
 private:
     void createInputs(const struct RecordPanelLayout &layout);
     void createButtons(const struct RecordPanelLayout &layout);
     void connectHandlers();
     void completeRegion(const QString &edited);
-    QString completedRegion(const QString &typed) const;
+    void showRecord(int number);
+    void showWriteRefused(const QString &action);
     void tick();
     bool nameOrRegionEmpty() const;
     QList<QWidget *> inputs() const; // in field order
     void setInputText(int field, const QString &text);
 
     Variant m_variant;
-    RegionTree *m_tree = nullptr;
-    QString m_completion;   // the region box's text as the last completion left it
-    QString m_typedLetters; // what the operator typed to get it
+    records::LoadedCustomer m_loaded;        // what "修改" and "删除" act on
+    records::RegionCompletion m_regionCompletion;
 
     QWidget *画板1;
     QLineEdit *编辑框1, *编辑框2, *编辑框3, *编辑框4, *编辑框5, *编辑框6, *编辑框7, *编辑框8, *编辑框9, *编辑框13,

@@ -1,8 +1,7 @@
 #include "records/RegionTree.h"
 
-#include "platform/RecordStore.h"
-#include "records/CustomerTable.h"
-#include "regions/RegionTable.h"
+#include "records/CustomerRecords.h"
+#include "regions/RegionEditing.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -40,8 +39,7 @@ RegionTree::RegionTree(QWidget *parent) : QTreeWidget(parent)
 }
 
 // Qt makes the first item current when the tree first gets the focus, as the main window opens. That is no
-// choice of the operator: filling that item would walk the customer table and leave the record panel's
-// pointer on the last customer. The tree keeps no current item until the operator chooses one.
+// choice of the operator, so the tree keeps no current item until the operator chooses one.
 void RegionTree::focusInEvent(QFocusEvent *event)
 {
     if (currentItem()) {
@@ -85,50 +83,23 @@ void RegionTree::addRegionItems(const QString &parentName, int parentLevel, cons
             item->addChild(new QTreeWidgetItem({regionName}));
 }
 
-// An item is filled once: with its sub-regions, or when it has none with its region's customers. An item that
-// had children already leaves the region table current, any other the customer table.
+// An item is filled once: with its sub-regions, or when it has none with its region's customers. Each child
+// is added as soon as it is read, so that a damaged record stopping the fill leaves the items before it.
 void RegionTree::fillChildren(QTreeWidgetItem *item)
 {
-    if (addSubRegions(item))
-        addCustomers(item);
-}
-
-// Returns false when the item had children already, so that the fill stops.
-bool RegionTree::addSubRegions(QTreeWidgetItem *item)
-{
-    auto &store = platform::RecordStore::instance();
-    store.OpenTable(region::TablePath());
-    store.SelectTable(region::TablePath());
-    if (item->childCount() > 0)
-        return false;
-    if (levelOf(item) > 4)
-        return true;
-    QList<QTreeWidgetItem *> children;
-    for (int n = 1; n <= store.RecordCount(); ++n) {
-        store.GoTo(n);
-        if (store.ReadText(region::kParent).remove(QLatin1Char(' ')) == item->text(0))
-            children.append(new QTreeWidgetItem({store.ReadText(region::kName)}));
-    }
-    item->addChildren(children);
-    return true;
-}
-
-void RegionTree::addCustomers(QTreeWidgetItem *item)
-{
-    auto &store = platform::RecordStore::instance();
-    store.OpenTable(customer::TablePath());
-    store.SelectTable(customer::TablePath());
     if (item->childCount() > 0 || levelOf(item) > 4)
         return;
+    region::ForEachSubRegion(item->text(0), [item](const QString &name) {
+        item->addChild(new QTreeWidgetItem({name}));
+    });
+    if (item->childCount() > 0)
+        return;
     static const QIcon icon = customerIcon();
-    QList<QTreeWidgetItem *> children;
-    for (int n = 1; n <= store.RecordCount(); ++n) {
-        store.GoTo(n);
-        if (store.ReadText(customer::kRegion).remove(QLatin1Char(' ')) == item->text(0)) {
-            auto *child = new QTreeWidgetItem({store.ReadText(customer::kName)});
-            child->setIcon(0, icon);
-            children.append(child);
-        }
-    }
-    item->addChildren(children);
+    records::CustomerRecords::ForEachNameInRegion(item->text(0), [item](const QString &name) {
+        auto *child = new QTreeWidgetItem({name});
+        child->setIcon(0, icon);
+        item->addChild(child);
+    });
 }
+
+void RegionTree::removeCurrentItem() { delete currentItem(); }

@@ -15,6 +15,8 @@ public:
     // A saved region appears as the last child of every item of its parent's level that carries the parent's name.
     void addRegionItems(const QString &parentName, int parentLevel, const QString &regionName);
     void fillChildren(QTreeWidgetItem *item);
+    // After a customer was deleted: the current item goes, which is the customer's when it was opened here.
+    void removeCurrentItem();
     static int levelOf(const QTreeWidgetItem *item);
     QList<QTreeWidgetItem *> itemsInTreeOrder() const;
 
@@ -23,8 +25,4 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
-
-private:
-    bool addSubRegions(QTreeWidgetItem *item);
-    void addCustomers(QTreeWidgetItem *item);
 };

@@ -25,6 +25,18 @@ void SelectRegionTable()
     store.SelectTable(TablePath());
 }
 
+void ForEachSubRegion(const QString &parentText, const std::function<void(const QString &)> &found)
+{
+    SelectRegionTable();
+    auto &store = RecordStore::instance();
+    const platform::KeptPosition kept(TablePath());
+    for (int n = 1; n <= store.RecordCount(); ++n) {
+        store.GoTo(n);
+        if (store.ReadText(kParent).remove(QLatin1Char(' ')) == parentText)
+            found(store.ReadText(kName));
+    }
+}
+
 QList<RegionRecord> ReadRegions()
 {
     SelectRegionTable();

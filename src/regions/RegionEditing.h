@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace region {
 
 struct RegionRecord {
@@ -28,6 +30,11 @@ QList<RegionRecord> ReadRegions();
 
 // The names of every region in record order; with level 1..5 only those of that level.
 QStringList RegionNames(int level = 0);
+
+// Passes on, in record order, the name of every region whose parent (field 4), with all spaces removed, equals
+// `parentText`, each as soon as it is read: a damaged record that stops the walk with a PlatformError leaves the
+// caller with the names before it. The region table's record pointer stays where it was.
+void ForEachSubRegion(const QString &parentText, const std::function<void(const QString &)> &found);
 
 // Searches from the first record for the region with exactly this name; the record found becomes current.
 // Returns its record number, 0 when there is none.

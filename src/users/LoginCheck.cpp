@@ -25,9 +25,13 @@ LoginCheck::LoginCheck(QString programFolder) : m_programFolder(std::move(progra
 
 LoginOutcome LoginCheck::check(const QString &name, const QString &password)
 {
-    if (name == users::kAdminName)
-        return users::AdminPasswordMatches(m_programFolder, password) ? LoginOutcome::Accepted
-                                                                      : LoginOutcome::WrongAdminPassword;
+    if (name == users::kAdminName) {
+        switch (users::CheckAdminPassword(m_programFolder, password)) {
+        case users::AdminCheck::Matches: return LoginOutcome::Accepted;
+        case users::AdminCheck::Wrong: return LoginOutcome::WrongAdminPassword;
+        case users::AdminCheck::SettingUnreadable: return LoginOutcome::AdminSettingUnreadable;
+        }
+    }
     switch (m_listedUsers.check(name, password)) {
     case users::UserPasswordCheck::Accepted: return LoginOutcome::Accepted;
     case users::UserPasswordCheck::WrongPassword: return LoginOutcome::WrongPassword;

@@ -15,6 +15,7 @@ enum class LoginOutcome {
     WrongPassword,      // a listed user; the count is now 1 or 2
     ThirdWrongPassword, // the program must end
     UnknownName,        // neither the administrator nor in the table: nothing happens
+    AdminSettingUnreadable, // the administrator's password setting cannot be read: nobody is let in as him
 };
 
 class LoginCheck {

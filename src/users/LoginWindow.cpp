@@ -77,9 +77,9 @@ void LoginWindow::prepare()
     platform::ApplyWindowSkin(this, 画板3, platform::SilverSkin);
     const QString company = platform::CompanyInfo::Read(platform::CompanyKey::Name);
     透明标签4->setText(company.isEmpty() ? QStringLiteral("？？？？...") : company);
-    if (m_hooks.prepareDataFolder && !m_hooks.prepareDataFolder())
-        platform::ShowMessage(QStringLiteral("无法建立数据文件夹：%1").arg(platform::DataFolder()),
-                              QStringLiteral("提示"), platform::MbOk | platform::MbError);
+    if (const QString problem = m_hooks.prepareDataFolder ? m_hooks.prepareDataFolder() : QString();
+        !problem.isEmpty())
+        platform::ShowMessage(problem, QStringLiteral("提示"), platform::MbOk | platform::MbError);
     m_check = std::make_unique<LoginCheck>(platform::ProgramFolder());
     fillUserNames();
     密码框->setFocus();
@@ -115,6 +115,9 @@ void LoginWindow::on登录按钮Clicked()
         ShowMessage(QStringLiteral("密码错误三次了，退出程序后请重新登陆。"), QStringLiteral("提示"),
                     MbOk | MbQuestion);
         EndProgram(0);
+        break;
+    case LoginOutcome::AdminSettingUnreadable:
+        ShowMessage(users::UnreadableSettingMessage(platform::ProgramFolder()), QStringLiteral("提示"), MbOk | MbError);
         break;
     case LoginOutcome::UnknownName:
         break;

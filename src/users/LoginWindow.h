@@ -16,10 +16,11 @@ namespace platform {
 class DrawingBoard;
 }
 
-// What the program around the login does for it: prepare the data folder when the window is created (false when
-// the folder cannot be made) and open the program's main window after a successful check.
+// What the program around the login does for it: prepare the data folder when the window is created (it
+// answers what the operator must be told, empty when all is in order) and open the program's main window after
+// a successful check.
 struct LoginHooks {
-    std::function<bool()> prepareDataFolder;
+    std::function<QString()> prepareDataFolder;
     std::function<void()> openMainWindow;
 };
 

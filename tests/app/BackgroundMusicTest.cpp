@@ -206,7 +206,7 @@ void BackgroundMusicTest::dataFolderReceivesOnlyMissingPieces()
     QVERIFY(own.open(QIODevice::WriteOnly) && own.write(mine) == mine.size());
     own.close();
 
-    QVERIFY(EnsureDataFolder(data));
+    QCOMPARE(EnsureDataFolder(data), QString());
     for (const QString &piece : kPieces)
         QCOMPARE(ReadBytes(data + piece), piece == "51.mid" ? mine : ReadBytes(kMusicFolder + piece));
 }

@@ -6,6 +6,7 @@
 #include "users/LoginWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
@@ -92,7 +93,7 @@ private slots:
     {
         const QString name = "TallyfernStartUpTest-" + QUuid::createUuid().toString(QUuid::Id128);
         QProcess first;
-        first.start(PLATFORM_HELPER, {"hold", name});
+        first.start(PLATFORM_HELPER, {"hold", name, m_folder->runDirectory()});
         QCOMPARE(firstLine(first), QByteArray("held"));
 
         m_messages->answer(platform::AnswerOk);
@@ -111,10 +112,22 @@ private slots:
         QCOMPARE(m_messages->shown.size(), 1);
 
         QProcess third;
-        third.start(PLATFORM_HELPER, {"hold", name});
+        third.start(PLATFORM_HELPER, {"hold", name, m_folder->runDirectory()});
         QCOMPARE(firstLine(third), QByteArray("refused")); // and is itself the running copy now
         third.kill();
         third.waitForFinished();
+    }
+
+    void aMarkerThatCannotBeMadeIsSaidSo()
+    {
+        const QString name = "TallyfernStartUpTest-" + QUuid::createUuid().toString(QUuid::Id128);
+        QVERIFY(QDir().mkpath(m_folder->runDirectory() + name + ".lock"));
+        m_messages->answer(platform::AnswerOk);
+        platform::SingleInstance guard(name);
+        QVERIFY(!PassSingleInstanceCheck(guard));
+        QCOMPARE(m_messages->shown.size(), 1);
+        QVERIFY(m_messages->shown[0].text.startsWith(QStringLiteral("无法建立运行标记文件，程序不能启动：\n")));
+        QCOMPARE(m_messages->shown[0].flags, platform::MbOk | platform::MbError);
     }
 };
 

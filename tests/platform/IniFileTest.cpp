@@ -1,7 +1,9 @@
 #include "platform/GbkText.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramServices.h"
+#include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +95,42 @@ private slots:
         QVERIFY(!IniFile::DeleteSection(path, "jbxx"));
         platform::SetFileWriteFailure({});
         QCOMPARE(IniFile::Read(path, "jbxx", "gsmc"), QString("旧值"));
+    }
+
+    // A disk that takes no more bytes: every writer reports the failure, and the file keeps its old bytes.
+    void aFullDiskLeavesTheFileByteForByte_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("new key") << "write gsdz";
+        QTest::newRow("changed value") << "write gsmc";
+        QTest::newRow("deleted section") << "delete jbxx";
+        QTest::newRow("new file") << "write to a new file";
+    }
+    void aFullDiskLeavesTheFileByteForByte()
+    {
+        QFETCH(QString, change);
+        const QTemporaryDir dir;
+        const QString path = dir.filePath("full.ini");
+        QVERIFY(IniFile::Write(path, "jbxx", "gsmc", "旧公司名称"));
+        QVERIFY(IniFile::Write(path, "other", "k", "留下"));
+        const QByteArray before = FileContent(path);
+        const QString newFile = dir.filePath("new.ini");
+        bool written = true;
+        {
+            const FullDisk full;
+            if (change == "write gsdz")
+                written = IniFile::Write(path, "jbxx", "gsdz", "新地址");
+            else if (change == "write gsmc")
+                written = IniFile::Write(path, "jbxx", "gsmc", "新公司名称");
+            else if (change == "delete jbxx")
+                written = IniFile::DeleteSection(path, "jbxx");
+            else
+                written = IniFile::Write(newFile, "jbxx", "gsmc", "甲");
+        }
+        QVERIFY(!written);
+        QCOMPARE(FileContent(path), before);
+        QVERIFY(!QFile::exists(newFile));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"full.ini"}); // no temporary file left
     }
 };
 

@@ -1,5 +1,6 @@
 // A second process for the platform tests:
-//   hold <name>    takes the single-instance marker, prints "held" or "refused", then waits to be killed
+//   hold <name> <program folder>
+//                  takes the single-instance marker, prints "held" or "refused", then waits to be killed
 //   write <table>  adds one record to the table, prints "committed" once the call has returned, then waits
 #include "platform/RecordStore.h"
 #include "platform/SingleInstance.h"
@@ -17,7 +18,7 @@ int main(int argc, char **argv)
         return 2;
     std::unique_ptr<platform::SingleInstance> guard;
     if (args[1] == "hold") {
-        guard = std::make_unique<platform::SingleInstance>(args[2]);
+        guard = std::make_unique<platform::SingleInstance>(args[2], args.value(3));
         std::puts(guard->acquire() ? "held" : "refused");
     } else if (args[1] == "write") {
         auto &store = platform::RecordStore::instance();

@@ -1,7 +1,9 @@
 #include "platform/RecordStore.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -184,6 +186,108 @@ private slots:
         store.CloseAllTables();
         QVERIFY(QFile::remove(path("w.edt")));
         QVERIFY_THROWS_EXCEPTION(PlatformError, store.OpenTable(path("w.edb")));
+    }
+
+    // Every damage is found when the table is opened, or at the latest when the damaged part is read, and is
+    // told by its cause in Chinese before SQLite's own words.
+    void damagedFilesAreToldByTheirCause_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("told"); // how the message begins
+        QTest::newRow("junk table file") << "junk table" << "文件已损坏，或者不是数据表文件：";
+        QTest::newRow("foreign SQLite file") << "foreign table" << "数据表文件已损坏或不是本程序的文件：";
+        QTest::newRow("zero-byte table file") << "empty table" << "数据表文件已损坏或不是本程序的文件：";
+        QTest::newRow("damaged page") << "damaged page" << "数据表文件已损坏：";
+        QTest::newRow("companion missing") << "no companion" << "数据表文件已损坏或不是本程序的文件：";
+        QTest::newRow("zero-byte companion") << "empty companion" << "数据表文件已损坏或不是本程序的文件：";
+        QTest::newRow("junk companion") << "junk companion" << "数据表文件已损坏或不是本程序的文件：";
+        QTest::newRow("companion of another table") << "other companion" << "数据表文件已损坏或不是本程序的文件：";
+    }
+    void damagedFilesAreToldByTheirCause()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, told);
+        const QTemporaryDir dir;
+        const QString table = dir.filePath("t.edb"), companion = dir.filePath("t.edt");
+        RecordStore::CreateTable(table, nameCityPhoto());
+        store.OpenTable(table);
+        store.SelectTable(table);
+        for (int i = 0; i < 40; ++i)
+            store.AddRecord(row(QString(2000, QChar(u'客')), "北京", "photo"));
+        store.CloseAllTables();
+        const auto overwrite = [](const QString &path, const QByteArray &bytes, qint64 at = 0) {
+            QFile file(path);
+            if (!file.open(at ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate))
+                return false;
+            file.seek(at);
+            return file.write(bytes) == bytes.size();
+        };
+        if (damage == "junk table") {
+            QVERIFY(overwrite(table, QByteArray(4096, 'x')));
+        } else if (damage == "foreign table" || damage == "other companion") {
+            const QString other = dir.filePath("other.edb");
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(other).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "CREATE TABLE t(a); INSERT INTO t VALUES(1)", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+            if (damage == "foreign table") {
+                QVERIFY(QFile::remove(table) && QFile::copy(other, table));
+            } else {
+                RecordStore::CreateTable(dir.filePath("fresh.edb"), nameCityPhoto());
+                QVERIFY(QFile::remove(companion) && QFile::copy(dir.filePath("fresh.edt"), companion));
+            }
+        } else if (damage == "empty table") {
+            QVERIFY(overwrite(table, {}));
+        } else if (damage == "damaged page") {
+            QVERIFY(overwrite(table, QByteArray(8192, '\xAA'), QFileInfo(table).size() / 2));
+        } else if (damage == "no companion") {
+            QVERIFY(QFile::remove(companion));
+        } else if (damage == "empty companion") {
+            QVERIFY(overwrite(companion, {}));
+        } else if (damage == "junk companion") {
+            QVERIFY(overwrite(companion, QByteArray(4096, 'x')));
+        }
+        QString message;
+        try {
+            store.OpenTable(table);
+            store.SelectTable(table);
+            for (int n = 1; n <= store.RecordCount(); ++n) {
+                store.GoTo(n);
+                store.ReadText(1);
+            }
+        } catch (const PlatformError &error) {
+            message = error.message();
+        }
+        QVERIFY2(message.startsWith(told), qPrintable(message));
+        const QString firstLine = message.section('\n', 0, 0);
+        QVERIFY2(firstLine.contains(QDir::toNativeSeparators(table)), qPrintable(message));
+        if (damage.endsWith("companion"))
+            QVERIFY2(message.contains("附属文件 t.edt"), qPrintable(message));
+    }
+
+    // A full disk refuses the change with its cause; the table keeps what it held.
+    void aFullDiskRefusesTheChangeAndSaysSo()
+    {
+        openFresh("full.edb", nameCityPhoto());
+        store.AddRecord(row("甲", "北京", "photo"));
+        QString message;
+        {
+            const FullDisk full(QFileInfo(path("full.edb")).size());
+            try {
+                store.AddRecord(row(QString(20000, QChar(u'乙')), "上海", QByteArray(100000, 'p')));
+            } catch (const PlatformError &error) {
+                message = error.message();
+            }
+        }
+        QVERIFY2(message.startsWith("写入磁盘失败，磁盘可能已满："), qPrintable(message));
+        QVERIFY2(message.contains("技术细节"), qPrintable(message));
+        QCOMPARE(store.RecordCount(), 1);
+        store.CloseAllTables();
+        store.OpenTable(path("full.edb"));
+        store.SelectTable(path("full.edb"));
+        QCOMPARE(names(store), QStringList{"甲"});
+        store.GoTo(1);
+        QCOMPARE(store.ReadBytes(3), QByteArray("photo"));
     }
 
     // Cached blocks hold the fields that walks read; whichever fields a walk reads, in whatever order, it reads

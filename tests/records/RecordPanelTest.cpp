@@ -8,6 +8,8 @@
 #include "app/TabControl.h"
 #include "platform/IniFile.h"
 #include "platform/RecordStore.h"
+#include "records/CustomerList.h"
+#include "records/CustomerRecords.h"
 #include "records/CustomerTable.h"
 #include "records/PhotoBox.h"
 #include "records/RegionTree.h"
@@ -511,6 +513,94 @@ private slots:
         QCOMPARE(StoredNames(), QStringList({"甲公司", "丙公司"}));
         QCOMPARE(ChildTexts(TreeItem(m_window->regionTree(), "北京")), QStringList({"甲公司", "丙公司"}));
         QVERIFY(panelEmpty());
+    }
+
+    // Views that walk the customer table in between (the list page refilled, another region item filled, a
+    // list item clicked for its tooltip) leave the panel's customer: "修改" and "删除" act on the one shown.
+    void changeAndDeleteActOnTheShownCustomer_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("caption");
+        for (const char *view : {"list page", "region item", "list item"})
+            for (const char *caption : {"修改", "删除"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(view, caption))) << view << caption;
+    }
+    void changeAndDeleteActOnTheShownCustomer()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, caption);
+        const QList<RecordValues> customers = {Customer("甲公司", "北京"), Customer("乙公司", "北京"),
+                                               Customer("丙公司", "天津"), Customer("丁公司", "天津")};
+        QVERIFY(openMainWindow(customers));
+        QVERIFY(run({"继续", "tree:北京/乙公司"}));
+        if (view == "region item") {
+            RegionTree *tree = m_window->regionTree();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              tree->visualItemRect(TreeItem(tree, "天津")).center());
+            QCOMPARE(ChildTexts(TreeItem(tree, "天津")), QStringList({"丙公司", "丁公司"}));
+        } else {
+            m_window->tabs()->setCurrentIndex(1);
+            if (view == "list item") {
+                CustomerList *list = m_window->customerList();
+                const QModelIndex third = list->model()->index(2, 0);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(third).center());
+                QVERIFY(list->tooltipText().startsWith(QStringLiteral("客户名：丙公司")));
+            }
+            m_window->tabs()->setCurrentIndex(0);
+        }
+        QCOMPARE(edit("编辑框1")->text(), QStringLiteral("乙公司"));
+        QVERIFY(run({"编辑框2=新地址", "ok", caption}));
+        QList<RecordValues> expected = customers;
+        if (caption == "修改")
+            expected[1][1] = QStringLiteral("新地址");
+        else
+            expected.removeAt(1);
+        QCOMPARE(StoredCustomers(), expected);
+        QVERIFY(panelEmpty());
+    }
+
+    // Nothing is written for a customer the panel never loaded ("删除" is disabled then), nor for one whose
+    // record moved or went since (deleted by another window): the operator is told, and the panel keeps what
+    // it holds.
+    void writesWithoutTheShownCustomerAreRefused_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("flags");
+        const int refused = platform::MbOk | platform::MbQuestion;
+        const int moved = platform::MbOk | platform::MbWarning;
+        QTest::newRow("change before any customer was loaded") << "修改" << false << "没有要修改的信息？" << refused;
+        QTest::newRow("change after its record moved")
+            << "修改" << true << "要修改的客户已被删除或改动，没有修改任何记录。请重新打开这位客户。" << moved;
+        QTest::newRow("delete after its record moved")
+            << "删除" << true << "要删除的客户已被删除或改动，没有删除任何记录。请重新打开这位客户。" << moved;
+    }
+    void writesWithoutTheShownCustomerAreRefused()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, loaded);
+        QFETCH(QString, text);
+        QFETCH(int, flags);
+        QVERIFY(openMainWindow({Customer("甲公司", "北京"), Customer("乙公司", "北京"), Customer("丙公司", "天津")}));
+        QVERIFY(run({"继续"}));
+        if (loaded) {
+            QVERIFY(run({"tree:北京/乙公司"}));
+            records::LoadedCustomer first{1, QStringLiteral("甲公司")};
+            QCOMPARE(records::CustomerRecords::Delete(first), records::WriteOutcome::Written);
+        }
+        QVERIFY(run({"编辑框1=乙公司", "组合框1=北京", "编辑框2=新地址"}));
+        const QList<RecordValues> before = StoredCustomers();
+        if (loaded)
+            m_messages->answer(platform::AnswerOk);
+        m_messages->answer(platform::AnswerOk);
+        QVERIFY(click(caption));
+        QCOMPARE(m_messages->shown.size(), loaded ? 2 : 1);
+        QCOMPARE(m_messages->shown.last().text, text);
+        QCOMPARE(m_messages->shown.last().title, QStringLiteral("提示"));
+        QCOMPARE(m_messages->shown.last().flags, flags);
+        QCOMPARE(StoredCustomers(), before);
+        QCOMPARE(edit("编辑框2")->text(), QStringLiteral("新地址"));
     }
 
     // The code follows every keystroke in the name box; a customer shown keeps the code it was saved with.

@@ -106,6 +106,8 @@ private slots:
     void tooltipLineByLine_data();
     void tooltipLineByLine();
     void emptyCustomerTable();
+    void aDamagedRecordKeepsTheItemsBeforeIt_data();
+    void aDamagedRecordKeepsTheItemsBeforeIt();
     void listModelPassesTheModelTester();
     void levelFilterRebuildsTheRegionBox_data();
     void levelFilterRebuildsTheRegionBox();
@@ -414,6 +416,41 @@ void RegionTreeTest::emptyCustomerTable()
     QVERIFY(!QToolTip::isVisible());
     QVERIFY(choosePath({"华北"}));
     QCOMPARE(tree()->topLevelItem(1)->childCount(), 0);
+}
+
+// The fill stops at a damaged record with the run-time error; the items added until then stay. The customers
+// of 华北 are records 2, 3 and 6, the regions below 南京 records 5 and 7.
+void RegionTreeTest::aDamagedRecordKeepsTheItemsBeforeIt_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("record");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("customer name") << "khb.edb" << 6 << customer::kName << QStringList{"华北"}
+                                   << QStringList{"乙公司", "丙公司"};
+    QTest::newRow("customer region") << "khb.edb" << 3 << customer::kRegion << QStringList{"华北"}
+                                     << QStringList{"乙公司"};
+    QTest::newRow("region name") << "qyb.edb" << 7 << region::kName << QStringList{"华东", "江苏", "南京"}
+                                 << QStringList{"鼓楼"};
+}
+
+void RegionTreeTest::aDamagedRecordKeepsTheItemsBeforeIt()
+{
+    QFETCH(QString, table);
+    QFETCH(int, record);
+    QFETCH(int, field);
+    QFETCH(QStringList, path);
+    QFETCH(QStringList, kept);
+    QVERIFY(open());
+    QVERIFY(DamageField(m_folder->dataFile(table), record, field));
+    RecordStore::instance().CloseTable(m_folder->dataFile(table)); // opened anew, it has read nothing before
+    RecordStore::instance().OpenTable(m_folder->dataFile(table));
+    QTreeWidgetItem *parent = path.size() > 1 ? choosePath(path.mid(0, path.size() - 1)) : nullptr;
+    QTreeWidgetItem *item = ChildNamed(tree(), parent, path.last());
+    QVERIFY(item);
+    QVERIFY_THROWS_EXCEPTION(platform::PlatformError, tree()->fillChildren(item));
+    QCOMPARE(ChildTexts(item), kept);
 }
 
 void RegionTreeTest::listModelPassesTheModelTester()

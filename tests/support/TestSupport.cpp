@@ -9,13 +9,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QListWidget>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 
 ScriptedMessages::ScriptedMessages()
 {
@@ -106,6 +112,29 @@ FailedWrites::~FailedWrites()
     platform::SetFileWriteFailure({});
 }
 
+namespace {
+
+qint64 setFileSizeLimit(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN); // a refused write fails with an error instead of ending the process
+    rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const qint64 previous = qint64(limit.rlim_cur);
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return previous;
+}
+
+} // namespace
+
+FullDisk::FullDisk(qint64 bytes) : m_previous(setFileSizeLimit(bytes)) {}
+FullDisk::~FullDisk() { setFileSizeLimit(m_previous); }
+
+void FullDisk::limitChild(QProcess &process, qint64 bytes)
+{
+    process.setChildProcessModifier([bytes] { setFileSizeLimit(bytes); });
+}
+
 void TypeText(QWidget *widget, const QString &text)
 {
     QString chinese;
@@ -144,6 +173,30 @@ void AddRecords(const QString &path, const QList<platform::RecordValues> &record
         store.CloseTable(path);
     else if (!current.isEmpty())
         store.SelectTable(current);
+}
+
+QByteArray FileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool DamageField(const QString &path, int record, int field)
+{
+    sqlite3 *db = nullptr;
+    const bool opened = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK;
+    const QByteArray sql =
+        QStringLiteral("UPDATE tf_records SET f%1 = x'00ff' WHERE id = %2").arg(field).arg(record).toUtf8();
+    const bool done = opened && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                      sqlite3_changes(db) == 1;
+    sqlite3_close(db);
+    return done;
 }
 
 QStringList ItemTexts(const QComboBox *box)

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QComboBox;
+class QProcess;
 class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -106,12 +107,31 @@ public:
     RecordedProgramEnd end;
 };
 
+// While it lives, no file of this process may grow beyond `bytes`: the kernel refuses the write beyond it, as a
+// full disk does, with nothing faked above it. limitChild() puts the same limit on a process about to start.
+class FullDisk {
+public:
+    explicit FullDisk(qint64 bytes = 0);
+    ~FullDisk();
+    static void limitChild(QProcess &process, qint64 bytes = 0);
+
+private:
+    qint64 m_previous;
+};
+
 // Types as the operator does: Latin characters key by key, a run of Chinese characters committed at once by
 // the input method; "\n" is the Return key and "\b" the Backspace key.
 void TypeText(QWidget *widget, const QString &text);
 
 // Appends records to a table file, leaving the store's open tables and current table as they were.
 void AddRecords(const QString &path, const QList<platform::RecordValues> &records);
+
+// A file's bytes (empty when it cannot be read), and a file written with exactly these bytes.
+QByteArray FileContent(const QString &path);
+bool WriteFileBytes(const QString &path, const QByteArray &bytes);
+
+// Writes bytes into one text field of one record of a table file behind the store's back, as damage would.
+bool DamageField(const QString &path, int record, int field);
 
 QStringList ItemTexts(const QComboBox *box);
 QStringList ItemTexts(const QListWidget *list);

@@ -1,0 +1,216 @@
+// The customer table's one module: finding, listing and the tooltip leave the record pointer and the current
+// table where they were, also when a damaged record stops them; a walk over a damaged record keeps what it
+// passed on before it; change and delete write only the customer that was loaded, and nothing when its record
+// has moved or gone.
+#include "records/CustomerRecords.h"
+#include "records/CustomerTable.h"
+#include "regions/RegionTable.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using platform::PlatformError;
+using platform::RecordStore;
+using platform::RecordValues;
+using records::CustomerRecords;
+using records::LoadedCustomer;
+using records::WriteOutcome;
+
+Q_DECLARE_METATYPE(WriteOutcome)
+
+namespace {
+
+RecordValues Customer(const QString &name, const QString &region, const QString &code = {})
+{
+    RecordValues values;
+    for (int field = 1; field <= 14; ++field)
+        values << QStringLiteral("%1-%2").arg(name).arg(field);
+    values[customer::kName - 1] = name;
+    values[customer::kRegion - 1] = region;
+    values[customer::kShortCode - 1] = code;
+    values << QByteArray("photo of " + name.toUtf8());
+    return values;
+}
+
+QStringList StoredNames()
+{
+    RecordStore store;
+    store.OpenTable(customer::TablePath());
+    store.SelectTable(customer::TablePath());
+    QStringList names;
+    for (int n = 1; n <= store.RecordCount(); ++n) {
+        store.GoTo(n);
+        names << store.ReadText(customer::kName);
+    }
+    return names;
+}
+
+} // namespace
+
+class CustomerRecordsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolderFixture> m_folder;
+    RecordStore &store = RecordStore::instance();
+
+    // 甲 乙 丙 丁 戊, the region table open and current, the customer table's pointer on 丙.
+    void prepare()
+    {
+        AddRecords(customer::TablePath(), {Customer("甲", "北京", "j"), Customer("乙", " 北 京", "y"),
+                                           Customer("丙", "天津", "b"), Customer("丁", "北京", "d"),
+                                           Customer("戊", "天津", "b")});
+        store.OpenTable(customer::TablePath());
+        store.SelectTable(customer::TablePath());
+        store.GoTo(3);
+        store.OpenTable(region::TablePath());
+        store.SelectTable(region::TablePath());
+    }
+    bool positionKept() const
+    {
+        if (!store.CurrentTable().endsWith("qyb.edb"))
+            return false;
+        store.SelectTable(customer::TablePath());
+        const bool onThird = store.RecordNumber() == 3;
+        store.SelectTable(region::TablePath());
+        return onThird;
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<ProgramFolderFixture>();
+        prepare();
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void walksLeaveThePointer_data()
+    {
+        QTest::addColumn<QString>("walk");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("count") << "count" << "5";
+        QTest::newRow("first by name") << "name 丁" << "4";
+        QTest::newRow("no such name") << "name 己" << "0";
+        QTest::newRow("first by short code, typed spaces removed") << "code  b " << "3";
+        QTest::newRow("names of a region, stored spaces removed") << "region 北京" << "甲 乙 丁";
+        QTest::newRow("all names") << "all" << "甲 乙 丙 丁 戊";
+        QTest::newRow("tooltip") << "tooltip 丁" << "客户名：丁|客户地址：丁-2|联系人：丁-3";
+        QTest::newRow("no tooltip") << "tooltip 己" << "";
+    }
+    void walksLeaveThePointer()
+    {
+        QFETCH(QString, walk);
+        QFETCH(QString, result);
+        const QString argument = walk.section(' ', 1);
+        QString got;
+        if (walk == "count")
+            got = QString::number(CustomerRecords::Count());
+        else if (walk.startsWith("name"))
+            got = QString::number(CustomerRecords::FindByName(argument));
+        else if (walk.startsWith("code"))
+            got = QString::number(CustomerRecords::FindByShortCode(walk.mid(5)));
+        else if (walk.startsWith("region")) {
+            QStringList names;
+            CustomerRecords::ForEachNameInRegion(argument, [&](const QString &name) { names << name; });
+            got = names.join(' ');
+        } else if (walk == "all")
+            got = CustomerRecords::AllNames().join(' ');
+        else
+            got = CustomerRecords::TooltipText(argument).split("\r\n").mid(0, 3).join('|');
+        QCOMPARE(got, result);
+        QVERIFY(positionKept());
+    }
+
+    void loadMakesTheRecordCurrent()
+    {
+        QCOMPARE(CustomerRecords::Load(4), Customer("丁", "北京", "d"));
+        QCOMPARE(CustomerRecords::CurrentNumber(), 4);
+        QVERIFY(store.CurrentTable().endsWith("khb.edb"));
+    }
+
+    // The walk passes on the names before the damaged record and stops there with the error; the pointer and the
+    // current table are back where they were.
+    void aDamagedRecordStopsTheWalkAfterWhatWasPassedOn_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::newRow("damaged name") << customer::kName;
+        QTest::newRow("damaged region") << customer::kRegion;
+    }
+    void aDamagedRecordStopsTheWalkAfterWhatWasPassedOn()
+    {
+        QFETCH(int, field);
+        store.CloseAllTables();
+        QVERIFY(DamageField(customer::TablePath(), 4, field));
+        prepare();
+        QStringList names;
+        QVERIFY_THROWS_EXCEPTION(PlatformError, CustomerRecords::ForEachNameInRegion(
+                                                    "北京", [&](const QString &name) { names << name; }));
+        QCOMPARE(names, QStringList({"甲", "乙"}));
+        QVERIFY(positionKept());
+        if (field == customer::kName) {
+            QVERIFY_THROWS_EXCEPTION(PlatformError, CustomerRecords::AllNames());
+            QVERIFY(positionKept());
+        }
+        QVERIFY_THROWS_EXCEPTION(PlatformError, CustomerRecords::Load(4));
+        QVERIFY(positionKept());
+    }
+
+    // What a change or delete of the customer loaded as 乙 (record 2) writes after the table changed in between.
+    void writesActOnlyOnTheLoadedCustomer_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("loadedNumber");
+        QTest::addColumn<WriteOutcome>("outcome");
+        QTest::addColumn<QStringList>("changed");
+        QTest::addColumn<QStringList>("deleted");
+        const QStringList untouched = {"甲", "乙", "丙", "丁", "戊"};
+        QTest::newRow("nothing") << "" << 2 << WriteOutcome::Written << QStringList{"甲", "新名", "丙", "丁", "戊"}
+                                 << QStringList{"甲", "丙", "丁", "戊"};
+        QTest::newRow("a record before it deleted") << "delete 甲" << 2 << WriteOutcome::Moved
+                                                    << QStringList{"乙", "丙", "丁", "戊"}
+                                                    << QStringList{"乙", "丙", "丁", "戊"};
+        QTest::newRow("renamed elsewhere") << "rename 乙" << 2 << WriteOutcome::Moved
+                                           << QStringList{"甲", "别名", "丙", "丁", "戊"}
+                                           << QStringList{"甲", "别名", "丙", "丁", "戊"};
+        QTest::newRow("nothing loaded") << "" << 0 << WriteOutcome::NotLoaded << untouched << untouched;
+        QTest::newRow("the last record gone") << "delete 戊" << 5 << WriteOutcome::Moved
+                                              << QStringList{"甲", "乙", "丙", "丁"} << QStringList{"甲", "乙", "丙", "丁"};
+    }
+    void writesActOnlyOnTheLoadedCustomer()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, loadedNumber);
+        QFETCH(WriteOutcome, outcome);
+        QFETCH(QStringList, changed);
+        QFETCH(QStringList, deleted);
+        for (const bool deleting : {false, true}) {
+            m_folder.reset();
+            m_folder = std::make_unique<ProgramFolderFixture>();
+            prepare();
+            LoadedCustomer loaded;
+            if (loadedNumber)
+                loaded = {loadedNumber, CustomerRecords::Load(loadedNumber).at(0).toString()};
+            const QString other = meanwhile.section(' ', 1);
+            if (meanwhile.startsWith("delete")) {
+                LoadedCustomer elsewhere{CustomerRecords::FindByName(other), other};
+                QCOMPARE(CustomerRecords::Delete(elsewhere), WriteOutcome::Written);
+            } else if (meanwhile.startsWith("rename")) {
+                LoadedCustomer elsewhere{CustomerRecords::FindByName(other), other};
+                QCOMPARE(CustomerRecords::Change(elsewhere, Customer("别名", "北京")), WriteOutcome::Written);
+            }
+            if (deleting) {
+                QCOMPARE(CustomerRecords::Delete(loaded), outcome);
+                QCOMPARE(StoredNames(), deleted);
+            } else {
+                QCOMPARE(CustomerRecords::Change(loaded, Customer("新名", "北京")), outcome);
+                QCOMPARE(StoredNames(), changed);
+                QCOMPARE(loaded.name, outcome == WriteOutcome::Written ? QStringLiteral("新名") : loaded.name);
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(CustomerRecordsTest)
+#include "CustomerRecordsTest.moc"
