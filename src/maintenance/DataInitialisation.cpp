@@ -1,0 +1,29 @@
+#include "maintenance/DataInitialisation.h"
+
+#include "maintenance/BackupSet.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBoxes.h"
+#include "platform/RecordStore.h"
+#include "records/CustomerTable.h"
+#include "records/RegionTree.h"
+#include "regions/RegionTable.h"
+#include "users/UserTable.h"
+
+using namespace platform;
+
+void InitialiseData(RegionTree *tree)
+{
+    if (ShowMessage(QStringLiteral("信息将全部丢失，你确认要初始化吗？"), QStringLiteral("警告"),
+                    MbOkCancel | MbWarning) != AnswerOk)
+        return;
+    auto &store = RecordStore::instance();
+    for (const QString &table : {customer::TablePath(), region::TablePath(), users::TablePath()}) {
+        store.OpenTable(table);
+        store.SelectTable(table);
+        store.ClearTable();
+    }
+    tree->clear();
+    // Each delete removes one section of the name; a file may hold it more than once.
+    for (int i = 0; i < 6; ++i)
+        IniFile::DeleteSection(maintenance::DataFolder() + "khda.ini", QStringLiteral("jbxx"));
+}
