@@ -121,6 +121,7 @@ void RestoreWindow::reject()
 void RunRestoreWindow(const RestoreHooks &hooks)
 {
     RestoreWindow window(hooks.endProgram);
+    window.setWindowModality(Qt::ApplicationModal); // exec() cannot make a window modal that already shows
     window.show(); // on screen before the main window goes, so the program never runs without a window
     hooks.closeMainWindow();
     RecordStore::instance().CloseAllTables();

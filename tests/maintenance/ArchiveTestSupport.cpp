@@ -1,7 +1,10 @@
 #include "ArchiveTestSupport.h"
 
 #include "maintenance/ArchiveFormat.h"
+#include "maintenance/BackupSet.h"
 #include "maintenance/ZstdFrames.h"
+#include "platform/IniFile.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -95,4 +98,38 @@ QByteArray NoiseBytes(qsizetype size, quint32 seed)
     for (qsizetype i = size / 4 * 4; i < size; ++i)
         bytes[i] = char(random.generate());
     return bytes;
+}
+
+void FillDataFolder(const QString &dataFolder)
+{
+    QList<platform::RecordValues> customers;
+    for (int i = 1; i <= 12; ++i) {
+        platform::RecordValues values;
+        for (int field = 1; field <= 14; ++field)
+            values << QStringLiteral("客户%1字段%2").arg(i).arg(field);
+        values << (i % 3 ? NoiseBytes(20000 + i, quint32(i)) : QByteArray());
+        customers << values;
+    }
+    AddRecords(dataFolder + "khb.edb", customers);
+    AddRecords(dataFolder + "qyb.edb", {{"华东", "hd", "一级子项", ""}, {"上海", "sh", "二级子项", "华东"}});
+    AddRecords(dataFolder + "yhb.edb", {{"王小二", "hash-of-1"}, {"李四", "hash-of-2"}});
+    platform::IniFile::Write(dataFolder + "khda.ini", "jbxx", "gsmc", "甲乙商贸有限公司");
+    platform::IniFile::Write(dataFolder + "khda.ini", "jbxx", "lxr", "张三");
+    for (const char *name : {"dadyk.grd", "ddzldy.grd", "bqdy.grd"})
+        WriteFile(dataFolder + name, QByteArray("template ") + name);
+    quint32 seed = 100;
+    for (const QString &name : maintenance::BackupSetFiles())
+        if (name.endsWith(".mid"))
+            WriteFile(dataFolder + name, NoiseBytes(3000, ++seed));
+}
+
+void ChangeDataFolder(const QString &dataFolder)
+{
+    AddRecords(dataFolder + "khb.edb", {{"新客户", "", "", "", "", "", "", "", "", "", "华东", "", "xkh", "",
+                                         NoiseBytes(5000, 7)}});
+    AddRecords(dataFolder + "qyb.edb", {{"北京", "bj", "二级子项", "华北"}});
+    AddRecords(dataFolder + "yhb.edb", {{"新用户", "hash-of-3"}});
+    platform::IniFile::Write(dataFolder + "khda.ini", "jbxx", "gsmc", "改过的名称");
+    WriteFile(dataFolder + "bqdy.grd", "changed template");
+    WriteFile(dataFolder + "75.mid", "changed music");
 }

@@ -27,3 +27,9 @@ QByteArray MakeArchive(const QList<HandMadeEntry> &entries);
 
 // Bytes that do not compress, as a photo's, from a fixed seed.
 QByteArray NoiseBytes(qsizetype size, quint32 seed);
+
+// Fills a fresh data folder (with its empty tables) with a full data set: customers with and without photos,
+// regions, users, the company information file, the three print templates and the ten music files.
+void FillDataFolder(const QString &dataFolder);
+// Changes something in every kind of data file of a filled data folder.
+void ChangeDataFolder(const QString &dataFolder);
