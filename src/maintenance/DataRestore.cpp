@@ -55,7 +55,7 @@ QString DataRestore::run(const QString &archivePath, const PercentDone &progress
         return failure;
     if (QString failure = checkTables(); !failure.isEmpty())
         return failure;
-    progress(10);
+    progress(90);
     if (!QFileInfo(m_data).isDir() && !MakeFolderPath(m_data))
         return failed("创建文件夹", m_data);
     if (QString failure = prepareIncoming(); !failure.isEmpty()) {
@@ -64,7 +64,6 @@ QString DataRestore::run(const QString &archivePath, const PercentDone &progress
     }
     if (QString failure = replaceDataFiles(progress); !failure.isEmpty())
         return rollBack(failure);
-    progress(50);
     if (!RemoveTree(m_staging))
         return rollBack(failed("删除文件夹", m_staging));
     discardWorkFolders();
@@ -80,7 +79,7 @@ QString DataRestore::unpack(const QString &archivePath, const PercentDone &progr
     if (!RemoveTree(m_staging) || !MakeFolderPath(m_staging))
         return failed("创建文件夹", m_staging);
     return UnpackArchive(archivePath, m_staging, true, [&](qint64 done, qint64 total) {
-        progress(int(total > 0 ? 10 * done / total : 0));
+        progress(int(total > 0 ? 90 * done / total : 0));
     });
 }
 
@@ -133,7 +132,7 @@ QString DataRestore::replaceDataFiles(const PercentDone &progress)
     for (qsizetype i = 0; i < m_names.size(); ++i) {
         if (QString failure = replaceOne(m_names[i]); !failure.isEmpty())
             return failure;
-        progress(10 + int(40 * (i + 1) / m_names.size()));
+        progress(90 + int(9 * (i + 1) / m_names.size()));
     }
     return SyncFolder(m_data) ? QString() : failed("写出文件", m_data);
 }

@@ -18,8 +18,9 @@ class DataRestore {
 public:
     DataRestore(const QString &programFolder, const QString &dataFolder);
 
-    // Progress reaches 10 when the archive is unpacked and checked, 50 when the data files are replaced and
-    // 100 at the end. Empty text on success, else what failed.
+    // Progress follows the bytes unpacked up to 90, reaches 99 when the data files are replaced and 100 at the
+    // end (unpacking is nearly all the work: the data files are put in place by renaming). Empty text on success,
+    // else what failed.
     QString run(const QString &archivePath, const PercentDone &progress);
     // Set when a failed restore could not put every old data file back: the folder that still holds them.
     QString oldFilesLeftIn() const { return m_oldFilesLeftIn; }

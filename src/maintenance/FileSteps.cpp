@@ -1,6 +1,7 @@
 #include "maintenance/FileSteps.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QFile>
 #include <QFileInfo>
 
@@ -121,6 +122,16 @@ bool RemoveTree(const QString &path)
     if (info.isDir() && !info.isSymLink())
         return QDir(path).removeRecursively();
     return QFile::remove(path);
+}
+
+void WriteBehind::written()
+{
+    constexpr qint64 kStep = qint64(8) << 20;
+    const qint64 end = m_file.pos();
+    if (end - m_started < kStep)
+        return;
+    ::sync_file_range(m_file.handle(), m_started, end - m_started, SYNC_FILE_RANGE_WRITE);
+    m_started = end;
 }
 
 bool SyncToDisk(QFileDevice &file) { return file.flush() && ::fsync(file.handle()) == 0; }

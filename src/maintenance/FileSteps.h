@@ -30,6 +30,17 @@ bool CopyFile(const QString &from, const QString &to, bool durable);
 bool MoveFile(const QString &from, const QString &to);
 // Removes a folder with everything in it; true when nothing is left at the path.
 bool RemoveTree(const QString &path);
+// Starts writing a file's new content to the disk while more is being written, a few megabytes at a time, so
+// that the sync at its end has little left to wait for.
+class WriteBehind {
+public:
+    explicit WriteBehind(QFileDevice &file) : m_file(file) {}
+    void written(); // call after writing to the file
+private:
+    QFileDevice &m_file;
+    qint64 m_started = 0;
+};
+
 // Forces a written file, or the names in a folder, onto the disk.
 bool SyncToDisk(QFileDevice &file);
 bool SyncFolder(const QString &folder);

@@ -9,10 +9,11 @@ namespace maintenance::archive {
 namespace {
 
 constexpr qint64 kPiece = 1 << 20;
-constexpr int kLevel = 3;
+// Level 1: photos, most of the bytes, do not compress at any level, and the tables lose little against level 3.
+constexpr int kLevel = 1;
 // One worker thread compresses while this thread reads and writes; memory stays a few window sizes.
 constexpr int kWorkers = 1;
-// Frames of our archives use at most a 2 MiB window at level 3; a frame asking for more than this is refused
+// Frames of our archives use at most a 2 MiB window; a frame asking for more than this is refused
 // rather than letting a foreign file decide how much memory the decoder takes.
 constexpr int kMaxWindowLog = 24;
 constexpr unsigned char kChecksumFlag = 0x04; // in the frame header descriptor, the byte after the magic
