@@ -2,7 +2,6 @@
 
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
-#include "platform/ProgramServices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,8 +16,6 @@ const QStringList kMusic = {"51.mid", "53.mid", "124.mid", "359.mid", "501.mid",
 
 } // namespace
 
-QString ProgramFolder() { return platform::RunDirectory(); }
-QString DataFolder() { return ProgramFolder() + "data/"; }
 QString StagingFolder(const QString &programFolder) { return programFolder + "bak"; }
 
 bool InStagingFolder(const QString &path, const QString &programFolder)

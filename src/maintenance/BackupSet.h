@@ -9,8 +9,6 @@
 
 namespace maintenance {
 
-QString ProgramFolder(); // the run directory, ending with "/"
-QString DataFolder();    // ProgramFolder() + "data/"
 QString StagingFolder(const QString &programFolder); // programFolder + "bak"
 
 // Whether the path lies in the staging folder, which backup and restore empty: an archive there would be lost.

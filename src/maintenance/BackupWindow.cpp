@@ -1,13 +1,14 @@
 #include "maintenance/BackupWindow.h"
 
-#include "app/ProgramIcon.h"
-#include "app/WindowSkin.h"
 #include "maintenance/BackupSet.h"
 #include "maintenance/WindowParts.h"
 #include "platform/Controls.h"
 #include "platform/DrawingBoard.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgramIcon.h"
+#include "platform/ProgramServices.h"
+#include "platform/WindowSkin.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -67,7 +68,7 @@ void BackupWindow::on按钮3Clicked()
         return;
     }
     setWorking(true);
-    const QString failure = maintenance::RunBackup(maintenance::ProgramFolder(), maintenance::DataFolder(),
+    const QString failure = maintenance::RunBackup(ProgramFolder(), DataFolder(),
                                                    编辑框1->text(), maintenance::ProgressOn(超级进度条1));
     setWorking(false);
     if (failure.isEmpty())

@@ -1,7 +1,6 @@
 #include "maintenance/DataInitialisation.h"
 
-#include "maintenance/BackupSet.h"
-#include "platform/IniFile.h"
+#include "platform/CompanyInfo.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RecordStore.h"
 #include "records/CustomerTable.h"
@@ -23,7 +22,7 @@ void InitialiseData(RegionTree *tree)
         store.ClearTable();
     }
     tree->clear();
-    // Each delete removes one section of the name; a file may hold it more than once.
+    // Each erase removes one section of the company information; a file may hold it more than once.
     for (int i = 0; i < 6; ++i)
-        IniFile::DeleteSection(maintenance::DataFolder() + "khda.ini", QStringLiteral("jbxx"));
+        CompanyInfo::Erase();
 }

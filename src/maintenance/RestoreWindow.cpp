@@ -1,14 +1,15 @@
 #include "maintenance/RestoreWindow.h"
 
-#include "app/ProgramIcon.h"
-#include "app/WindowSkin.h"
 #include "maintenance/DataRestore.h"
 #include "maintenance/WindowParts.h"
 #include "platform/Controls.h"
 #include "platform/DrawingBoard.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgramIcon.h"
+#include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
+#include "platform/WindowSkin.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -78,7 +79,7 @@ void RestoreWindow::on按钮2Clicked()
         return;
     }
     setWorking(true);
-    maintenance::DataRestore restore(maintenance::ProgramFolder(), maintenance::DataFolder());
+    maintenance::DataRestore restore(ProgramFolder(), DataFolder());
     const QString failure = restore.run(编辑框1->text(), maintenance::ProgressOn(超级进度条1));
     setWorking(false);
     if (!failure.isEmpty()) {

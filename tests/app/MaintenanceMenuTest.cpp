@@ -2,12 +2,12 @@
 // the main window and its tables away while the restore window is open and brings them back when it closes,
 // and "数据初始化" empties the data set shown in the main window.
 #include "app/MainWindow.h"
-#include "app/SharedValues.h"
 #include "app/StatusBar.h"
 #include "maintenance/BackupWindow.h"
 #include "maintenance/RestoreWindow.h"
 #include "platform/IniFile.h"
 #include "platform/RecordStore.h"
+#include "platform/SharedValues.h"
 #include "records/CustomerTable.h"
 #include "records/RegionTree.h"
 #include "regions/RegionTable.h"

@@ -6,7 +6,6 @@
 #include "maintenance/BackupWindow.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
-#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RecordStore.h"
 #include "support/TestSupport.h"
@@ -70,7 +69,6 @@ void BackupWindowTest::cleanup()
 {
     delete m_window;
     SetFileStepFailure({});
-    platform::SetFileDialogAnswer({});
     if (m_messages)
         QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
     m_messages.reset();
@@ -103,16 +101,12 @@ void BackupWindowTest::choosingThePath()
 {
     QFETCH(QString, answer);
     QFETCH(QString, shown);
-    QString title, filter;
-    platform::SetFileDialogAnswer([&](const QString &t, const QString &f) {
-        title = t;
-        filter = f;
-        return answer;
-    });
+    ScriptedFileDialogs dialogs;
+    dialogs.answer(answer);
     pathBox()->setText("typed before");
     QTest::mouseClick(button("按钮1"), Qt::LeftButton);
-    QCOMPARE(title, QStringLiteral("请输入欲保存的文件名"));
-    QCOMPARE(filter, QStringLiteral("备份文件(*.wbak)"));
+    QCOMPARE(dialogs.titles, QStringList{"请输入欲保存的文件名"});
+    QCOMPARE(dialogs.filters, QStringList{"备份文件(*.wbak)"});
     QCOMPARE(pathBox()->text(), shown);
 }
 

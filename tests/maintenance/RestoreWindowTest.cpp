@@ -7,7 +7,6 @@
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
 #include "maintenance/RestoreWindow.h"
-#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
@@ -90,7 +89,6 @@ void RestoreWindowTest::cleanup()
 {
     delete m_window;
     SetFileStepFailure({});
-    platform::SetFileDialogAnswer({});
     if (m_messages)
         QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
     m_messages.reset();
@@ -137,19 +135,15 @@ void RestoreWindowTest::restoreGivesBackTheBackedUpData()
 
 void RestoreWindowTest::choosingTheArchive()
 {
-    QString title, filter;
-    platform::SetFileDialogAnswer([&](const QString &t, const QString &f) {
-        title = t;
-        filter = f;
-        return QStringLiteral("/media/u盘/备份.wbak");
-    });
-    QTest::mouseClick(button(m_window, "按钮1"), Qt::LeftButton);
-    QCOMPARE(title, QStringLiteral("请选择欲打开的文件"));
-    QCOMPARE(filter, QStringLiteral("备份文件(*.wbak)"));
-    QCOMPARE(m_window->findChild<QLineEdit *>("编辑框1")->text(), QStringLiteral("/media/u盘/备份.wbak"));
-    platform::SetFileDialogAnswer([](const QString &, const QString &) { return QString(); });
+    ScriptedFileDialogs dialogs;
+    dialogs.answer(QStringLiteral("/media/u盘/备份.wbak"));
+    dialogs.answer(QString()); // Cancel
     QTest::mouseClick(button(m_window, "按钮1"), Qt::LeftButton);
     QCOMPARE(m_window->findChild<QLineEdit *>("编辑框1")->text(), QStringLiteral("/media/u盘/备份.wbak"));
+    QTest::mouseClick(button(m_window, "按钮1"), Qt::LeftButton);
+    QCOMPARE(m_window->findChild<QLineEdit *>("编辑框1")->text(), QStringLiteral("/media/u盘/备份.wbak"));
+    QCOMPARE(dialogs.titles, (QStringList{"请选择欲打开的文件", "请选择欲打开的文件"}));
+    QCOMPARE(dialogs.filters, (QStringList{"备份文件(*.wbak)", "备份文件(*.wbak)"}));
 }
 
 void RestoreWindowTest::noOrEmptyPathChangesNothing_data()
