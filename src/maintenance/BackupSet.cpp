@@ -18,11 +18,25 @@ const QStringList kMusic = {"51.mid", "53.mid", "124.mid", "359.mid", "501.mid",
 
 QString StagingFolder(const QString &programFolder) { return programFolder + "bak"; }
 
-bool InStagingFolder(const QString &path, const QString &programFolder)
+namespace {
+
+// The path with its folder's links resolved, as far as that folder exists.
+QString resolved(const QString &path)
 {
-    const QString staging = QDir::cleanPath(QFileInfo(StagingFolder(programFolder)).absoluteFilePath());
-    const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return file == staging || file.startsWith(staging + '/');
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + '/' + info.fileName();
+}
+
+} // namespace
+
+bool InFolder(const QString &path, const QString &folder)
+{
+    QString container = QFileInfo(folder).canonicalFilePath();
+    if (container.isEmpty())
+        container = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString file = resolved(path);
+    return file == container || file.startsWith(container + '/');
 }
 
 const QStringList &BackupSetFiles()
@@ -58,8 +72,8 @@ QString RunBackup(const QString &programFolder, const QString &dataFolder, const
     if (!use.acquired())
         return QStringLiteral("另一项数据备份或恢复正在进行。");
     const QString staging = StagingFolder(programFolder);
-    if (InStagingFolder(archivePath, programFolder))
-        return QStringLiteral("备份文件不能放在文件夹") + staging + QStringLiteral("中。");
+    if (InFolder(archivePath, staging) || InFolder(archivePath, dataFolder))
+        return QStringLiteral("备份文件不能放在文件夹") + staging + QStringLiteral("或") + dataFolder + QStringLiteral("中。");
     if (!RemoveTree(staging) || !CreateFolder(staging))
         return QStringLiteral("创建文件夹") + staging.toUpper() + QStringLiteral("失败！");
     for (const QString &name : BackupSetFiles()) {

@@ -11,8 +11,10 @@ namespace maintenance {
 
 QString StagingFolder(const QString &programFolder); // programFolder + "bak"
 
-// Whether the path lies in the staging folder, which backup and restore empty: an archive there would be lost.
-bool InStagingFolder(const QString &path, const QString &programFolder);
+// Whether the path is the folder or lies below it (links resolved). An archive may not lie in the staging folder,
+// which backup and restore empty, and a backup may not be written into the data folder, where it could replace
+// one of the files it saves.
+bool InFolder(const QString &path, const QString &folder);
 
 // The eighteen data files a backup carries, in the order they are copied into the staging folder.
 const QStringList &BackupSetFiles();

@@ -62,6 +62,12 @@ void BackupWindow::on按钮3Clicked()
                     QStringLiteral("错误！"), MbOk | MbError);
         return;
     }
+    if (maintenance::InFolder(编辑框1->text(), maintenance::StagingFolder(ProgramFolder())) ||
+        maintenance::InFolder(编辑框1->text(), DataFolder())) {
+        ShowMessage(QStringLiteral("备份文件不能放在数据文件夹或暂存文件夹bak中，请重新选择备份路径！"),
+                    QStringLiteral("错误！"), MbOk | MbError);
+        return;
+    }
     if (maintenance::StagingFolderBusy()) {
         ShowMessage(QStringLiteral("另一项数据备份或恢复正在进行，请等它完成后再试！"), QStringLiteral("错误！"),
                     MbOk | MbError);

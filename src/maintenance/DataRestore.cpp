@@ -42,7 +42,7 @@ bool isTableOfKind(const QString &path, const std::vector<platform::FieldDef> &f
 } // namespace
 
 DataRestore::DataRestore(const QString &programFolder, const QString &dataFolder)
-    : m_program(programFolder), m_data(dataFolder), m_staging(StagingFolder(programFolder))
+    : m_data(dataFolder), m_staging(StagingFolder(programFolder))
 {
 }
 
@@ -73,7 +73,7 @@ QString DataRestore::run(const QString &archivePath, const PercentDone &progress
 
 QString DataRestore::unpack(const QString &archivePath, const PercentDone &progress)
 {
-    if (InStagingFolder(archivePath, m_program))
+    if (InFolder(archivePath, m_staging))
         return QStringLiteral("备份文件不能放在文件夹") + m_staging + QStringLiteral("中。");
     // What an earlier attempt left in the staging folder must not mix with this archive's files.
     if (!RemoveTree(m_staging) || !MakeFolderPath(m_staging))
@@ -116,7 +116,7 @@ QString DataRestore::prepareIncoming()
         return failed("创建文件夹", m_data);
     for (const QString &name : RestoreCopyOrder()) {
         const QString source = unpackedFile(name);
-        if (!QFileInfo::exists(source))
+        if (!QFileInfo(source).isFile())
             continue;
         const QString ready = m_incoming->filePath(name);
         // The unpacked files are already on the disk; across disks they are copied and synced.

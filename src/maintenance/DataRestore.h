@@ -41,7 +41,6 @@ private:
     void discardWorkFolders();
     QString unpackedFile(const QString &name) const { return m_staging + "/bak/" + name; }
 
-    QString m_program;
     QString m_data;
     QString m_staging;
     // Work folders inside the data folder, so that every move is a rename on one disk: the new files ready to

@@ -73,6 +73,11 @@ void RestoreWindow::on按钮2Clicked()
                     QStringLiteral("错误！"), MbOk | MbError);
         return;
     }
+    if (maintenance::InFolder(编辑框1->text(), maintenance::StagingFolder(ProgramFolder()))) {
+        ShowMessage(QStringLiteral("备份文件不能放在暂存文件夹bak中，请把它移到别处再恢复！"), QStringLiteral("错误！"),
+                    MbOk | MbError);
+        return;
+    }
     if (maintenance::StagingFolderBusy()) {
         ShowMessage(QStringLiteral("另一项数据备份或恢复正在进行，请等它完成后再试！"), QStringLiteral("错误！"),
                     MbOk | MbError);

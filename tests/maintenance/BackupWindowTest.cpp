@@ -41,7 +41,8 @@ private slots:
     void tablesOpenMeanwhileGiveTablesThatBelongTogether();
     void failures_data();
     void failures();
-    void archiveInTheStagingFolderIsRefused();
+    void archiveAmongTheDataOrInTheStagingFolderIsRefused_data();
+    void archiveAmongTheDataOrInTheStagingFolderIsRefused();
     void windowRestsWhileItWorks();
 
 private:
@@ -207,11 +208,27 @@ void BackupWindowTest::failures()
     QCOMPARE(ListTree(m_folder->runDirectory() + "saved"), QStringList{"备份.wbak"});
 }
 
-void BackupWindowTest::archiveInTheStagingFolderIsRefused()
+void BackupWindowTest::archiveAmongTheDataOrInTheStagingFolderIsRefused_data()
 {
+    QTest::addColumn<QString>("path");
     // Backup and restore empty the staging folder: an archive there would be gone after a "success".
-    backUp(m_folder->runDirectory() + "bak/备份.wbak");
-    QCOMPARE(m_messages->shown[0].text, kFailure);
+    QTest::newRow("in the staging folder") << "bak/备份.wbak";
+    // Saved over a data file, the archive would replace the very table the main window has open.
+    QTest::newRow("over the customer table") << "data/khb.edb";
+    QTest::newRow("through a link to the data folder") << "link/备份.wbak";
+}
+
+void BackupWindowTest::archiveAmongTheDataOrInTheStagingFolderIsRefused()
+{
+    QFETCH(QString, path);
+    QVERIFY(QFile::link(m_folder->dataFolder(), m_folder->runDirectory() + "link"));
+    const QMap<QString, QByteArray> before = ReadTree(m_folder->dataFolder());
+    backUp(m_folder->runDirectory() + path);
+    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(m_messages->shown[0].text, QStringLiteral("备份文件不能放在数据文件夹或暂存文件夹bak中，请重新选择备份路径！"));
+    QCOMPARE(m_messages->shown[0].title, QStringLiteral("错误！"));
+    QCOMPARE(ReadTree(m_folder->dataFolder()), before);
+    QVERIFY(!QFileInfo::exists(m_folder->runDirectory() + "bak"));
 }
 
 void BackupWindowTest::windowRestsWhileItWorks()

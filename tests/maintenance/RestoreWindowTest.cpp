@@ -45,6 +45,7 @@ private slots:
     void noOrEmptyPathChangesNothing();
     void unusableArchivesChangeNothing_data();
     void unusableArchivesChangeNothing();
+    void archiveInTheStagingFolderIsRefused();
     void failureAtEachStepChangesNothing_data();
     void failureAtEachStepChangesNothing();
     void oldFilesThatCannotBePutBackAreNamed();
@@ -185,7 +186,6 @@ void RestoreWindowTest::unusableArchivesChangeNothing_data()
     QTest::newRow("without the user table") << "no yhb.edb";
     QTest::newRow("customer table that is no table") << "junk khb.edb";
     QTest::newRow("region table of the wrong kind") << "users as qyb.edb";
-    QTest::newRow("inside the staging folder") << "in staging";
 }
 
 void RestoreWindowTest::unusableArchivesChangeNothing()
@@ -210,10 +210,6 @@ void RestoreWindowTest::unusableArchivesChangeNothing()
         QVERIFY(WriteFile(path, archiveOf("khb.edb", "SQLite format 3 but not really")));
     else if (kind == "users as qyb.edb")
         QVERIFY(WriteFile(path, archiveOf("qyb.edb", m_backedUp["yhb.edb"])));
-    else if (kind == "in staging") {
-        path = program() + "bak/备份.wbak";
-        QVERIFY(WriteFile(path, good));
-    }
     const QStringList before = ListTree(data());
     const QMap<QString, QByteArray> changed = ReadTree(data());
     startRestore(m_window, path);
@@ -224,8 +220,18 @@ void RestoreWindowTest::unusableArchivesChangeNothing()
     QCOMPARE(ReadTree(data()), changed);
     QVERIFY(m_ended->codes.isEmpty());
     QVERIFY(m_window->isVisible());
-    if (kind == "in staging")
-        QCOMPARE(ReadFile(path), good);
+}
+
+void RestoreWindowTest::archiveInTheStagingFolderIsRefused()
+{
+    // The restore empties the staging folder first: the archive would go with it.
+    const QString path = program() + "bak/备份.wbak";
+    QVERIFY(WriteFile(path, ReadFile(archive())));
+    const QMap<QString, QByteArray> changed = ReadTree(data());
+    startRestore(m_window, path);
+    QCOMPARE(lastText(), QStringLiteral("备份文件不能放在暂存文件夹bak中，请把它移到别处再恢复！"));
+    QCOMPARE(ReadFile(path), ReadFile(archive()));
+    QCOMPARE(ReadTree(data()), changed);
 }
 
 void RestoreWindowTest::failureAtEachStepChangesNothing_data()
