@@ -12,8 +12,8 @@ namespace maintenance::archive {
 namespace {
 
 constexpr qint64 kMinEntrySize = 2 + 1 + 8 + 8; // name length, one name byte, two sizes
-constexpr int kChecksumStart = 8;                // the checksum covers the header after the magic ...
-constexpr int kChecksumField = 20;               // ... up to this field, and then the directory
+constexpr int kChecksumStart = 8;               // the checksum covers the header after the magic ...
+constexpr int kChecksumField = 20;              // ... up to this field, and then the directory
 
 // CRC-32 (the polynomial of zip and PNG).
 quint32 crc32(quint32 crc, const char *data, qint64 length)

@@ -10,6 +10,9 @@ inline QString StepFailed(const char *step, const QString &path)
     return QString::fromUtf8(step) + path.toUpper() + QStringLiteral("失败！");
 }
 
-inline QString AlreadyExists(const QString &path) { return QStringLiteral("文件") + path + QStringLiteral("已经存在。"); }
+inline QString AlreadyExists(const QString &path)
+{
+    return QStringLiteral("文件") + path + QStringLiteral("已经存在。");
+}
 
 } // namespace maintenance::archive

@@ -123,9 +123,12 @@ QString Unpacking::unpackToScratch()
             advanced(bytes);
         };
         switch (reader.read(m_archive, entry.storedSize, entry.size, out, advancedAndWritten)) {
-        case FrameResult::Done: break;
-        case FrameResult::WriteFailed: return writeFailed;
-        default: return unreadable();
+        case FrameResult::Done:
+            break;
+        case FrameResult::WriteFailed:
+            return writeFailed;
+        default:
+            return unreadable();
         }
         if (!SyncToDisk(out))
             return writeFailed;

@@ -11,12 +11,15 @@ namespace {
 
 bool g_stagingInUse = false;
 
-const QStringList kMusic = {"51.mid", "53.mid", "124.mid", "359.mid", "501.mid",
+const QStringList kMusic = {"51.mid",  "53.mid",  "124.mid", "359.mid", "501.mid",
                             "513.mid", "524.mid", "709.mid", "716.mid", "75.mid"};
 
 } // namespace
 
-QString StagingFolder(const QString &programFolder) { return programFolder + "bak"; }
+QString StagingFolder(const QString &programFolder)
+{
+    return programFolder + "bak";
+}
 
 namespace {
 
@@ -41,23 +44,29 @@ bool InFolder(const QString &path, const QString &folder)
 
 const QStringList &BackupSetFiles()
 {
-    static const QStringList files = QStringList{"khb.edb", "qyb.edb", "yhb.edb", "khda.ini", "dadyk.grd",
-                                                 "ddzldy.grd", "khb.edt", "bqdy.grd"} +
-                                     kMusic;
+    static const QStringList files =
+        QStringList{"khb.edb", "qyb.edb", "yhb.edb", "khda.ini", "dadyk.grd", "ddzldy.grd", "khb.edt", "bqdy.grd"} +
+        kMusic;
     return files;
 }
 
 const QStringList &RestoreCopyOrder()
 {
-    static const QStringList files = {"khb.edb", "khb.edt", "qyb.edb", "yhb.edb", "khda.ini", "dadyk.grd",
-                                      "ddzldy.grd", "bqdy.grd", "51.mid", "53.mid", "75.mid", "124.mid",
-                                      "359.mid", "501.mid", "513.mid", "524.mid", "709.mid", "716.mid"};
+    static const QStringList files = {"khb.edb",    "khb.edt",  "qyb.edb", "yhb.edb", "khda.ini", "dadyk.grd",
+                                      "ddzldy.grd", "bqdy.grd", "51.mid",  "53.mid",  "75.mid",   "124.mid",
+                                      "359.mid",    "501.mid",  "513.mid", "524.mid", "709.mid",  "716.mid"};
     return files;
 }
 
-bool StagingFolderBusy() { return g_stagingInUse; }
+bool StagingFolderBusy()
+{
+    return g_stagingInUse;
+}
 
-StagingFolderUse::StagingFolderUse() : m_acquired(!g_stagingInUse) { g_stagingInUse = true; }
+StagingFolderUse::StagingFolderUse() : m_acquired(!g_stagingInUse)
+{
+    g_stagingInUse = true;
+}
 
 StagingFolderUse::~StagingFolderUse()
 {
@@ -73,7 +82,8 @@ QString RunBackup(const QString &programFolder, const QString &dataFolder, const
         return QStringLiteral("另一项数据备份或恢复正在进行。");
     const QString staging = StagingFolder(programFolder);
     if (InFolder(archivePath, staging) || InFolder(archivePath, dataFolder))
-        return QStringLiteral("备份文件不能放在文件夹") + staging + QStringLiteral("或") + dataFolder + QStringLiteral("中。");
+        return QStringLiteral("备份文件不能放在文件夹") + staging + QStringLiteral("或") + dataFolder +
+               QStringLiteral("中。");
     if (!RemoveTree(staging) || !CreateFolder(staging))
         return QStringLiteral("创建文件夹") + staging.toUpper() + QStringLiteral("失败！");
     for (const QString &name : BackupSetFiles()) {

@@ -74,8 +74,8 @@ void BackupWindow::on按钮3Clicked()
         return;
     }
     setWorking(true);
-    const QString failure = maintenance::RunBackup(ProgramFolder(), DataFolder(),
-                                                   编辑框1->text(), maintenance::ProgressOn(超级进度条1));
+    const QString failure =
+        maintenance::RunBackup(ProgramFolder(), DataFolder(), 编辑框1->text(), maintenance::ProgressOn(超级进度条1));
     setWorking(false);
     if (failure.isEmpty())
         ShowMessage(QStringLiteral("数据备份成功！"), QStringLiteral("恭喜！"), MbOk | MbInformation);

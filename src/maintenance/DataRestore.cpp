@@ -19,7 +19,10 @@ QString failed(const char *step, const QString &path)
     return QString::fromUtf8(step) + path.toUpper() + QStringLiteral("失败！");
 }
 
-bool exists(const QString &path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
+bool exists(const QString &path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
 
 // A table file that the record store opens with the given fields (by count and kind); closed again after.
 bool isTableOfKind(const QString &path, const std::vector<platform::FieldDef> &fields)
@@ -78,9 +81,8 @@ QString DataRestore::unpack(const QString &archivePath, const PercentDone &progr
     // What an earlier attempt left in the staging folder must not mix with this archive's files.
     if (!RemoveTree(m_staging) || !MakeFolderPath(m_staging))
         return failed("创建文件夹", m_staging);
-    return UnpackArchive(archivePath, m_staging, true, [&](qint64 done, qint64 total) {
-        progress(int(total > 0 ? 90 * done / total : 0));
-    });
+    return UnpackArchive(archivePath, m_staging, true,
+                         [&](qint64 done, qint64 total) { progress(int(total > 0 ? 90 * done / total : 0)); });
 }
 
 QString DataRestore::checkTables() const
@@ -91,12 +93,12 @@ QString DataRestore::checkTables() const
     const struct {
         const char *name;
         std::vector<platform::FieldDef> fields;
-    } tables[] = {{"khb.edb", customer::TableFields()},
-                  {"qyb.edb", region::TableFields()},
-                  {"yhb.edb", users::TableFields()}};
+    } tables[] = {
+        {"khb.edb", customer::TableFields()}, {"qyb.edb", region::TableFields()}, {"yhb.edb", users::TableFields()}};
     for (const auto &table : tables)
         if (!isTableOfKind(unpackedFile(table.name), table.fields))
-            return QStringLiteral("备份文件中的") + QString::fromUtf8(table.name) + QStringLiteral("不是本系统的数据表。");
+            return QStringLiteral("备份文件中的") + QString::fromUtf8(table.name) +
+                   QStringLiteral("不是本系统的数据表。");
     return {};
 }
 
@@ -171,7 +173,8 @@ bool DataRestore::putBack(const Placed &placed)
 QString DataRestore::rollBack(const QString &failure)
 {
     bool restored = true;
-    std::for_each(m_placed.rbegin(), m_placed.rend(), [&](const Placed &placed) { restored = putBack(placed) && restored; });
+    std::for_each(m_placed.rbegin(), m_placed.rend(),
+                  [&](const Placed &placed) { restored = putBack(placed) && restored; });
     SyncFolder(m_data);
     if (!restored) {
         m_kept->setAutoRemove(false);

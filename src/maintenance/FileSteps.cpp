@@ -1,8 +1,8 @@
 #include "maintenance/FileSteps.h"
 
 #include <QDir>
-#include <QFileDevice>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -84,9 +84,15 @@ void SetFileStepFailure(std::function<bool(FileStep, const QString &)> shouldFai
     stepFailure() = std::move(shouldFail);
 }
 
-bool FileStepFails(FileStep step, const QString &path) { return stepFailure() && stepFailure()(step, path); }
+bool FileStepFails(FileStep step, const QString &path)
+{
+    return stepFailure() && stepFailure()(step, path);
+}
 
-bool CreateFolder(const QString &path) { return !FileStepFails(FileStep::CreateFolder, path) && QDir().mkdir(path); }
+bool CreateFolder(const QString &path)
+{
+    return !FileStepFails(FileStep::CreateFolder, path) && QDir().mkdir(path);
+}
 
 bool CopyFile(const QString &from, const QString &to, bool durable)
 {
@@ -134,7 +140,10 @@ void WriteBehind::written()
     m_started = end;
 }
 
-bool SyncToDisk(QFileDevice &file) { return file.flush() && ::fsync(file.handle()) == 0; }
+bool SyncToDisk(QFileDevice &file)
+{
+    return file.flush() && ::fsync(file.handle()) == 0;
+}
 
 bool SyncFolder(const QString &folder)
 {

@@ -78,9 +78,12 @@ QString writeContents(QSaveFile &file, const QStringList &paths, QList<Entry> &e
         if (!source.open(QIODevice::ReadOnly))
             return StepFailed("读取文件", paths[i]);
         switch (writer.write(source, entries[i].size, file, entries[i].storedSize, advanced)) {
-        case archive::FrameResult::Done: break;
-        case archive::FrameResult::WriteFailed: return writeFailed;
-        default: return StepFailed("读取文件", paths[i]);
+        case archive::FrameResult::Done:
+            break;
+        case archive::FrameResult::WriteFailed:
+            return writeFailed;
+        default:
+            return StepFailed("读取文件", paths[i]);
         }
     }
     return {};

@@ -12,7 +12,10 @@
 #include <memory>
 
 // The resource must be initialised outside any namespace.
-static void initialisePictures() { Q_INIT_RESOURCE(maintenance); }
+static void initialisePictures()
+{
+    Q_INIT_RESOURCE(maintenance);
+}
 
 namespace maintenance {
 

@@ -18,7 +18,10 @@ constexpr int kWorkers = 1;
 constexpr int kMaxWindowLog = 24;
 constexpr unsigned char kChecksumFlag = 0x04; // in the frame header descriptor, the byte after the magic
 
-bool writeAll(QIODevice &out, const char *data, qint64 length) { return out.write(data, length) == length; }
+bool writeAll(QIODevice &out, const char *data, qint64 length)
+{
+    return out.write(data, length) == length;
+}
 
 bool frameHeaderFits(const QByteArray &start, quint64 size)
 {

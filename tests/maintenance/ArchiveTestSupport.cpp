@@ -125,8 +125,8 @@ void FillDataFolder(const QString &dataFolder)
 
 void ChangeDataFolder(const QString &dataFolder)
 {
-    AddRecords(dataFolder + "khb.edb", {{"新客户", "", "", "", "", "", "", "", "", "", "华东", "", "xkh", "",
-                                         NoiseBytes(5000, 7)}});
+    AddRecords(dataFolder + "khb.edb",
+               {{"新客户", "", "", "", "", "", "", "", "", "", "华东", "", "xkh", "", NoiseBytes(5000, 7)}});
     AddRecords(dataFolder + "qyb.edb", {{"北京", "bj", "二级子项", "华北"}});
     AddRecords(dataFolder + "yhb.edb", {{"新用户", "hash-of-3"}});
     platform::IniFile::Write(dataFolder + "khda.ini", "jbxx", "gsmc", "改过的名称");

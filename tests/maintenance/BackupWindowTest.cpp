@@ -1,9 +1,9 @@
 // The backup window against a real data folder: the path box and its dialog, the texts of its boxes, what the
 // archive holds (every data file that exists, byte for byte, also while the tables are open), what is left
 // beside the program, and failures that must never leave a broken archive under the chosen name.
+#include "maintenance/BackupWindow.h"
 #include "ArchiveTestSupport.h"
 #include "maintenance/BackupSet.h"
-#include "maintenance/BackupWindow.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
 #include "platform/MessageBoxes.h"
@@ -94,8 +94,10 @@ void BackupWindowTest::choosingThePath_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("chosen") << "/media/u盘/备份.wbak" << "/media/u盘/备份.wbak";
-    QTest::newRow("cancelled") << "" << "typed before";
+    QTest::newRow("chosen") << "/media/u盘/备份.wbak"
+                            << "/media/u盘/备份.wbak";
+    QTest::newRow("cancelled") << ""
+                               << "typed before";
 }
 
 void BackupWindowTest::choosingThePath()
@@ -225,7 +227,8 @@ void BackupWindowTest::archiveAmongTheDataOrInTheStagingFolderIsRefused()
     const QMap<QString, QByteArray> before = ReadTree(m_folder->dataFolder());
     backUp(m_folder->runDirectory() + path);
     QCOMPARE(m_messages->shown.size(), 1);
-    QCOMPARE(m_messages->shown[0].text, QStringLiteral("备份文件不能放在数据文件夹或暂存文件夹bak中，请重新选择备份路径！"));
+    QCOMPARE(m_messages->shown[0].text,
+             QStringLiteral("备份文件不能放在数据文件夹或暂存文件夹bak中，请重新选择备份路径！"));
     QCOMPARE(m_messages->shown[0].title, QStringLiteral("错误！"));
     QCOMPARE(ReadTree(m_folder->dataFolder()), before);
     QVERIFY(!QFileInfo::exists(m_folder->runDirectory() + "bak"));

@@ -1,7 +1,7 @@
 // "数据初始化" on a filled data folder: Cancel keeps everything; OK empties the three tables, the region tree and
 // every "jbxx" section of the company file, and leaves the other data files; a missing company file is no error.
-#include "ArchiveTestSupport.h"
 #include "maintenance/DataInitialisation.h"
+#include "ArchiveTestSupport.h"
 #include "platform/GbkText.h"
 #include "platform/IniFile.h"
 #include "platform/RecordStore.h"

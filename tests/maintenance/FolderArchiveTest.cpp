@@ -1,9 +1,9 @@
 // The folder archive on real folders and real archive files: what a round trip keeps, how names are formed
 // and in which order files are collected, the overwrite rules, the result texts, and damaged or hostile
 // archives that must be refused before anything is written.
+#include "maintenance/FolderArchive.h"
 #include "ArchiveTestSupport.h"
 #include "maintenance/FileSteps.h"
-#include "maintenance/FolderArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,10 @@ using namespace maintenance;
 
 namespace {
 
-QString Failed(const char *step, const QString &path) { return QString::fromUtf8(step) + path.toUpper() + "失败！"; }
+QString Failed(const char *step, const QString &path)
+{
+    return QString::fromUtf8(step) + path.toUpper() + "失败！";
+}
 
 // A small data set: nested folders, Chinese names, an empty file, a dot-file, compressible and
 // incompressible content, and a file longer than one piece of the stream.
@@ -69,7 +72,10 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void FolderArchiveTest::init() { m_dir = std::make_unique<QTemporaryDir>(); }
+void FolderArchiveTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+}
 
 void FolderArchiveTest::cleanup()
 {
@@ -93,10 +99,11 @@ void FolderArchiveTest::roundTrip()
     QList<qint64> done;
     qint64 total = -1;
     const QString source = path(trailingSlash ? "bak/" : "bak");
-    QCOMPARE(PackFolder(source, path("out/a.wbak"), false, [&](qint64 d, qint64 t) {
-                 done << d;
-                 total = t;
-             }),
+    QCOMPARE(PackFolder(source, path("out/a.wbak"), false,
+                        [&](qint64 d, qint64 t) {
+                            done << d;
+                            total = t;
+                        }),
              QString());
 
     QStringList expectedNames;
@@ -159,11 +166,21 @@ void FolderArchiveTest::packFailures_data()
     QTest::addColumn<bool>("overwrite");
     QTest::addColumn<QString>("step"); // empty: the archive exists
     QTest::addColumn<QString>("subject");
-    QTest::newRow("archive exists") << "src" << "old.wbak" << false << "" << "old.wbak";
-    QTest::newRow("archive folder below a file") << "src" << "plain/a.wbak" << true << "创建文件夹" << "plain";
-    QTest::newRow("archive path is a folder") << "src" << "folder" << true << "创建文件" << "folder";
-    QTest::newRow("source folder missing") << "missing" << "a.wbak" << true << "读取文件夹" << "missing/";
-    QTest::newRow("source file unreadable") << "src" << "a.wbak" << true << "读取文件" << "src/unreadable";
+    QTest::newRow("archive exists") << "src"
+                                    << "old.wbak" << false << ""
+                                    << "old.wbak";
+    QTest::newRow("archive folder below a file") << "src"
+                                                 << "plain/a.wbak" << true << "创建文件夹"
+                                                 << "plain";
+    QTest::newRow("archive path is a folder") << "src"
+                                              << "folder" << true << "创建文件"
+                                              << "folder";
+    QTest::newRow("source folder missing") << "missing"
+                                           << "a.wbak" << true << "读取文件夹"
+                                           << "missing/";
+    QTest::newRow("source file unreadable") << "src"
+                                            << "a.wbak" << true << "读取文件"
+                                            << "src/unreadable";
 }
 
 void FolderArchiveTest::packFailures()
@@ -179,7 +196,8 @@ void FolderArchiveTest::packFailures()
         QVERIFY(QFile::link("/proc/self/mem", path(subject)));
     const QStringList before = ListTree(path(""));
 
-    const QString expected = step.isEmpty() ? "文件" + path(subject) + "已经存在。" : Failed(qPrintable(step), path(subject));
+    const QString expected =
+        step.isEmpty() ? "文件" + path(subject) + "已经存在。" : Failed(qPrintable(step), path(subject));
     QCOMPARE(PackFolder(path(source), path(archive), overwrite), expected);
     QCOMPARE(ListTree(path("")), before);
     QCOMPARE(ReadFile(path("old.wbak")), QByteArray("old"));
@@ -220,8 +238,8 @@ void FolderArchiveTest::noOverwriteStopsAtTheFirstExistingFile()
     const QStringList order = ArchiveNames(path("a.wbak"));
     QVERIFY(WriteTree(path("t"), {{order[1], "old"}}));
     QCOMPARE(UnpackArchive(path("a.wbak"), path("t"), false), "文件" + path("t/") + order[1] + "已经存在。");
-    QCOMPARE(ReadTree(path("t")), (QMap<QString, QByteArray>{{order[0], ReadFile(path("src/" + order[0]))},
-                                                              {order[1], "old"}}));
+    QCOMPARE(ReadTree(path("t")),
+             (QMap<QString, QByteArray>{{order[0], ReadFile(path("src/" + order[0]))}, {order[1], "old"}}));
 }
 
 void FolderArchiveTest::unpackFailures_data()
@@ -231,9 +249,15 @@ void FolderArchiveTest::unpackFailures_data()
     QTest::addColumn<bool>("failWrites");
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("subject");
-    QTest::newRow("archive missing") << "missing.wbak" << "t" << false << "读取文件" << "missing.wbak";
-    QTest::newRow("target below a file") << "a.wbak" << "plain/t" << false << "创建文件夹" << "plain/t/";
-    QTest::newRow("file cannot be written") << "a.wbak" << "t" << true << "写出文件" << "t/sub/b";
+    QTest::newRow("archive missing") << "missing.wbak"
+                                     << "t" << false << "读取文件"
+                                     << "missing.wbak";
+    QTest::newRow("target below a file") << "a.wbak"
+                                         << "plain/t" << false << "创建文件夹"
+                                         << "plain/t/";
+    QTest::newRow("file cannot be written") << "a.wbak"
+                                            << "t" << true << "写出文件"
+                                            << "t/sub/b";
 }
 
 void FolderArchiveTest::unpackFailures()
@@ -299,8 +323,8 @@ void FolderArchiveTest::damagedArchives_data()
     QTest::newRow("huge count") << patched(12, "\xff\xff\xff\x7f");
     QTest::newRow("huge directory") << patched(16, "\xff\xff\xff\x7f");
     QTest::newRow("trailing bytes") << good + "x";
-    for (const char *name : {"..\\..\\x", "..\\..\\..\\x", "/etc/x", "C:\\x", "\\x", "bak\\\\x", "bak\\.\\x", "bak\\",
-                             "a/b", "bak\\x\n"})
+    for (const char *name :
+         {"..\\..\\x", "..\\..\\..\\x", "/etc/x", "C:\\x", "\\x", "bak\\\\x", "bak\\.\\x", "bak\\", "a/b", "bak\\x\n"})
         QTest::newRow(name) << MakeArchive({{"bak\\a", "alpha"}, {QString::fromUtf8(name), "hostile"}});
     QTest::newRow("same name twice") << MakeArchive({{"bak\\a", "1"}, {"bak\\a", "2"}});
 
@@ -328,7 +352,8 @@ void FolderArchiveTest::everyTruncationAndFlippedByteIsRefused()
     QCOMPARE(UnpackArchive(path("good.wbak"), path("intact"), false), QString());
     QString why;
     for (qsizetype length = 0; length < good.size(); ++length)
-        QVERIFY2(refusedWithoutATrace(good.left(length), why), qPrintable(QString("cut at %1: %2").arg(length).arg(why)));
+        QVERIFY2(refusedWithoutATrace(good.left(length), why),
+                 qPrintable(QString("cut at %1: %2").arg(length).arg(why)));
     for (qsizetype at = 0; at < good.size(); ++at)
         for (const char mask : {'\x01', '\x80'}) {
             QByteArray bad = good;
@@ -356,8 +381,12 @@ void FolderArchiveTest::randomMutationsAreRefused()
                 bad[at] = char(bad[at] ^ (1 + random.bounded(255)));
             }
             break;
-        case 1: bad.remove(random.bounded(bad.size()), 1 + random.bounded(64)); break;
-        default: bad.insert(random.bounded(bad.size()), NoiseBytes(1 + random.bounded(64), round)); break;
+        case 1:
+            bad.remove(random.bounded(bad.size()), 1 + random.bounded(64));
+            break;
+        default:
+            bad.insert(random.bounded(bad.size()), NoiseBytes(1 + random.bounded(64), round));
+            break;
         }
         QVERIFY2(refusedWithoutATrace(bad, why, good), qPrintable(QString("round %1: %2").arg(round).arg(why)));
     }

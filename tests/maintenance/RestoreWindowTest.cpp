@@ -2,11 +2,11 @@
 // back every file byte for byte; the question, the texts and the No answer; damaged or foreign archives and a
 // failure at each step of the restore leave the data folder byte for byte as it was; and the main window goes
 // while the window is open, comes back when it closes without success, and the program ends after success.
+#include "maintenance/RestoreWindow.h"
 #include "ArchiveTestSupport.h"
 #include "maintenance/BackupSet.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
-#include "maintenance/RestoreWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
