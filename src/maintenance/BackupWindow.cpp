@@ -57,39 +57,30 @@ void BackupWindow::on按钮1Clicked()
 
 void BackupWindow::on按钮3Clicked()
 {
+    using namespace maintenance;
     if (编辑框1->text().isEmpty()) {
-        ShowMessage(QStringLiteral("备份目录不能为空，请点击［选择备份路径］选择备份数据存放的目录！"),
-                    QStringLiteral("错误！"), MbOk | MbError);
+        ShowErrorBox(QStringLiteral("备份目录不能为空，请点击［选择备份路径］选择备份数据存放的目录！"));
         return;
     }
-    if (maintenance::InFolder(编辑框1->text(), maintenance::StagingFolder(ProgramFolder())) ||
-        maintenance::InFolder(编辑框1->text(), DataFolder())) {
-        ShowMessage(QStringLiteral("备份文件不能放在数据文件夹或暂存文件夹bak中，请重新选择备份路径！"),
-                    QStringLiteral("错误！"), MbOk | MbError);
+    if (InFolder(编辑框1->text(), StagingFolder(ProgramFolder())) || InFolder(编辑框1->text(), DataFolder())) {
+        ShowErrorBox(QStringLiteral("备份文件不能放在数据文件夹或暂存文件夹bak中，请重新选择备份路径！"));
         return;
     }
-    if (maintenance::StagingFolderBusy()) {
-        ShowMessage(QStringLiteral("另一项数据备份或恢复正在进行，请等它完成后再试！"), QStringLiteral("错误！"),
-                    MbOk | MbError);
+    if (RefusedWhileBusy())
         return;
-    }
     setWorking(true);
-    const QString failure =
-        maintenance::RunBackup(ProgramFolder(), DataFolder(), 编辑框1->text(), maintenance::ProgressOn(超级进度条1));
+    const QString failure = RunBackup(ProgramFolder(), DataFolder(), 编辑框1->text(), ProgressOn(超级进度条1));
     setWorking(false);
     if (failure.isEmpty())
         ShowMessage(QStringLiteral("数据备份成功！"), QStringLiteral("恭喜！"), MbOk | MbInformation);
     else
-        ShowMessage(QStringLiteral("数据备份失败！请退出系统重试！"), QStringLiteral("错误！"), MbOk | MbError);
+        ShowErrorBox(QStringLiteral("数据备份失败！请退出系统重试！"));
 }
 
-// While the archive is packed the window's own controls rest, so the backup can be neither started twice nor
-// closed under its own feet.
 void BackupWindow::setWorking(bool working)
 {
     m_working = working;
-    for (QWidget *control : std::initializer_list<QWidget *>{编辑框1, 按钮1, 按钮3, 按钮2})
-        control->setEnabled(!working);
+    maintenance::SetControlsEnabled({编辑框1, 按钮1, 按钮3, 按钮2}, !working);
 }
 
 void BackupWindow::closeEvent(QCloseEvent *event)

@@ -68,31 +68,27 @@ void RestoreWindow::on按钮2Clicked()
 {
     if (ShowMessage(kWarning, QStringLiteral("警告！"), MbYesNo | MbWarning) != AnswerYes)
         return;
+    using namespace maintenance;
     if (编辑框1->text().isEmpty()) {
-        ShowMessage(QStringLiteral("数据恢复目录不能为空，请点击［选择恢复路径］选择欲恢复的备份文件！"),
-                    QStringLiteral("错误！"), MbOk | MbError);
+        ShowErrorBox(QStringLiteral("数据恢复目录不能为空，请点击［选择恢复路径］选择欲恢复的备份文件！"));
         return;
     }
-    if (maintenance::InFolder(编辑框1->text(), maintenance::StagingFolder(ProgramFolder()))) {
-        ShowMessage(QStringLiteral("备份文件不能放在暂存文件夹bak中，请把它移到别处再恢复！"), QStringLiteral("错误！"),
-                    MbOk | MbError);
+    if (InFolder(编辑框1->text(), StagingFolder(ProgramFolder()))) {
+        ShowErrorBox(QStringLiteral("备份文件不能放在暂存文件夹bak中，请把它移到别处再恢复！"));
         return;
     }
-    if (maintenance::StagingFolderBusy()) {
-        ShowMessage(QStringLiteral("另一项数据备份或恢复正在进行，请等它完成后再试！"), QStringLiteral("错误！"),
-                    MbOk | MbError);
+    if (RefusedWhileBusy())
         return;
-    }
     setWorking(true);
-    maintenance::DataRestore restore(ProgramFolder(), DataFolder());
-    const QString failure = restore.run(编辑框1->text(), maintenance::ProgressOn(超级进度条1));
+    DataRestore restore(ProgramFolder(), DataFolder());
+    const QString failure = restore.run(编辑框1->text(), ProgressOn(超级进度条1));
     setWorking(false);
     if (!failure.isEmpty()) {
         QString text = QStringLiteral("数据恢复失败，请退出系统重试！");
         if (!restore.oldFilesLeftIn().isEmpty())
             text += QStringLiteral("\n原来的数据文件没能全部放回，它们保存在") + restore.oldFilesLeftIn() +
                     QStringLiteral("。");
-        ShowMessage(text, QStringLiteral("错误！"), MbOk | MbError);
+        ShowErrorBox(text);
         return;
     }
     m_succeeded = true;
@@ -102,12 +98,10 @@ void RestoreWindow::on按钮2Clicked()
     accept(); // reached only where ending the program returns, as in tests
 }
 
-// While the restore runs the window's own controls rest, and it cannot be closed.
 void RestoreWindow::setWorking(bool working)
 {
     m_working = working;
-    for (QWidget *control : std::initializer_list<QWidget *>{编辑框1, 按钮1, 按钮2, 按钮3})
-        control->setEnabled(!working);
+    maintenance::SetControlsEnabled({编辑框1, 按钮1, 按钮2, 按钮3}, !working);
 }
 
 void RestoreWindow::closeEvent(QCloseEvent *event)

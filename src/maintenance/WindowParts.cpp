@@ -1,6 +1,7 @@
 #include "maintenance/WindowParts.h"
 
 #include "platform/Controls.h"
+#include "platform/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,6 +28,25 @@ QLabel *MakeAnimatedPicture(QWidget *parent, const char *name, const QRect &geom
     box->setMovie(movie);
     movie->start();
     return box;
+}
+
+void ShowErrorBox(const QString &text)
+{
+    platform::ShowMessage(text, QStringLiteral("错误！"), platform::MbOk | platform::MbError);
+}
+
+bool RefusedWhileBusy()
+{
+    if (!StagingFolderBusy())
+        return false;
+    ShowErrorBox(QStringLiteral("另一项数据备份或恢复正在进行，请等它完成后再试！"));
+    return true;
+}
+
+void SetControlsEnabled(std::initializer_list<QWidget *> controls, bool enabled)
+{
+    for (QWidget *control : controls)
+        control->setEnabled(enabled);
 }
 
 PercentDone ProgressOn(QProgressBar *bar)
