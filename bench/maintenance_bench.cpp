@@ -310,6 +310,8 @@ int main(int argc, char **argv)
     std::printf("backup of %.0f MB (median of %zu): %.2f s, tar -c | zstd -3: %.2f s, throughput ratio %.2f "
                 "(target at least 0.8)\n",
                 folderBytes(s.large + "data") / 1e6, backups.size(), backup, tar, tar / backup);
+    std::printf("archive sizes: ours (zstd level 1) %.1f MB, tar with zstd -3 %.1f MB\n",
+                QFileInfo(s.archive()).size() / 1e6, QFileInfo(s.tarArchive()).size() / 1e6);
     std::printf("restore of that archive: %.2f s, zstd -d | tar -x: %.2f s, throughput ratio %.2f "
                 "(target at least 0.8)\n",
                 restored, untar, untar / restored);
