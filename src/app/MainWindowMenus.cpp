@@ -9,6 +9,9 @@
 #include "app/TabControl.h"
 #include "app/ToolbarPictures.h"
 #include "calendar/CalendarWindow.h"
+#include "maintenance/BackupWindow.h"
+#include "maintenance/DataInitialisation.h"
+#include "maintenance/RestoreWindow.h"
 #include "platform/ProgramIcon.h"
 #include "platform/ProgramServices.h"
 #include "platform/SharedValues.h"
@@ -20,9 +23,11 @@
 #include "users/OperatorSwitchWindow.h"
 #include "users/UserManagerWindow.h"
 
+#include <QApplication>
 #include <QEventLoopLocker>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -37,6 +42,17 @@ QAction *item(QMenu *menu, const char *caption, QObject *context = nullptr, std:
 }
 
 QString TrayHint() { return QStringLiteral("TallyfernV1.02Beat版  当前操作员：") + shared::OperatorName; }
+
+// The restore window destroys this main window while it is open, so it runs once the menu's handler has
+// returned, never inside the window's own call stack.
+void openRestoreWindow()
+{
+    QTimer::singleShot(0, qApp, [] {
+        RunRestoreWindow({[] { delete MainWindow::current(); },
+                          [] { OpenMainWindow()->setOperationText(QStringLiteral("启动了数据恢复项")); },
+                          [] { platform::EndProgram(0); }});
+    });
+}
 
 } // namespace
 
@@ -57,9 +73,12 @@ void MainWindow::createMenus()
         });
     });
     m_systemMenu->addSeparator();
-    item(m_systemMenu, "&B.数据备份");
-    item(m_systemMenu, "&F.数据恢复");
-    item(m_systemMenu, "数据初始化");
+    item(m_systemMenu, "&B.数据备份", this, [this] {
+        OpenBackupWindow();
+        setOperationText(QStringLiteral("启动了数据备份项"));
+    });
+    item(m_systemMenu, "&F.数据恢复", this, [] { openRestoreWindow(); });
+    item(m_systemMenu, "数据初始化", this, [this] { InitialiseData(树型框1); });
     m_systemMenu->addSeparator();
     item(m_systemMenu, "退出系统", this, [] { platform::EndProgram(0); });
 

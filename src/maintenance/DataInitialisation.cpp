@@ -1,0 +1,28 @@
+#include "maintenance/DataInitialisation.h"
+
+#include "platform/CompanyInfo.h"
+#include "platform/MessageBoxes.h"
+#include "platform/RecordStore.h"
+#include "records/CustomerTable.h"
+#include "records/RegionTree.h"
+#include "regions/RegionTable.h"
+#include "users/UserTable.h"
+
+using namespace platform;
+
+void InitialiseData(RegionTree *tree)
+{
+    if (ShowMessage(QStringLiteral("信息将全部丢失，你确认要初始化吗？"), QStringLiteral("警告"),
+                    MbOkCancel | MbWarning) != AnswerOk)
+        return;
+    auto &store = RecordStore::instance();
+    for (const QString &table : {customer::TablePath(), region::TablePath(), users::TablePath()}) {
+        store.OpenTable(table);
+        store.SelectTable(table);
+        store.ClearTable();
+    }
+    tree->clear();
+    // Each erase removes one section of the company information; a file may hold it more than once.
+    for (int i = 0; i < 6; ++i)
+        CompanyInfo::Erase();
+}

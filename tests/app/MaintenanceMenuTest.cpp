@@ -1,0 +1,115 @@
+// The main window's data maintenance items: "&B.数据备份" opens the backup window beside it, "&F.数据恢复" takes
+// the main window and its tables away while the restore window is open and brings them back when it closes,
+// and "数据初始化" empties the data set shown in the main window.
+#include "app/MainWindow.h"
+#include "app/StatusBar.h"
+#include "maintenance/BackupWindow.h"
+#include "maintenance/RestoreWindow.h"
+#include "platform/IniFile.h"
+#include "platform/RecordStore.h"
+#include "platform/SharedValues.h"
+#include "records/CustomerTable.h"
+#include "records/RegionTree.h"
+#include "regions/RegionTable.h"
+#include "support/TestSupport.h"
+#include "users/UserTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using platform::RecordStore;
+
+class MaintenanceMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void backupOpensItsWindow();
+    void restoreTakesTheMainWindowAwayWhileItIsOpen();
+    void initialisationEmptiesTheDataSet();
+
+private:
+    QAction *menuItem(const char *caption) const
+    {
+        return MainWindow::current()->findChild<QAction *>(QString::fromUtf8(caption));
+    }
+    bool tablesOpen() const
+    {
+        auto &store = RecordStore::instance();
+        return store.IsOpen(customer::TablePath()) && store.IsOpen(region::TablePath()) &&
+               store.IsOpen(users::TablePath());
+    }
+
+    std::unique_ptr<ProgramFolderFixture> m_folder;
+    std::unique_ptr<ScriptedMessages> m_messages;
+};
+
+void MaintenanceMenuTest::init()
+{
+    m_folder = std::make_unique<ProgramFolderFixture>();
+    for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
+        platform::IniFile::Write(m_folder->dataFile("khda.ini"), "jbxx", key, "有");
+    AddRecords(region::TablePath(), {{"华东", "hd", "一级子项", ""}});
+    m_messages = std::make_unique<ScriptedMessages>();
+    shared::OperatorName = QStringLiteral("王小二");
+    OpenMainWindow();
+}
+
+void MaintenanceMenuTest::cleanup()
+{
+    CloseAllWindows();
+    if (m_messages)
+        QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
+    m_messages.reset();
+    m_folder.reset();
+}
+
+void MaintenanceMenuTest::backupOpensItsWindow()
+{
+    menuItem("&B.数据备份")->trigger();
+    QPointer<BackupWindow> backup;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<BackupWindow *>(w); b && b->isVisible())
+            backup = b;
+    QVERIFY(backup);
+    QVERIFY(!backup->isModal());
+    QCOMPARE(MainWindow::current()->statusPanel()->partText(3), QStringLiteral("启动了数据备份项"));
+}
+
+void MaintenanceMenuTest::restoreTakesTheMainWindowAwayWhileItIsOpen()
+{
+    const QPointer<MainWindow> before = MainWindow::current();
+    bool checked = false, sawRestoreAlone = false;
+    menuItem("&F.数据恢复")->trigger();
+    QTimer::singleShot(0, this, [&] { // runs inside the restore window's own event loop
+        auto *restore = qobject_cast<RestoreWindow *>(QApplication::activeModalWidget());
+        checked = true;
+        sawRestoreAlone = restore && !before && !MainWindow::current() && !tablesOpen();
+        if (restore)
+            QTest::mouseClick(restore->findChild<QPushButton *>("按钮3"), Qt::LeftButton);
+    });
+    QTRY_VERIFY(checked);
+    QVERIFY(sawRestoreAlone);
+    QTRY_VERIFY(MainWindow::current() && MainWindow::current()->isVisible());
+    QVERIFY(tablesOpen());
+    QCOMPARE(MainWindow::current()->statusPanel()->partText(3), QStringLiteral("启动了数据恢复项"));
+    QCOMPARE(MainWindow::current()->regionTree()->topLevelItemCount(), 1);
+}
+
+void MaintenanceMenuTest::initialisationEmptiesTheDataSet()
+{
+    m_messages->answer(platform::AnswerOk);
+    menuItem("数据初始化")->trigger();
+    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(MainWindow::current()->regionTree()->topLevelItemCount(), 0);
+    auto &store = RecordStore::instance();
+    store.SelectTable(region::TablePath());
+    QCOMPARE(store.RecordCount(), 0);
+}
+
+QTEST_MAIN(MaintenanceMenuTest)
+#include "MaintenanceMenuTest.moc"

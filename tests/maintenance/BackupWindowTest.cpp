@@ -1,0 +1,255 @@
+// The backup window against a real data folder: the path box and its dialog, the texts of its boxes, what the
+// archive holds (every data file that exists, byte for byte, also while the tables are open), what is left
+// beside the program, and failures that must never leave a broken archive under the chosen name.
+#include "maintenance/BackupWindow.h"
+#include "ArchiveTestSupport.h"
+#include "maintenance/BackupSet.h"
+#include "maintenance/FileSteps.h"
+#include "maintenance/FolderArchive.h"
+#include "platform/MessageBoxes.h"
+#include "platform/RecordStore.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace maintenance;
+
+namespace {
+
+const QString kSuccess = QStringLiteral("数据备份成功！");
+const QString kFailure = QStringLiteral("数据备份失败！请退出系统重试！");
+
+} // namespace
+
+class BackupWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void choosingThePath_data();
+    void choosingThePath();
+    void emptyPathIsRefused();
+    void backupCarriesEveryDataFile();
+    void missingFilesAreSkipped();
+    void tablesOpenMeanwhileGiveTablesThatBelongTogether();
+    void failures_data();
+    void failures();
+    void archiveAmongTheDataOrInTheStagingFolderIsRefused_data();
+    void archiveAmongTheDataOrInTheStagingFolderIsRefused();
+    void windowRestsWhileItWorks();
+
+private:
+    QPushButton *button(const char *name) const { return m_window->findChild<QPushButton *>(QString::fromUtf8(name)); }
+    QLineEdit *pathBox() const { return m_window->findChild<QLineEdit *>("编辑框1"); }
+    QString archive() const { return m_folder->runDirectory() + "saved/备份.wbak"; }
+    // Types the archive path and presses "备份开始", answering the one box that follows.
+    void backUp(const QString &path);
+    QStringList archivedNames() const;
+
+    std::unique_ptr<ProgramFolderFixture> m_folder;
+    std::unique_ptr<ScriptedMessages> m_messages;
+    QPointer<BackupWindow> m_window;
+};
+
+void BackupWindowTest::init()
+{
+    m_folder = std::make_unique<ProgramFolderFixture>();
+    FillDataFolder(m_folder->dataFolder());
+    m_messages = std::make_unique<ScriptedMessages>();
+    m_window = OpenBackupWindow();
+}
+
+void BackupWindowTest::cleanup()
+{
+    delete m_window;
+    SetFileStepFailure({});
+    if (m_messages)
+        QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
+    m_messages.reset();
+    m_folder.reset();
+}
+
+void BackupWindowTest::backUp(const QString &path)
+{
+    pathBox()->setText(path);
+    m_messages->answer(platform::AnswerOk);
+    QTest::mouseClick(button("按钮3"), Qt::LeftButton);
+}
+
+QStringList BackupWindowTest::archivedNames() const
+{
+    QStringList names = ArchiveNames(archive());
+    names.sort();
+    return names;
+}
+
+void BackupWindowTest::choosingThePath_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("chosen") << "/media/u盘/备份.wbak"
+                            << "/media/u盘/备份.wbak";
+    QTest::newRow("cancelled") << ""
+                               << "typed before";
+}
+
+void BackupWindowTest::choosingThePath()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    ScriptedFileDialogs dialogs;
+    dialogs.answer(answer);
+    pathBox()->setText("typed before");
+    QTest::mouseClick(button("按钮1"), Qt::LeftButton);
+    QCOMPARE(dialogs.titles, QStringList{"请输入欲保存的文件名"});
+    QCOMPARE(dialogs.filters, QStringList{"备份文件(*.wbak)"});
+    QCOMPARE(pathBox()->text(), shown);
+}
+
+void BackupWindowTest::emptyPathIsRefused()
+{
+    const QStringList before = ListTree(m_folder->runDirectory());
+    m_messages->answer(platform::AnswerOk);
+    QTest::mouseClick(button("按钮3"), Qt::LeftButton);
+    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(m_messages->shown[0].text,
+             QStringLiteral("备份目录不能为空，请点击［选择备份路径］选择备份数据存放的目录！"));
+    QCOMPARE(m_messages->shown[0].title, QStringLiteral("错误！"));
+    QCOMPARE(m_messages->shown[0].flags, platform::MbOk | platform::MbError);
+    QCOMPARE(ListTree(m_folder->runDirectory()), before);
+}
+
+void BackupWindowTest::backupCarriesEveryDataFile()
+{
+    // A staging folder left by an earlier failure, and an older archive of the same name.
+    QVERIFY(WriteFile(m_folder->runDirectory() + "bak/stale.txt", "from an earlier attempt"));
+    QVERIFY(WriteFile(archive(), "an older archive"));
+    backUp(archive());
+    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(m_messages->shown[0].text, kSuccess);
+    QCOMPARE(m_messages->shown[0].title, QStringLiteral("恭喜！"));
+    QCOMPARE(m_messages->shown[0].flags, platform::MbOk | platform::MbInformation);
+    QCOMPARE(m_window->findChild<QProgressBar *>("超级进度条1")->value(), 100);
+
+    QStringList expected;
+    for (const QString &name : BackupSetFiles())
+        expected << "bak\\" + name;
+    expected.sort();
+    QCOMPARE(archivedNames(), expected);
+    QVERIFY(!QFileInfo::exists(m_folder->runDirectory() + "bak"));
+    QCOMPARE(UnpackArchive(archive(), m_folder->runDirectory() + "check", false), QString());
+    QCOMPARE(ReadTree(m_folder->runDirectory() + "check/bak"), ReadTree(m_folder->dataFolder()));
+}
+
+void BackupWindowTest::missingFilesAreSkipped()
+{
+    for (const char *name : {"51.mid", "ddzldy.grd"})
+        QVERIFY(QFile::remove(m_folder->dataFile(name)));
+    backUp(archive());
+    QCOMPARE(m_messages->shown[0].text, kSuccess);
+    const QStringList names = archivedNames();
+    QCOMPARE(names.size(), 16);
+    QVERIFY(names.contains("bak\\75.mid")); // files after the missing ones are still carried
+    QVERIFY(!names.contains("bak\\51.mid"));
+}
+
+void BackupWindowTest::tablesOpenMeanwhileGiveTablesThatBelongTogether()
+{
+    // The main window keeps the tables open and goes on working between backups.
+    auto &store = platform::RecordStore::instance();
+    const QString customers = m_folder->dataFile("khb.edb");
+    store.OpenTable(customers);
+    store.OpenTable(m_folder->dataFile("qyb.edb"));
+    store.SelectTable(customers);
+    store.GoTo(3);
+    store.DeleteRecord();
+    store.PurgeDeleted();
+    backUp(archive());
+    QCOMPARE(m_messages->shown[0].text, kSuccess);
+
+    QCOMPARE(UnpackArchive(archive(), m_folder->runDirectory() + "check", false), QString());
+    const QString copy = m_folder->runDirectory() + "check/bak/khb.edb";
+    store.OpenTable(copy);
+    store.SelectTable(copy);
+    QCOMPARE(store.RecordCount(), 11);
+    store.GoTo(3);
+    QCOMPARE(store.ReadText(1), QStringLiteral("客户4字段1"));
+    QCOMPARE(store.ReadBytes(15), NoiseBytes(20004, 4));
+}
+
+void BackupWindowTest::failures_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("pathEnd");
+    QTest::newRow("a data file cannot be copied") << int(FileStep::Copy) << "data/khb.edt";
+    QTest::newRow("the archive cannot be written") << int(FileStep::Write) << "备份.wbak";
+    QTest::newRow("the staging folder cannot be made") << int(FileStep::CreateFolder) << "/bak";
+    QTest::newRow("a stale staging folder cannot be removed") << int(FileStep::Remove) << "/bak";
+}
+
+void BackupWindowTest::failures()
+{
+    QFETCH(int, step);
+    QFETCH(QString, pathEnd);
+    QVERIFY(WriteFile(archive(), "an older archive"));
+    QVERIFY(QDir().mkpath(m_folder->runDirectory() + "bak"));
+    SetFileStepFailure([&](FileStep s, const QString &path) { return int(s) == step && path.endsWith(pathEnd); });
+    backUp(archive());
+    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(m_messages->shown[0].text, kFailure);
+    QCOMPARE(m_messages->shown[0].title, QStringLiteral("错误！"));
+    QCOMPARE(m_messages->shown[0].flags, platform::MbOk | platform::MbError);
+    QCOMPARE(ReadFile(archive()), QByteArray("an older archive"));
+    QCOMPARE(ListTree(m_folder->runDirectory() + "saved"), QStringList{"备份.wbak"});
+}
+
+void BackupWindowTest::archiveAmongTheDataOrInTheStagingFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    // Backup and restore empty the staging folder: an archive there would be gone after a "success".
+    QTest::newRow("in the staging folder") << "bak/备份.wbak";
+    // Saved over a data file, the archive would replace the very table the main window has open.
+    QTest::newRow("over the customer table") << "data/khb.edb";
+    QTest::newRow("through a link to the data folder") << "link/备份.wbak";
+}
+
+void BackupWindowTest::archiveAmongTheDataOrInTheStagingFolderIsRefused()
+{
+    QFETCH(QString, path);
+    QVERIFY(QFile::link(m_folder->dataFolder(), m_folder->runDirectory() + "link"));
+    const QMap<QString, QByteArray> before = ReadTree(m_folder->dataFolder());
+    backUp(m_folder->runDirectory() + path);
+    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(m_messages->shown[0].text,
+             QStringLiteral("备份文件不能放在数据文件夹或暂存文件夹bak中，请重新选择备份路径！"));
+    QCOMPARE(m_messages->shown[0].title, QStringLiteral("错误！"));
+    QCOMPARE(ReadTree(m_folder->dataFolder()), before);
+    QVERIFY(!QFileInfo::exists(m_folder->runDirectory() + "bak"));
+}
+
+void BackupWindowTest::windowRestsWhileItWorks()
+{
+    bool buttonsRested = false, stayedOpen = false, secondRefused = false;
+    QTimer::singleShot(0, this, [&] { // runs while the archive is packed
+        buttonsRested = !button("按钮3")->isEnabled() && !button("按钮2")->isEnabled() && !button("按钮1")->isEnabled();
+        m_window->close();
+        stayedOpen = m_window && m_window->isVisible();
+        secondRefused = StagingFolderBusy();
+    });
+    backUp(archive());
+    QCOMPARE(m_messages->shown[0].text, kSuccess);
+    QVERIFY(buttonsRested);
+    QVERIFY(stayedOpen);
+    QVERIFY(secondRefused);
+    QVERIFY(button("按钮3")->isEnabled());
+}
+
+QTEST_MAIN(BackupWindowTest)
+#include "BackupWindowTest.moc"
