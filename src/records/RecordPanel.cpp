@@ -218,6 +218,7 @@ void RecordPanel::save()
         return;
     }
     store.AddRecord(ReadPanel());
+    emit customersChanged();
     if (m_tree)
         m_tree->addCustomerItems(组合框1->currentText(), 编辑框1->text());
     ClearPanel();
@@ -262,8 +263,10 @@ void RecordPanel::modify()
         return;
     auto &store = RecordStore::instance();
     store.SelectTable(customer::TablePath());
-    if (!store.IsPastLast())
+    if (!store.IsPastLast()) {
         store.ModifyRecord(ReadPanel());
+        emit customersChanged();
+    }
     ClearPanel();
     按钮5->setEnabled(false);
     按钮6->setEnabled(false);
@@ -283,6 +286,7 @@ void RecordPanel::remove()
     if (!store.IsPastLast()) {
         store.DeleteRecord();
         store.PurgeDeleted();
+        emit customersChanged();
     }
     if (m_tree && m_tree->currentItem())
         delete m_tree->currentItem();

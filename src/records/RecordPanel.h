@@ -54,6 +54,7 @@ signals:
     void photoMenuRequested(const QPoint &globalPos);
     void printRequested();
     void exitRequested();                         // add-record variant: close the window
+    void customersChanged();                      // a customer was saved, changed or deleted
 
 private:
     void createInputs(const struct RecordPanelLayout &layout);
