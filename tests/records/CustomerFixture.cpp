@@ -84,7 +84,7 @@ MainWindow *OpenMainWindowOver(const ProgramFolderFixture &folder, const QList<R
     QList<RecordValues> regions;
     for (const char *name : {"北京", "上海", "重庆", "天津", "浙江"})
         regions << RecordValues{QString::fromUtf8(name), QString(), QStringLiteral("一级子项"), QString()};
-    AddRecords(region::TablePath(), regions);
+    AddRecordsAtOnce(region::TablePath(), regions);
     AddRecordsAtOnce(customer::TablePath(), customers);
     auto *window = new MainWindow;
     window->show();
