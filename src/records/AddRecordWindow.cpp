@@ -7,6 +7,7 @@
 #include "records/CustomerQuery.h"
 #include "records/CustomerTable.h"
 #include "records/RecordPanel.h"
+#include "records/RegionTree.h"
 #include "records/ResultGrid.h"
 #include "records/TableRows.h"
 
@@ -41,6 +42,8 @@ AddRecordWindow::AddRecordWindow(const ResultGrid *grid, RegionTree *tree)
     m_panel->setObjectName("RecordPanel");
     m_panel->setGeometry(0, 0, 613, 535);
     m_panel->setRegionTree(tree);
+    if (tree) // the window may outlive the main window and its tree
+        connect(tree, &QObject::destroyed, m_panel, [panel = m_panel] { panel->setRegionTree(nullptr); });
     for (QPushButton *button : m_panel->findChildren<QPushButton *>())
         button->setAutoDefault(false); // Enter in a box presses nothing
     画板1 = platform::MakeControl<platform::DrawingBoard>(this, "画板1", {0, 0, 24, 24});

@@ -18,7 +18,7 @@
 
 using namespace platform;
 
-QueryWindow::QueryWindow(ResultGrid *grid) : m_grid(grid)
+QueryWindow::QueryWindow(ResultGrid *grid) : QDialog(grid->window()), m_grid(grid)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(ProgramIcon());
@@ -71,10 +71,23 @@ void QueryWindow::fillFieldNames()
 
 void QueryWindow::query()
 {
+    if (!m_grid)
+        return;
     RecordStore::instance().SelectTable(customer::TablePath());
     m_grid->setProviderFile(customer::TablePath());
     const int field = m_fieldNames.indexOf(组合框1->currentText()) + 1;
     if (field > 0)
         customer::CopyMatchingCustomers(field, 编辑框1->text());
     m_grid->setProviderFile(customer::QueryResultPath());
+}
+
+QueryWindow *OpenQueryWindow(ResultGrid *grid)
+{
+    auto *window = grid->window()->findChild<QueryWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new QueryWindow(grid);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
 }

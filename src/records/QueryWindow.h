@@ -2,7 +2,11 @@
 // The query window: the operator picks a field of the customer table, types a text and "查　询" copies every
 // customer whose field matches it by pronunciation (initials, full pinyin, characters) into the query result
 // "cxb.edb", which the result grid then shows. Each query replaces the result; the result's files are deleted
-// when the window is destroyed. A modal dialog; its "打 印" only tells whoever prints.
+// when the window is destroyed. Its "打 印" only tells whoever prints.
+//
+// The window stays above the grid's window without blocking it: the result exists only while the window is
+// open, and the operator works on it in the grid meanwhile (opens a row, exports it). It closes with the grid's
+// window.
 #include <QDialog>
 #include <QPointer>
 
@@ -18,7 +22,7 @@ class DrawingBoard;
 class QueryWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit QueryWindow(ResultGrid *grid);
+    explicit QueryWindow(ResultGrid *grid); // a dialog over the grid's window
     ~QueryWindow() override;
 
     void query(); // "查　询"
@@ -38,3 +42,6 @@ private:
     QLineEdit *编辑框1;
     QPushButton *超级按钮1, *超级按钮2, *按钮1;
 };
+
+// Shows the query window of the grid's window, opening it when it is not open yet.
+QueryWindow *OpenQueryWindow(ResultGrid *grid);

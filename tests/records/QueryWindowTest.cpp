@@ -1,6 +1,7 @@
-// The query window over the main window's result grid: opened from the page "浏览查询", queries by initials,
-// full pinyin, mixed and Chinese text on several fields, polyphonic names, no match, the photo field, field
-// names that are none, queries in a row, and the result files that live only as long as the window.
+// The query window over the main window's result grid: opened from the page "浏览查询" beside the grid,
+// queries by initials, full pinyin, mixed and Chinese text on several fields, polyphonic names, no match, the
+// photo field, field names that are none, queries in a row, and the result files that live only as long as the
+// window.
 #include "CustomerFixture.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
@@ -11,6 +12,7 @@
 #include "records/QueryWindow.h"
 #include "records/ResultGrid.h"
 #include "records/ResultGridModel.h"
+#include "records/ResultGridPage.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -111,63 +114,69 @@ private slots:
         m_folder.reset();
     }
 
-    // "查　询" on the page opens the window modal over the customer table's field names; a query and "退 出"
-    // leave the grid naming the deleted result, empty.
-    void openedModalFromThePage()
+    // "查　询" on the page opens the window over the customer table's field names, above the main window
+    // without blocking it: a row of the result opens in the add-record window while the query window stays.
+    void openedFromThePage()
     {
-        QStringList facts;
-        WhenModal([&](QWidget *dialog) {
-            auto *window = qobject_cast<QueryWindow *>(dialog);
-            if (!window) {
-                facts << "not the query window";
-                dialog->close();
-                return;
-            }
-            facts << QStringLiteral("%1x%2 %3").arg(window->width()).arg(window->height()).arg(window->isModal());
-            facts << QString::number(bool(window->windowFlags() & Qt::FramelessWindowHint)); // the skin's frame
-            for (const char *name : {"透明标签1", "组合框1", "编辑框1", "超级按钮1", "超级按钮2", "按钮1"}) {
-                auto *control = window->findChild<QWidget *>(name);
-                const QRect r = control->geometry();
-                QString text;
-                if (auto *label = qobject_cast<QLabel *>(control))
-                    text = label->text();
-                if (auto *button = qobject_cast<QPushButton *>(control))
-                    text = button->text();
-                facts << QStringLiteral("%1 %2,%3,%4,%5 %6")
-                             .arg(name)
-                             .arg(r.x())
-                             .arg(r.y())
-                             .arg(r.width())
-                             .arg(r.height())
-                             .arg(text);
-            }
-            auto *fieldBox = window->findChild<QComboBox *>("组合框1");
-            facts << ItemTexts(fieldBox).join(' ') << fieldBox->currentText();
-            query(window, QStringLiteral("客户名称"), QStringLiteral("bj"));
-            facts << GridNames(*grid()).join(' ');
-            QTest::mouseClick(window->findChild<QPushButton *>("按钮1"), Qt::LeftButton);
-        });
         QTest::mouseClick(m_window->findChild<QPushButton *>("超级按钮3"), Qt::LeftButton);
-
+        auto *window = m_window->findChild<QueryWindow *>();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(!window->isModal() && !QApplication::activeModalWidget());
+        QVERIFY(window->isWindow());
+        QCOMPARE(window->size(), QSize(455, 190));
+        QVERIFY(window->windowFlags() & Qt::FramelessWindowHint); // the skin's frame
+        QStringList controls;
+        for (const char *name : {"透明标签1", "组合框1", "编辑框1", "超级按钮1", "超级按钮2", "按钮1"}) {
+            auto *control = window->findChild<QWidget *>(name);
+            const QRect r = control->geometry();
+            QString text;
+            if (auto *label = qobject_cast<QLabel *>(control))
+                text = label->text();
+            if (auto *button = qobject_cast<QPushButton *>(control))
+                text = button->text();
+            controls << QStringLiteral("%1 %2,%3,%4,%5 %6").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(
+                            r.height()).arg(text);
+        }
         const QStringList expected = {
-            "455x190 1",
-            "1",
-            "透明标签1 54,37,88,32 查询项目",
-            "组合框1 136,37,224,20 ",
-            "编辑框1 137,77,216,27 ",
-            "超级按钮1 360,77,78,32 查　询",
-            "超级按钮2 64,120,80,31 打 印",
-            "按钮1 296,120,80,31 退 出",
-            "客户名称 客户地址 联系人 联系电话 联系人手机 公司电话1 公司电话2 公司传真 网页 电子邮件 所属地区 "
-            "邮政编码 拼音简码 备注 相片",
-            "客户名称",
-            "北京华信科技有限公司 新北京商贸",
+            "透明标签1 54,37,88,32 查询项目", "组合框1 136,37,224,20 ",       "编辑框1 137,77,216,27 ",
+            "超级按钮1 360,77,78,32 查　询",   "超级按钮2 64,120,80,31 打 印", "按钮1 296,120,80,31 退 出",
         };
-        QCOMPARE(facts, expected);
-        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(controls, expected);
+        auto *fieldBox = window->findChild<QComboBox *>("组合框1");
+        QCOMPARE(ItemTexts(fieldBox), customer::FieldTitles() + QStringList{"相片"});
+        QCOMPARE(fieldBox->currentText(), QStringLiteral("客户名称"));
+
+        query(window, QStringLiteral("客户名称"), QStringLiteral("bj"));
+        QCOMPARE(GridNames(*grid()), QStringList({"北京华信科技有限公司", "新北京商贸"}));
+        QString shown;
+        WhenModal([&](QWidget *dialog) {
+            if (auto *line = dialog->findChild<QLineEdit *>("编辑框1"))
+                shown = line->text();
+            dialog->close();
+        });
+        QTableView *view = grid()->view();
+        const QPoint second = view->visualRect(grid()->pageModel()->index(1, 0)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(shown, QStringLiteral("新北京商贸"));
+        QVERIFY(window->isVisible());
+
+        QTest::mouseClick(m_window->findChild<QPushButton *>("超级按钮3"), Qt::LeftButton);
+        QCOMPARE(m_window->findChildren<QueryWindow *>().size(), 1);
+        QTest::mouseClick(window->findChild<QPushButton *>("按钮1"), Qt::LeftButton); // 退 出
+        QTRY_VERIFY(!m_window->findChild<QueryWindow *>());
         QCOMPARE(grid()->providerFile(), resultPath());
         QVERIFY(!resultFilesExist());
         QCOMPARE(grid()->tableModel()->rowCount(), 0);
+    }
+
+    void closesWithTheMainWindow()
+    {
+        QueryWindow *window = OpenQueryWindow(grid());
+        query(window, QStringLiteral("客户名称"), QStringLiteral("bj"));
+        QVERIFY(QFile::exists(resultPath()));
+        m_window.reset();
+        QVERIFY(!resultFilesExist());
     }
 
     void query_data()
