@@ -52,10 +52,11 @@ QStringList GridNames(const ResultGrid &grid)
     return names;
 }
 
-// Runs the action on the modal dialog as soon as one is open; the action closes it.
-void WhenModal(std::function<void(QWidget *)> action)
+// Runs the action on the modal dialog as soon as one is open; the action closes it. The owner's end stops the
+// waiting.
+void WhenModal(QObject *owner, std::function<void(QWidget *)> action)
 {
-    auto *poll = new QTimer;
+    auto *poll = new QTimer(owner);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
         if (QWidget *dialog = QApplication::activeModalWidget()) {
             poll->deleteLater();
@@ -149,7 +150,7 @@ private slots:
         query(window, QStringLiteral("客户名称"), QStringLiteral("bj"));
         QCOMPARE(GridNames(*grid()), QStringList({"北京华信科技有限公司", "新北京商贸"}));
         QString shown;
-        WhenModal([&](QWidget *dialog) {
+        WhenModal(m_window.get(), [&](QWidget *dialog) {
             if (auto *line = dialog->findChild<QLineEdit *>("编辑框1"))
                 shown = line->text();
             dialog->close();

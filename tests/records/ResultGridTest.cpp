@@ -345,7 +345,8 @@ private slots:
         if (!message.isEmpty())
             m_messages->answer(platform::AnswerOk);
 
-        QContextMenuEvent rightButton(QContextMenuEvent::Mouse, QPoint(40, 40));
+        const QPoint at(40, 40);
+        QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, m_grid->view()->viewport()->mapToGlobal(at));
         QApplication::sendEvent(m_grid->view()->viewport(), &rightButton);
         QVERIFY(m_grid->menu()->isVisible());
         QCOMPARE(m_grid->menu()->actions().size(), 1);
