@@ -10,7 +10,6 @@
 #include "BenchCustomers.h"
 #include "app/DataFolderSetup.h"
 #include "app/MainWindow.h"
-#include "app/SharedValues.h"
 #include "app/TabControl.h"
 #include "platform/ProgramServices.h"
 #include "records/CustomerQuery.h"
@@ -49,12 +48,7 @@ public:
         WriteCustomerTable(customerTable(), count);
     }
     // Makes this folder the program's folder.
-    void select() const
-    {
-        platform::SetRunDirectory(m_dir.path());
-        shared::DataFolder = dataFolder();
-        shared::ProgramFolder = m_dir.path() + "/";
-    }
+    void select() const { platform::SetRunDirectory(m_dir.path()); }
     QString dataFolder() const { return m_dir.path() + "/data/"; }
     QString customerTable() const { return dataFolder() + "khb.edb"; }
     int count() const { return m_count; }

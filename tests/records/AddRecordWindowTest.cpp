@@ -11,7 +11,7 @@
 #include "records/CustomerTable.h"
 #include "records/PhotoBox.h"
 #include "records/RecordPanel.h"
-#include "records/RegionBox.h"
+#include "regions/RegionBox.h"
 #include "records/RegionTree.h"
 #include "records/ResultGrid.h"
 #include "records/ResultGridModel.h"
