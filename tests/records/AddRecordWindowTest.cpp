@@ -100,9 +100,7 @@ QStringList StoredNames()
 class AddRecordWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<RecordedProgramEnd> m_end;
+    std::unique_ptr<ProgramTestFixture> m_program;
     std::unique_ptr<MainWindow> m_window;
 
     ResultGrid *grid() const { return m_window->resultGrid(); }
@@ -130,8 +128,8 @@ class AddRecordWindowTest : public QObject {
         } else if (table == "other") {
             auto &store = RecordStore::instance();
             store.SelectTable(customer::TablePath());
-            store.CopyRecords(m_folder->dataFile("dyk.edb"), {}, {"客户名称", "联系人"});
-            grid()->setProviderFile(m_folder->dataFile("dyk.edb"));
+            store.CopyRecords(m_program->folder.dataFile("dyk.edb"), {}, {"客户名称", "联系人"});
+            grid()->setProviderFile(m_program->folder.dataFile("dyk.edb"));
         }
     }
 
@@ -154,10 +152,8 @@ class AddRecordWindowTest : public QObject {
 private slots:
     void init()
     {
-        m_folder = std::make_unique<ProgramFolderFixture>();
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_end = std::make_unique<RecordedProgramEnd>();
-        m_window.reset(OpenMainWindowOver(*m_folder, SampleCustomers()));
+        m_program = std::make_unique<ProgramTestFixture>();
+        m_window.reset(OpenMainWindowOver(m_program->folder, SampleCustomers()));
         QVERIFY(m_window);
     }
 
@@ -165,11 +161,9 @@ private slots:
     {
         m_window.reset();
         CloseAllWindows();
-        QVERIFY2(m_messages->allAnswersUsed(), "an answer was queued for a box that never came");
-        QVERIFY2(m_end->codes.isEmpty(), "the program was ended");
-        m_end.reset();
-        m_messages.reset();
-        m_folder.reset();
+        QVERIFY2(m_program->allScriptedAnswersUsed(), "an answer was queued for a box that never came");
+        QVERIFY2(m_program->end.codes.isEmpty(), "the program was ended");
+        m_program.reset();
     }
 
     void layout()
@@ -349,7 +343,7 @@ private slots:
             shown << ShownName(dialog);
             Click(dialog, "浏览上一个");
             shown << ShownName(dialog);
-            m_messages->answer(platform::AnswerOk);
+            m_program->messages.answer(platform::AnswerOk);
             Click(dialog, "删除");
             Click(dialog, "浏览下一个");
             shown << ShownName(dialog);
@@ -358,8 +352,8 @@ private slots:
         doubleClickRow(2);
 
         QCOMPARE(shown, QStringList({"新北京商贸", "上海长城贸易公司", "重庆银行股份有限公司"}));
-        QCOMPARE(m_messages->shown.size(), 1);
-        QCOMPARE(m_messages->shown[0].text, QStringLiteral("你确认要删除信息吗？"));
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(m_program->messages.shown[0].text, QStringLiteral("你确认要删除信息吗？"));
         QCOMPARE(StoredNames(),
                  QStringList({"北京华信科技有限公司", "重庆银行股份有限公司", "新北京商贸", "杭州西湖食品厂"}));
         QCOMPARE(StoredRecords(customer::QueryResultPath()).size(), 2);

@@ -72,15 +72,14 @@ void WhenModal(QObject *owner, std::function<void(QWidget *)> action)
 class QueryWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ProgramTestFixture> m_program;
     std::unique_ptr<MainWindow> m_window;
 
     ResultGrid *grid() const { return m_window->resultGrid(); }
-    QString resultPath() const { return m_folder->dataFile("cxb.edb"); }
+    QString resultPath() const { return m_program->folder.dataFile("cxb.edb"); }
     bool resultFilesExist() const
     {
-        return QFile::exists(resultPath()) || QFile::exists(m_folder->dataFile("cxb.edt"));
+        return QFile::exists(resultPath()) || QFile::exists(m_program->folder.dataFile("cxb.edt"));
     }
 
     // What the operator does in the window: the field box retyped, the text typed, "查　询" pressed.
@@ -99,9 +98,8 @@ class QueryWindowTest : public QObject {
 private slots:
     void init()
     {
-        m_folder = std::make_unique<ProgramFolderFixture>();
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_window.reset(OpenMainWindowOver(*m_folder, SampleCustomers()));
+        m_program = std::make_unique<ProgramTestFixture>();
+        m_window.reset(OpenMainWindowOver(m_program->folder, SampleCustomers()));
         QVERIFY(m_window);
         m_window->tabs()->setCurrentIndex(2);
     }
@@ -110,9 +108,8 @@ private slots:
     {
         m_window.reset();
         CloseAllWindows();
-        QVERIFY2(m_messages->allAnswersUsed(), "an answer was queued for a box that never came");
-        m_messages.reset();
-        m_folder.reset();
+        QVERIFY2(m_program->allScriptedAnswersUsed(), "an answer was queued for a box that never came");
+        m_program.reset();
     }
 
     // "查　询" on the page opens the window over the customer table's field names, above the main window
@@ -250,7 +247,7 @@ private slots:
 
         query(window, QStringLiteral("客户名称"), QStringLiteral("bj"));
         QCOMPARE(GridNames(*grid()).size(), 2);
-        QVERIFY(QFile::exists(resultPath()) && QFile::exists(m_folder->dataFile("cxb.edt")));
+        QVERIFY(QFile::exists(resultPath()) && QFile::exists(m_program->folder.dataFile("cxb.edt")));
         query(window, QStringLiteral("联系人"), QStringLiteral("ls"));
         QCOMPARE(GridNames(*grid()), QStringList{"上海长城贸易公司"});
         query(window, QStringLiteral("姓名"), QStringLiteral("zs"));

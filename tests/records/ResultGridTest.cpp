@@ -4,7 +4,6 @@
 #include "CustomerFixture.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
-#include "platform/FileDialogs.h"
 #include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
 #include "records/CustomerQuery.h"
@@ -31,6 +30,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using platform::RecordStore;
 using platform::RecordValues;
@@ -71,8 +71,7 @@ void Key(ResultGrid &grid, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 class ResultGridTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ProgramTestFixture> m_program;
     std::unique_ptr<ResultGrid> m_grid;
 
     // A grid of the page's size on screen, showing the customer table with these customers.
@@ -86,24 +85,17 @@ class ResultGridTest : public QObject {
         m_grid->setProviderFile(customer::TablePath());
         return QTest::qWaitForWindowExposed(m_grid.get());
     }
-    QString exportPath() const { return m_folder->runDirectory() + "导出.csv"; }
+    QString exportPath() const { return m_program->folder.runDirectory() + "导出.csv"; }
 
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<ProgramFolderFixture>();
-        m_messages = std::make_unique<ScriptedMessages>();
-    }
+    void init() { m_program = std::make_unique<ProgramTestFixture>(); }
 
     void cleanup()
     {
         m_grid.reset();
         CloseAllWindows();
-        platform::SetFileDialogAnswer({});
-        platform::SetFileWriteFailure({});
-        QVERIFY2(m_messages->allAnswersUsed(), "an answer was queued for a box that never came");
-        m_messages.reset();
-        m_folder.reset();
+        QVERIFY2(m_program->allScriptedAnswersUsed(), "an answer was queued for a box or dialog that never came");
+        m_program.reset();
     }
 
     void modelsPassTheModelTester()
@@ -119,7 +111,7 @@ private slots:
         AddRecords(customer::TablePath(), NumberedCustomers(3));
         m_grid->refresh();
         m_grid->setCurrentRow(63);
-        m_grid->setProviderFile(m_folder->dataFile("none.edb"));
+        m_grid->setProviderFile(m_program->folder.dataFile("none.edb"));
         m_grid->setProviderFile(customer::TablePath());
         QCOMPARE(m_grid->tableModel()->rowCount(), 63);
     }
@@ -262,9 +254,9 @@ private slots:
         QVERIFY(!m_grid->grab().isNull());
         QCOMPARE(m_grid->providerFile(), customer::QueryResultPath());
 
-        m_grid->setProviderFile(m_folder->dataFile("never.edb"));
+        m_grid->setProviderFile(m_program->folder.dataFile("never.edb"));
         QCOMPARE(m_grid->tableModel()->rowCount(), 0);
-        QVERIFY(!QFile::exists(m_folder->dataFile("never.edb")));
+        QVERIFY(!QFile::exists(m_program->folder.dataFile("never.edb")));
     }
 
     // Reading for the view and the export leaves the current table and the customer table's pointer alone.
@@ -280,8 +272,8 @@ private slots:
         m_grid->scrollBar()->setValue(m_grid->scrollBar()->maximum());
         QVERIFY(!m_grid->grab().isNull());
         QCOMPARE(PageRows(*m_grid).last(), QStringLiteral("80 客户80"));
-        platform::SetFileDialogAnswer([this](const QString &, const QString &) { return exportPath(); });
-        m_messages->answer(platform::AnswerOk);
+        m_program->dialogs.answer(exportPath());
+        m_program->messages.answer(platform::AnswerOk);
         m_grid->exportCsv();
         QVERIFY(QFile::exists(exportPath()));
 
@@ -294,8 +286,7 @@ private slots:
     // browsing from the customer it showed, however far the grid was scrolled.
     void queryPageLeavesThePanelsCustomer()
     {
-        RecordedProgramEnd end;
-        std::unique_ptr<MainWindow> window(OpenMainWindowOver(*m_folder, NumberedCustomers(50)));
+        std::unique_ptr<MainWindow> window(OpenMainWindowOver(m_program->folder, NumberedCustomers(50)));
         QVERIFY(window);
         RecordPanel *panel = window->recordPanel();
         for (int i = 0; i < 3; ++i)
@@ -333,17 +324,16 @@ private slots:
         QFETCH(bool, written);
         QVERIFY(showCustomers(SampleCustomers()));
         if (how == "empty")
-            m_grid->setProviderFile(m_folder->dataFile("cxb.edb"));
+            m_grid->setProviderFile(m_program->folder.dataFile("cxb.edb"));
         const QByteArray old = "an older export";
         QVERIFY(platform::WriteWholeFile(exportPath(), old));
-        int dialogs = 0;
-        platform::SetFileDialogAnswer([&](const QString &title, const QString &filter) {
-            ++dialogs;
-            return title == "导出为CSV文件" && filter.contains("*.csv") && how != "cancel" ? exportPath() : QString();
-        });
-        platform::SetFileWriteFailure([&](const QString &) { return how == "fail"; });
+        if (how != "empty")
+            m_program->dialogs.answer(how == "cancel" ? QString() : exportPath());
+        std::optional<FailedWrites> failing;
+        if (how == "fail")
+            failing.emplace();
         if (!message.isEmpty())
-            m_messages->answer(platform::AnswerOk);
+            m_program->messages.answer(platform::AnswerOk);
 
         const QPoint at(40, 40);
         QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, m_grid->view()->viewport()->mapToGlobal(at));
@@ -353,10 +343,12 @@ private slots:
         QCOMPARE(m_grid->menu()->actions().first()->text(), QStringLiteral("导出为CSV文件…"));
         m_grid->menu()->actions().first()->trigger();
 
-        QCOMPARE(dialogs, how == "empty" ? 0 : 1);
-        QCOMPARE(m_messages->shown.size(), message.isEmpty() ? 0 : 1);
+        QCOMPARE(m_program->dialogs.titles, how == "empty" ? QStringList() : QStringList{"导出为CSV文件"});
+        QCOMPARE(m_program->dialogs.filters, how == "empty" ? QStringList() : QStringList{"CSV文件(*.csv)"});
+        const QList<ShownMessage> &shown = m_program->messages.shown;
+        QCOMPARE(shown.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty())
-            QCOMPARE(m_messages->shown[0].text, message.arg(exportPath()));
+            QCOMPARE(shown[0].text, message.arg(exportPath()));
         QFile file(exportPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray content = file.readAll();
