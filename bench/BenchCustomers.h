@@ -104,6 +104,11 @@ inline void bindText(sqlite3_stmt *q, int i, const QString &text)
 inline constexpr const char *kInsert = "INSERT INTO tf_records(bytemask, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14) "
                       "VALUES(0, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
 
+// Every customer with its fifteen fields in record order, the photo from the companion.
+inline constexpr const char *kSelectAll =
+    "SELECT r.f1, r.f2, r.f3, r.f4, r.f5, r.f6, r.f7, r.f8, r.f9, r.f10, r.f11, r.f12, r.f13, r.f14, b.f15 "
+    "FROM tf_records r LEFT JOIN edt.tf_bytes b ON b.id = r.id ORDER BY r.id";
+
 // Creates the customer table file with the customers of a fresh maker.
 inline void WriteCustomerTable(const QString &path, int count)
 {

@@ -129,8 +129,7 @@ int QueryRawSqlite()
               "f10 TEXT, f11 TEXT, f12 TEXT, f13 TEXT, f14 TEXT, f15 BLOB)");
     sqlite3_stmt *scan = nullptr, *insert = nullptr;
     if (sqlite3_prepare_v2(source,
-                           "SELECT r.f1, r.f2, r.f3, r.f4, r.f5, r.f6, r.f7, r.f8, r.f9, r.f10, r.f11, r.f12, r.f13, "
-                           "r.f14, b.f15 FROM tf_records r LEFT JOIN edt.tf_bytes b ON b.id = r.id ORDER BY r.id",
+                           kSelectAll,
                            -1, &scan, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(out, "INSERT INTO result VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
                                 "?14, ?15)",

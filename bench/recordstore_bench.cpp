@@ -77,8 +77,7 @@ qint64 WalkSqlite(sqlite3 *db)
 {
     sqlite3_stmt *q = nullptr;
     if (sqlite3_prepare_v2(db,
-                           "SELECT r.f1, r.f2, r.f3, r.f4, r.f5, r.f6, r.f7, r.f8, r.f9, r.f10, r.f11, r.f12, r.f13, "
-                           "r.f14, b.f15 FROM tf_records r LEFT JOIN edt.tf_bytes b ON b.id = r.id ORDER BY r.id",
+                           kSelectAll,
                            -1, &q, nullptr) != SQLITE_OK)
         die("prepare", db);
     qint64 chars = 0;

@@ -41,21 +41,6 @@ namespace {
 const char *const kInputs[] = {"编辑框1", "编辑框2", "编辑框3",  "编辑框4", "编辑框5",  "编辑框6",  "编辑框7",
                                "编辑框8", "编辑框9", "编辑框13", "组合框1", "编辑框14", "编辑框15", "编辑框16"};
 
-// Runs the action on the modal dialog as soon as one is open; the action closes it. The owner's end stops the
-// waiting.
-void WhenModal(QObject *owner, std::function<void(QWidget *)> action)
-{
-    auto *poll = new QTimer(owner);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) {
-            poll->deleteLater();
-            poll->stop();
-            action(dialog);
-        }
-    });
-    poll->start(10);
-}
-
 QPushButton *Button(const QWidget *window, const QString &caption)
 {
     for (QPushButton *b : window->findChildren<QPushButton *>())

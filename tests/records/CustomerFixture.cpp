@@ -7,9 +7,11 @@
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 
 using platform::RecordStore;
 using platform::RecordValues;
@@ -93,4 +95,17 @@ MainWindow *OpenMainWindowOver(const ProgramFolderFixture &folder, const QList<R
         return nullptr;
     }
     return window;
+}
+
+void WhenModal(QObject *owner, std::function<void(QWidget *)> action)
+{
+    auto *poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            poll->deleteLater();
+            poll->stop();
+            action(dialog);
+        }
+    });
+    poll->start(10);
 }

@@ -1,13 +1,17 @@
 #pragma once
-// Customers for the grid, query and add-record tests, and a main window over them.
+// Customers for the grid, query and add-record tests, a main window over them, and a wait for a modal dialog.
 #include "platform/RecordStore.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class MainWindow;
 class ProgramFolderFixture;
+class QObject;
+class QWidget;
 
 // A customer record: the texts of fields 1, 2, ... (the rest empty) and the photo bytes.
 platform::RecordValues CustomerRecord(const QStringList &texts, const QByteArray &photo = {});
@@ -28,3 +32,7 @@ QList<platform::RecordValues> StoredRecords(const QString &path);
 // Writes complete company information, the five regions of the sample as roots and the customers, then opens
 // the main window and waits until it is on screen; nullptr when it is not.
 MainWindow *OpenMainWindowOver(const ProgramFolderFixture &folder, const QList<platform::RecordValues> &customers);
+
+// Runs the action on the modal dialog as soon as one is open; the action closes it. The owner's end stops the
+// waiting.
+void WhenModal(QObject *owner, std::function<void(QWidget *)> action);

@@ -52,21 +52,6 @@ QStringList GridNames(const ResultGrid &grid)
     return names;
 }
 
-// Runs the action on the modal dialog as soon as one is open; the action closes it. The owner's end stops the
-// waiting.
-void WhenModal(QObject *owner, std::function<void(QWidget *)> action)
-{
-    auto *poll = new QTimer(owner);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) {
-            poll->deleteLater();
-            poll->stop();
-            action(dialog);
-        }
-    });
-    poll->start(10);
-}
-
 } // namespace
 
 class QueryWindowTest : public QObject {
