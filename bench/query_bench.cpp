@@ -35,7 +35,7 @@ using namespace bench;
 namespace {
 
 constexpr int kQueryCustomers = 100000;
-const QString kInitials = QStringLiteral("kj");   // the customers whose name holds 科技
+const QString kInitials = QStringLiteral("kj");    // the customers whose name holds 科技
 const QString kSubstring = QStringLiteral("科技"); // what the baseline looks for
 
 // A program folder whose customer table holds count customers; the other tables empty.
@@ -60,7 +60,7 @@ private:
 
 double ThreadCpuSeconds()
 {
-    timespec t {};
+    timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
@@ -128,11 +128,10 @@ int QueryRawSqlite()
     exec(out, "CREATE TABLE result(f1 TEXT, f2 TEXT, f3 TEXT, f4 TEXT, f5 TEXT, f6 TEXT, f7 TEXT, f8 TEXT, f9 TEXT, "
               "f10 TEXT, f11 TEXT, f12 TEXT, f13 TEXT, f14 TEXT, f15 BLOB)");
     sqlite3_stmt *scan = nullptr, *insert = nullptr;
-    if (sqlite3_prepare_v2(source,
-                           kSelectAll,
-                           -1, &scan, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(out, "INSERT INTO result VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-                                "?14, ?15)",
+    if (sqlite3_prepare_v2(source, kSelectAll, -1, &scan, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(out,
+                           "INSERT INTO result VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
+                           "?14, ?15)",
                            -1, &insert, nullptr) != SQLITE_OK)
         die("prepare");
     int found = 0;

@@ -1,9 +1,9 @@
 #include "records/AddRecordWindow.h"
 
-#include "platform/WindowSkin.h"
 #include "platform/Controls.h"
 #include "platform/DrawingBoard.h"
 #include "platform/RecordStore.h"
+#include "platform/WindowSkin.h"
 #include "records/CustomerQuery.h"
 #include "records/CustomerTable.h"
 #include "records/RecordPanel.h"
@@ -19,14 +19,15 @@ using platform::RecordStore;
 
 namespace {
 
-// The table the window shows a row of: the customer table or the query result, or none.
+// The table the window shows a row of: the customer table or the query result, or none. A query result the
+// grid still names after its window closed is gone and shows nothing.
 QString ShownTable(const ResultGrid &grid)
 {
     const auto same = [](const QString &a, const QString &b) {
         return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
     };
     for (const QString &table : {customer::TablePath(), customer::QueryResultPath()})
-        if (same(grid.providerFile(), table))
+        if (same(grid.providerFile(), table) && QFileInfo::exists(table))
             return table;
     return {};
 }

@@ -13,7 +13,10 @@ using platform::RecordStore;
 
 namespace customer {
 
-QString QueryResultPath() { return platform::DataFolder() + "cxb.edb"; }
+QString QueryResultPath()
+{
+    return platform::DataFolder() + "cxb.edb";
+}
 
 void CopyMatchingCustomers(int field, const QString &typed)
 {
@@ -22,7 +25,8 @@ void CopyMatchingCustomers(int field, const QString &typed)
     const bool isText = store.FieldTypeOf(field) == platform::FieldType::Text;
     const QByteArray typedGbk = platform::ToGbk(typed);
     store.CopyRecords(QueryResultPath(), [&] {
-        return isText && PinyinService::PronunciationMatch(typedGbk, platform::ToGbk(store.ReadText(field)), true, true);
+        return isText &&
+               PinyinService::PronunciationMatch(typedGbk, platform::ToGbk(store.ReadText(field)), true, true);
     });
 }
 

@@ -74,7 +74,10 @@ ResultGrid::ResultGrid(QWidget *parent) : QFrame(parent)
             [this](const QPoint &at) { m_menu->popup(m_view->viewport()->mapToGlobal(at)); });
 }
 
-QString ResultGrid::providerFile() const { return m_table->tableFile(); }
+QString ResultGrid::providerFile() const
+{
+    return m_table->tableFile();
+}
 
 void ResultGrid::setProviderFile(const QString &path)
 {
@@ -93,7 +96,10 @@ void ResultGrid::refresh()
     showCurrentRow();
 }
 
-int ResultGrid::firstShownRow() const { return m_page->rowCount() > 0 ? m_page->first() + 1 : 0; }
+int ResultGrid::firstShownRow() const
+{
+    return m_page->rowCount() > 0 ? m_page->first() + 1 : 0;
+}
 
 // A new table: the photo column narrower, the scroll bar over the new row count.
 void ResultGrid::tableReset()
@@ -104,7 +110,10 @@ void ResultGrid::tableReset()
 }
 
 // The page holds the rows that fit wholly into the view, so the view never scrolls by itself.
-int ResultGrid::capacityForView() const { return std::max(1, m_view->viewport()->height() / kRowHeight); }
+int ResultGrid::capacityForView() const
+{
+    return std::max(1, m_view->viewport()->height() / kRowHeight);
+}
 
 void ResultGrid::fitPage()
 {
@@ -170,13 +179,30 @@ bool ResultGrid::navigate(int key, Qt::KeyboardModifiers modifiers)
     const bool control = modifiers & Qt::ControlModifier;
     int target = 0;
     switch (key) {
-    case Qt::Key_Up: target = current - 1; break;
-    case Qt::Key_Down: target = m_currentRow > 0 ? current + 1 : current; break;
-    case Qt::Key_PageUp: target = current - page; break;
-    case Qt::Key_PageDown: target = current + page; break;
-    case Qt::Key_Home: if (!control) return false; target = 1; break;
-    case Qt::Key_End: if (!control) return false; target = count; break;
-    default: return false;
+    case Qt::Key_Up:
+        target = current - 1;
+        break;
+    case Qt::Key_Down:
+        target = m_currentRow > 0 ? current + 1 : current;
+        break;
+    case Qt::Key_PageUp:
+        target = current - page;
+        break;
+    case Qt::Key_PageDown:
+        target = current + page;
+        break;
+    case Qt::Key_Home:
+        if (!control)
+            return false;
+        target = 1;
+        break;
+    case Qt::Key_End:
+        if (!control)
+            return false;
+        target = count;
+        break;
+    default:
+        return false;
     }
     if (count > 0)
         setCurrentRow(std::clamp(target, 1, count));
@@ -215,8 +241,7 @@ void ResultGrid::exportCsv()
     if (path.isEmpty())
         return;
     if (!WriteWholeFile(path, records::TableAsCsv(providerFile()))) {
-        ShowMessage(QStringLiteral("CSV文件没有写成：无法写入 %1").arg(path), QStringLiteral("提示"),
-                    MbOk | MbError);
+        ShowMessage(QStringLiteral("CSV文件没有写成：无法写入 %1").arg(path), QStringLiteral("提示"), MbOk | MbError);
         return;
     }
     ShowMessage(QStringLiteral("已把%1条记录导出到 %2").arg(m_table->rowCount()).arg(path), QStringLiteral("提示"),

@@ -8,7 +8,6 @@
 // Whoever deletes the file the grid shows calls refresh() afterwards; the grid then shows nothing.
 #include <QFrame>
 
-class QAction;
 class QMenu;
 class QScrollBar;
 class QTableView;

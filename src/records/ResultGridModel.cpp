@@ -43,9 +43,15 @@ QString OneLine(QString text)
 
 } // namespace
 
-void ResultGridModel::setTableFile(const QString &path) { show(path); }
+void ResultGridModel::setTableFile(const QString &path)
+{
+    show(path);
+}
 
-void ResultGridModel::reload() { show(m_path); }
+void ResultGridModel::reload()
+{
+    show(m_path);
+}
 
 // The file is opened and read before the grid changes, so a damaged file (the platform's run-time error) leaves
 // the grid as it was.
@@ -70,7 +76,10 @@ bool ResultGridModel::isByteField(int column) const
     return column >= 0 && column < int(m_fields.size()) && m_fields[size_t(column)].type == FieldType::Bytes;
 }
 
-int ResultGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_records; }
+int ResultGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_records;
+}
 
 int ResultGridModel::columnCount(const QModelIndex &parent) const
 {
@@ -118,7 +127,7 @@ ResultGridModel::Row ResultGridModel::readRow(int index) const
         const platform::RecordValues values = records::ReadTableRecord(m_path, index + 1, true);
         for (size_t i = 0; i < m_fields.size(); ++i)
             shown[i] = m_fields[i].type == FieldType::Text ? values[qsizetype(i)]
-                                                          : QVariant(Thumbnail(values[qsizetype(i)].toByteArray()));
+                                                           : QVariant(Thumbnail(values[qsizetype(i)].toByteArray()));
     } catch (const platform::PlatformError &error) {
         reportReadError(error.message());
     }

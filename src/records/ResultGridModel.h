@@ -14,7 +14,7 @@
 class ResultGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr QSize kThumbnailSize {40, 22};
+    static constexpr QSize kThumbnailSize{40, 22};
 
     using QAbstractTableModel::QAbstractTableModel;
 

@@ -13,7 +13,10 @@ ResultGridPage::ResultGridPage(ResultGridModel *table, QObject *parent) : QAbstr
     });
 }
 
-int ResultGridPage::lastFirst() const { return std::max(0, m_table->rowCount() - m_capacity); }
+int ResultGridPage::lastFirst() const
+{
+    return std::max(0, m_table->rowCount() - m_capacity);
+}
 
 int ResultGridPage::rowsFor(int first, int capacity) const
 {

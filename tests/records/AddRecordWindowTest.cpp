@@ -2,20 +2,20 @@
 // result and other tables: its layout, what it shows first, its read-only start, and where it differs from the
 // record panel (no short code, no region list, "继续" stays, "退出" closes); saving, browsing and deleting
 // through it reach the customer table, the main window's tree and the grid.
+#include "records/AddRecordWindow.h"
 #include "CustomerFixture.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
 #include "platform/RecordStore.h"
-#include "records/AddRecordWindow.h"
 #include "records/CustomerQuery.h"
 #include "records/CustomerTable.h"
 #include "records/PhotoBox.h"
 #include "records/RecordPanel.h"
-#include "regions/RegionBox.h"
 #include "records/RegionTree.h"
 #include "records/ResultGrid.h"
 #include "records/ResultGridModel.h"
 #include "records/ResultGridPage.h"
+#include "regions/RegionBox.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -54,7 +54,10 @@ void Click(const QWidget *window, const QString &caption)
     QTest::mouseClick(Button(window, caption), Qt::LeftButton);
 }
 
-QString ShownName(const QWidget *window) { return window->findChild<QLineEdit *>("编辑框1")->text(); }
+QString ShownName(const QWidget *window)
+{
+    return window->findChild<QLineEdit *>("编辑框1")->text();
+}
 
 // What the operator can do: "read-only" or "editable" (the inputs, photo box and photo buttons alike, or
 // "mixed"), then the enabled buttons among 保存 修改 删除 继续.
@@ -101,15 +104,19 @@ class AddRecordWindowTest : public QObject {
         return nullptr;
     }
 
-    // Points the grid at the customer table, the query result of "bj" (customers 1 and 4) or a table of two
-    // fields of every customer, or leaves it naming no file.
+    // Points the grid at the customer table, the query result of "bj" (customers 1 and 4), that result after its
+    // window closed ("gone") or a table of two fields of every customer, or leaves it naming no file.
     void showInGrid(const QString &table)
     {
         if (!table.isEmpty())
             m_window->tabs()->setCurrentIndex(2);
-        if (table == "cxb") {
+        if (table == "cxb" || table == "gone") {
             customer::CopyMatchingCustomers(1, QStringLiteral("bj"));
             grid()->setProviderFile(customer::QueryResultPath());
+        }
+        if (table == "gone") {
+            customer::RemoveQueryResult();
+            grid()->refresh();
         } else if (table == "other") {
             auto &store = RecordStore::instance();
             store.SelectTable(customer::TablePath());
@@ -162,8 +169,7 @@ private slots:
         for (const char *name : kInputs) {
             const QRect r(window->findChild<QWidget *>(name)->mapTo(window, QPoint()),
                           window->findChild<QWidget *>(name)->size());
-            controls << QStringLiteral("%1 %2,%3,%4,%5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(
-                            r.height());
+            controls << QStringLiteral("%1 %2,%3,%4,%5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
         }
         for (const char *name : {"按钮9", "图片框2", "超级按钮1", "超级按钮2", "外形框1", "按钮1", "按钮2", "按钮3",
                                  "按钮4", "按钮5", "按钮6", "按钮8", "按钮7"}) {
@@ -179,14 +185,33 @@ private slots:
                             .arg(button ? button->text() : QString());
         }
         const QStringList expected = {
-            "编辑框1 82,44,480,24",   "编辑框2 82,69,480,24",   "编辑框3 82,94,217,24",   "编辑框4 82,119,217,24",
-            "编辑框5 82,144,217,24",  "编辑框6 82,169,217,24",  "编辑框7 82,195,217,24",  "编辑框8 82,220,217,24",
-            "编辑框9 82,246,217,24",  "编辑框13 82,272,217,24", "组合框1 82,298,219,24",  "编辑框14 82,322,217,24",
-            "编辑框15 82,348,112,24", "编辑框16 82,372,479,46", "按钮9 195,348,80,23 查 询",
-            "图片框2 315,115,248,216 ", "超级按钮1 323,342,88,24 加入相片", "超级按钮2 472,341,80,24 清除相片",
-            "外形框1 8,436,592,64 ",  "按钮1 10,17,72,32 继续", "按钮2 81,17,72,32 保存",
-            "按钮3 152,17,72,32 浏览上一个", "按钮4 223,17,72,32 浏览下一个", "按钮5 294,17,72,32 修改",
-            "按钮6 365,17,72,32 删除", "按钮8 436,17,72,32 打印", "按钮7 507,17,72,32 退出",
+            "编辑框1 82,44,480,24",
+            "编辑框2 82,69,480,24",
+            "编辑框3 82,94,217,24",
+            "编辑框4 82,119,217,24",
+            "编辑框5 82,144,217,24",
+            "编辑框6 82,169,217,24",
+            "编辑框7 82,195,217,24",
+            "编辑框8 82,220,217,24",
+            "编辑框9 82,246,217,24",
+            "编辑框13 82,272,217,24",
+            "组合框1 82,298,219,24",
+            "编辑框14 82,322,217,24",
+            "编辑框15 82,348,112,24",
+            "编辑框16 82,372,479,46",
+            "按钮9 195,348,80,23 查 询",
+            "图片框2 315,115,248,216 ",
+            "超级按钮1 323,342,88,24 加入相片",
+            "超级按钮2 472,341,80,24 清除相片",
+            "外形框1 8,436,592,64 ",
+            "按钮1 10,17,72,32 继续",
+            "按钮2 81,17,72,32 保存",
+            "按钮3 152,17,72,32 浏览上一个",
+            "按钮4 223,17,72,32 浏览下一个",
+            "按钮5 294,17,72,32 修改",
+            "按钮6 365,17,72,32 删除",
+            "按钮8 436,17,72,32 打印",
+            "按钮7 507,17,72,32 退出",
         };
         QCOMPARE(controls, expected);
         for (int i = 1; i <= 14; ++i)
@@ -201,14 +226,17 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("shown"); // the name shown, "-" when no window opens
 
+        // clang-format off
         QTest::newRow("menu, grid never shown") << "menu" << "" << 0 << "";
         QTest::newRow("menu, customer table") << "menu" << "khb" << 2 << "上海长城贸易公司";
         QTest::newRow("menu, customer table, no current row") << "menu" << "khb" << 0 << "";
         QTest::newRow("menu, query result") << "menu" << "cxb" << 2 << "新北京商贸";
+        QTest::newRow("menu, query result closed") << "menu" << "gone" << 1 << "";
         QTest::newRow("menu, another table") << "menu" << "other" << 1 << "";
         QTest::newRow("row of the customer table") << "row" << "khb" << 3 << "重庆银行股份有限公司";
         QTest::newRow("row of the query result") << "row" << "cxb" << 1 << "北京华信科技有限公司";
         QTest::newRow("row of another table") << "row" << "other" << 1 << "-";
+        // clang-format on
     }
 
     void opensOnTheGridsRow()

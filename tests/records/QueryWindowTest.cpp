@@ -2,6 +2,7 @@
 // queries by initials, full pinyin, mixed and Chinese text on several fields, polyphonic names, no match, the
 // photo field, field names that are none, queries in a row, and the result files that live only as long as the
 // window.
+#include "records/QueryWindow.h"
 #include "CustomerFixture.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
@@ -9,7 +10,6 @@
 #include "platform/RecordStore.h"
 #include "records/CustomerQuery.h"
 #include "records/CustomerTable.h"
-#include "records/QueryWindow.h"
 #include "records/ResultGrid.h"
 #include "records/ResultGridModel.h"
 #include "records/ResultGridPage.h"
@@ -117,12 +117,17 @@ private slots:
                 text = label->text();
             if (auto *button = qobject_cast<QPushButton *>(control))
                 text = button->text();
-            controls << QStringLiteral("%1 %2,%3,%4,%5 %6").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(
-                            r.height()).arg(text);
+            controls << QStringLiteral("%1 %2,%3,%4,%5 %6")
+                            .arg(name)
+                            .arg(r.x())
+                            .arg(r.y())
+                            .arg(r.width())
+                            .arg(r.height())
+                            .arg(text);
         }
         const QStringList expected = {
             "透明标签1 54,37,88,32 查询项目", "组合框1 136,37,224,20 ",       "编辑框1 137,77,216,27 ",
-            "超级按钮1 360,77,78,32 查　询",   "超级按钮2 64,120,80,31 打 印", "按钮1 296,120,80,31 退 出",
+            "超级按钮1 360,77,78,32 查　询",  "超级按钮2 64,120,80,31 打 印", "按钮1 296,120,80,31 退 出",
         };
         QCOMPARE(controls, expected);
         auto *fieldBox = window->findChild<QComboBox *>("组合框1");
@@ -169,6 +174,7 @@ private slots:
         QTest::addColumn<QString>("records"); // record numbers of the customers copied, in record order
         QTest::addColumn<bool>("copied");     // whether a result table was written at all
 
+        // clang-format off
         QTest::newRow("initials") << "客户名称" << "bj" << "1 4" << true;
         QTest::newRow("initials in capitals") << "客户名称" << "BJ" << "1 4" << true;
         QTest::newRow("full pinyin") << "客户名称" << "beijing" << "1 4" << true;
@@ -193,6 +199,7 @@ private slots:
         QTest::newRow("free-typed field") << "名称" << "bj" << "" << false;
         QTest::newRow("empty field") << "" << "bj" << "" << false;
         QTest::newRow("field name with a space") << "客户名称 " << "bj" << "" << false;
+        // clang-format on
     }
 
     void query()

@@ -1,6 +1,7 @@
 // The result grid over real table files: its models under the model tester, the columns and rows against the
 // file, thumbnails, paging and the current row, choosing a row, what it shows once its file is gone, the store's
 // positions left alone, and the CSV export through its right-button menu.
+#include "records/ResultGrid.h"
 #include "CustomerFixture.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
@@ -9,7 +10,6 @@
 #include "records/CustomerQuery.h"
 #include "records/CustomerTable.h"
 #include "records/RecordPanel.h"
-#include "records/ResultGrid.h"
 #include "records/ResultGridModel.h"
 #include "records/ResultGridPage.h"
 #include "regions/RegionTable.h"
@@ -206,10 +206,12 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<int>("current");
+        // clang-format off
         QTest::newRow("same file shown again") << "show" << 0;
         QTest::newRow("refreshed") << "refresh" << 30;
         QTest::newRow("records added") << "add" << 30;
         QTest::newRow("records behind it removed") << "clear" << 0;
+        // clang-format on
     }
 
     void currentRowAfterAReload()
@@ -311,10 +313,12 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("message"); // %1 stands for the chosen path
         QTest::addColumn<bool>("written");
+        // clang-format off
         QTest::newRow("written") << "write" << "已把5条记录导出到 %1" << true;
         QTest::newRow("dialog cancelled") << "cancel" << "" << false;
         QTest::newRow("write fails") << "fail" << "CSV文件没有写成：无法写入 %1" << false;
         QTest::newRow("empty grid") << "empty" << "表格中没有可以导出的内容。" << false;
+        // clang-format on
     }
 
     void exportsCsv()
