@@ -12,11 +12,14 @@
 #include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
 #include "platform/SharedValues.h"
+#include "records/AddRecordWindow.h"
 #include "records/CustomerList.h"
 #include "records/CustomerTable.h"
 #include "records/LevelFilter.h"
+#include "records/QueryWindow.h"
 #include "records/RecordPanel.h"
 #include "records/RegionTree.h"
+#include "records/ResultGrid.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionEditing.h"
 #include "regions/RegionTable.h"
@@ -93,6 +96,8 @@ void MainWindow::createPages()
     connect(选择夹1, &TabControl::rightButtonPressed, this, [this] { popUp(m_printMenu); });
     connect(m_listPage->list(), &CustomerList::rightButtonPressed, this, [this] { popUp(m_printMenu); });
     connect(m_queryPage, &QueryPage::backRequested, this, [this] { 选择夹1->setCurrentIndex(0); });
+    connect(m_queryPage, &QueryPage::queryRequested, this, [this] { OpenQueryWindow(resultGrid()); });
+    connect(resultGrid(), &ResultGrid::rowChosen, this, &MainWindow::openAddRecordWindowOnRow);
     connect(树型框1, &RegionTree::openRequested, this, &MainWindow::openCustomerFromTree);
     connect(m_panel, &RecordPanel::customerSaved, 树型框1, &RegionTree::addCustomerItems);
     connect(m_panel, &RecordPanel::customerRemoved, 树型框1, &RegionTree::removeCurrentItem);
@@ -177,8 +182,26 @@ void MainWindow::openCustomerFromTree(const QString &name)
 void MainWindow::addCustomer()
 {
     选择夹1->setCurrentIndex(0);
+    openAddRecordWindow();
     m_panel->setInputsEnabled(true);
     m_panel->nameBox()->setFocus();
+}
+
+void MainWindow::openAddRecordWindow()
+{
+    auto *window = new AddRecordWindow(resultGrid(), 树型框1);
+    connect(window, &AddRecordWindow::customersChanged, resultGrid(), &ResultGrid::refresh);
+    window->show();
+}
+
+void MainWindow::openAddRecordWindowOnRow()
+{
+    if (!AddRecordWindow::OpensOnRow(*resultGrid()))
+        return;
+    AddRecordWindow window(resultGrid(), 树型框1);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.exec();
+    resultGrid()->refresh();
 }
 
 void MainWindow::openCompanyInfo()

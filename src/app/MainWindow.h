@@ -62,6 +62,8 @@ private:
     void pageChanged(int index);
     void openCustomerFromTree(const QString &name);
     void addCustomer();
+    void openAddRecordWindow();
+    void openAddRecordWindowOnRow();
     void openCompanyInfo();
     void popUp(QMenu *menu);
 

@@ -156,6 +156,7 @@ void MainWindow::toolbarClicked(int index)
 {
     switch (index) {
     case 0:
+        openAddRecordWindow();
         选择夹1->setCurrentIndex(0);
         break;
     case 1:

@@ -222,14 +222,22 @@ void RecordStore::CopyRecords(const QString &targetPath, const RecordCondition &
 
     std::vector<RecordValues> rows;
     const int savedPointer = source.pointer;
-    for (int n = 1; n <= source.recordCount(); ++n) {
-        source.pointer = n;
-        if (condition && !condition())
-            continue;
-        RecordValues row;
-        for (int c : columns)
-            row.push_back(source.read(n, c));
-        rows.push_back(std::move(row));
+    if (condition) {
+        // The condition reads what it needs of every record; only the records it chose are read whole.
+        std::vector<int> chosen;
+        for (int n = 1; n <= source.recordCount(); ++n) {
+            source.pointer = n;
+            if (condition())
+                chosen.push_back(n);
+        }
+        rows = source.readRecords(chosen, columns);
+    } else {
+        for (int n = 1; n <= source.recordCount(); ++n) {
+            RecordValues row;
+            for (int c : columns)
+                row.push_back(source.read(n, c));
+            rows.push_back(std::move(row));
+        }
     }
     source.pointer = savedPointer;
 

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <bit>
+
 namespace platform {
 
 using sqlite::exec;
@@ -380,14 +382,75 @@ QVariant RecordTable::read(int record, int field)
     QVariant &cached = m_block[row * m_fields.size() + size_t(field) - 1];
     if (!(m_blockByteMask[row] & (qint64(1) << field)))
         return QByteArray();
-    if (!cached.isValid()) {
-        Statement q(m_db, QStringLiteral("SELECT %1 FROM edt.tf_bytes WHERE id = ?1").arg(columnName(field)), m_path);
-        q.bind(1, m_ids[size_t(record) - 1]);
-        if (!q.step())
-            fail(QStringLiteral("附属文件缺少第 %1 条记录的数据").arg(record));
-        cached = q.bytes(0);
-    }
+    if (!cached.isValid())
+        cached = readBytes(record, field);
     return cached;
+}
+
+QByteArray RecordTable::readBytes(int record, int field)
+{
+    Statement q(m_db, QStringLiteral("SELECT %1 FROM edt.tf_bytes WHERE id = ?1").arg(columnName(field)), m_path);
+    q.bind(1, m_ids[size_t(record) - 1]);
+    if (!q.step())
+        fail(QStringLiteral("附属文件缺少第 %1 条记录的数据").arg(record));
+    return q.bytes(0);
+}
+
+std::vector<RecordValues> RecordTable::readRecords(const std::vector<int> &records, const std::vector<int> &fields)
+{
+    quint64 columns = 0;
+    for (int field : fields) {
+        checkField(field);
+        if (m_fields[size_t(field) - 1].type == FieldType::Text)
+            columns |= columnBit(field);
+    }
+    // One shared lock for all the reads instead of one for each
+    exec(m_db, "BEGIN", m_path);
+    struct ReadEnds {
+        sqlite3 *db;
+        ~ReadEnds() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } ends{m_db};
+    std::vector<RecordValues> rows;
+    rows.reserve(records.size());
+    for (int record : records)
+        rows.push_back(readRecord(record, fields, columns));
+    return rows;
+}
+
+RecordValues RecordTable::readRecord(int record, const std::vector<int> &fields, quint64 columns)
+{
+    RecordValues values;
+    if (record < 1 || record > recordCount()) {
+        for (int field : fields)
+            values << read(record, field); // empty values
+        return values;
+    }
+    std::unique_ptr<Statement> &query = m_recordQueries[columns];
+    if (!query) {
+        QString list = "bytemask";
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (columns & columnBit(int(i) + 1))
+                list += ", " + columnName(int(i) + 1);
+        query = std::make_unique<Statement>(m_db, QStringLiteral("SELECT %1 FROM tf_records WHERE id = ?1").arg(list),
+                                            m_path);
+    }
+    Statement &q = *query;
+    const StepsEnded ended(q);
+    q.bind(1, m_ids[size_t(record) - 1]);
+    if (!q.step())
+        fail(QStringLiteral("第 %1 条记录已不在文件中").arg(record));
+    const qint64 byteMask = q.integer(0);
+    for (int field : fields) {
+        if (m_fields[size_t(field) - 1].type == FieldType::Bytes) {
+            values << (byteMask & (qint64(1) << field) ? readBytes(record, field) : QByteArray());
+            continue;
+        }
+        const int col = 1 + std::popcount(columns & (columnBit(field) - 1)); // the selected columns come in order
+        if (!q.isText(col))
+            fail(QStringLiteral("第 %1 条记录的第 %2 个字段不是文本").arg(record).arg(field));
+        values << q.text(col);
+    }
+    return values;
 }
 
 void RecordTable::checkValues(const RecordValues &values) const

@@ -21,6 +21,10 @@ public:
     int pointer = 1;
 
     QVariant read(int record, int field);
+    // The values of the fields (numbers from 1, in that order) of the records, straight from the file in one
+    // read transaction, past the cached block: for reading scattered records without converting the records
+    // around them.
+    std::vector<RecordValues> readRecords(const std::vector<int> &records, const std::vector<int> &fields);
     void add(const std::vector<RecordValues> &rows);
     void modify(int record, const RecordValues &values);
     void markDeleted(int record);
@@ -41,6 +45,8 @@ private:
     void loadColumn(int field);
     static QVariant cachedText(const sqlite::Statement &q, int col);
     sqlite::Statement &blockQuery(quint64 columns, bool withByteMask);
+    RecordValues readRecord(int record, const std::vector<int> &fields, quint64 columns);
+    QByteArray readBytes(int record, int field);
     void checkField(int field) const;
     void checkValues(const RecordValues &values) const;
     void writeBytes(qint64 id, const RecordValues &values);
@@ -61,6 +67,7 @@ private:
     std::vector<QVariant> m_block; // the cached rows one after the other, one value per field
     std::vector<qint64> m_blockByteMask;
     std::map<quint64, std::unique_ptr<sqlite::Statement>> m_blockQueries; // prepared once per set of columns
+    std::map<quint64, std::unique_ptr<sqlite::Statement>> m_recordQueries; // likewise, for readRecord
 };
 
 } // namespace platform

@@ -221,6 +221,7 @@ void RecordPanel::save()
     }
     m_loaded = records::CustomerRecords::Add(ReadPanel());
     emit customerSaved(组合框1->currentText(), 编辑框1->text());
+    emit customersChanged();
     ClearPanel();
     编辑框1->setFocus();
 }
@@ -268,6 +269,7 @@ void RecordPanel::modify()
         showWriteRefused(QStringLiteral("修改"));
         return;
     }
+    emit customersChanged();
     ClearPanel();
     按钮5->setEnabled(false);
     按钮6->setEnabled(false);
@@ -286,6 +288,7 @@ void RecordPanel::remove()
         showWriteRefused(QStringLiteral("删除"));
         return;
     }
+    emit customersChanged();
     const QString removed = m_loaded.name;
     m_loaded = {};
     emit customerRemoved(removed);

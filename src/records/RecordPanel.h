@@ -59,6 +59,7 @@ signals:
     void exitRequested();                         // add-record variant: close the window
     void customerSaved(const QString &regionName, const QString &customerName);
     void customerRemoved(const QString &customerName);
+    void customersChanged();                      // a customer was saved, changed or deleted
 
 private:
     void createInputs(const struct RecordPanelLayout &layout);

@@ -490,15 +490,15 @@ void MainWindowTest::toolbar_data()
     QTest::addColumn<int>("startPage");
     QTest::addColumn<int>("endPage");
     QTest::addColumn<QString>("popUp"); // caption of the menu popped up, or empty
-    QTest::addColumn<bool>("companyWindow");
+    QTest::addColumn<QString>("window"); // the class of the window opened, not modal, or empty
 
-    QTest::newRow("0 添加记录 goes to page 0") << 0 << "添加记录" << 1 << 0 << "" << false;
-    QTest::newRow("3 信息设置") << 3 << "信息设置" << 0 << 0 << "" << true;
-    QTest::newRow("4 打印 on page 1") << 4 << "打印" << 1 << 1 << "&P.打印" << false;
-    QTest::newRow("4 打印 on page 0") << 4 << "打印" << 0 << 0 << "" << false;
-    QTest::newRow("7 听音乐") << 7 << "听音乐" << 0 << 0 << "音乐" << false;
-    QTest::newRow("-1 nothing") << -1 << "" << 1 << 1 << "" << false;
-    QTest::newRow("9 nothing") << 9 << "" << 1 << 1 << "" << false;
+    QTest::newRow("0 添加记录 goes to page 0") << 0 << "添加记录" << 1 << 0 << "" << "AddRecordWindow";
+    QTest::newRow("3 信息设置") << 3 << "信息设置" << 0 << 0 << "" << "CompanyInfoWindow";
+    QTest::newRow("4 打印 on page 1") << 4 << "打印" << 1 << 1 << "&P.打印" << "";
+    QTest::newRow("4 打印 on page 0") << 4 << "打印" << 0 << 0 << "" << "";
+    QTest::newRow("7 听音乐") << 7 << "听音乐" << 0 << 0 << "音乐" << "";
+    QTest::newRow("-1 nothing") << -1 << "" << 1 << 1 << "" << "";
+    QTest::newRow("9 nothing") << 9 << "" << 1 << 1 << "" << "";
 }
 
 void MainWindowTest::toolbar()
@@ -508,7 +508,7 @@ void MainWindowTest::toolbar()
     QFETCH(int, startPage);
     QFETCH(int, endPage);
     QFETCH(QString, popUp);
-    QFETCH(bool, companyWindow);
+    QFETCH(QString, window);
     WriteCompany(kCompany);
     open();
     m_window->tabs()->setCurrentIndex(startPage);
@@ -534,16 +534,16 @@ void MainWindowTest::toolbar()
     QList<QWidget *> opened = VisibleWindows();
     for (QWidget *w : before)
         opened.removeAll(w);
-    if (!companyWindow) {
+    if (window.isEmpty()) {
         QVERIFY(opened.isEmpty());
         return;
     }
     QCOMPARE(opened.size(), 1);
-    auto *info = qobject_cast<CompanyInfoWindow *>(opened[0]);
-    QVERIFY(info);
-    QVERIFY(!info->isModal());
+    QCOMPARE(opened[0]->metaObject()->className(), window);
+    QVERIFY(!opened[0]->isModal());
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(info->findChild<QLineEdit *>(QStringLiteral("编辑框1"))->text(), kCompany[0]);
+    if (auto *info = qobject_cast<CompanyInfoWindow *>(opened[0]))
+        QCOMPARE(info->findChild<QLineEdit *>(QStringLiteral("编辑框1"))->text(), kCompany[0]);
 }
 
 void MainWindowTest::toolbarStepsThroughCustomers_data()

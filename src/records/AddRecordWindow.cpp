@@ -1,0 +1,84 @@
+#include "records/AddRecordWindow.h"
+
+#include "platform/Controls.h"
+#include "platform/DrawingBoard.h"
+#include "platform/RecordStore.h"
+#include "platform/WindowSkin.h"
+#include "records/CustomerQuery.h"
+#include "records/CustomerTable.h"
+#include "records/RecordPanel.h"
+#include "records/RegionTree.h"
+#include "records/ResultGrid.h"
+#include "records/TableRows.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+using platform::RecordStore;
+
+namespace {
+
+// The table the window shows a row of: the customer table or the query result, or none. A query result the
+// grid still names after its window closed is gone and shows nothing.
+QString ShownTable(const ResultGrid &grid)
+{
+    const auto same = [](const QString &a, const QString &b) {
+        return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    };
+    for (const QString &table : {customer::TablePath(), customer::QueryResultPath()})
+        if (same(grid.providerFile(), table) && QFileInfo::exists(table))
+            return table;
+    return {};
+}
+
+} // namespace
+
+AddRecordWindow::AddRecordWindow(const ResultGrid *grid, RegionTree *tree)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("添加记录"));
+    setFixedSize(613, 535);
+    m_panel = new RecordPanel(this, RecordPanel::Variant::AddRecordWindow);
+    m_panel->setObjectName("RecordPanel");
+    m_panel->setGeometry(0, 0, 613, 535);
+    m_panel->setRegionTree(tree);
+    if (tree) // the window may outlive the main window and its tree
+        connect(tree, &QObject::destroyed, m_panel, [panel = m_panel] { panel->setRegionTree(nullptr); });
+    for (QPushButton *button : m_panel->findChildren<QPushButton *>())
+        button->setAutoDefault(false); // Enter in a box presses nothing
+    画板1 = platform::MakeControl<platform::DrawingBoard>(this, "画板1", {0, 0, 24, 24});
+    connect(m_panel, &RecordPanel::exitRequested, this, &QDialog::close);
+    connect(m_panel, &RecordPanel::printRequested, this, &AddRecordWindow::printRequested);
+    connect(m_panel, &RecordPanel::customersChanged, this, &AddRecordWindow::customersChanged);
+    platform::ApplyWindowSkin(this, 画板1, platform::SilverSkin);
+    if (grid)
+        showGridRow(*grid);
+}
+
+// Reading the row moves no record pointer: the customer table's pointer stays with the main window's panel,
+// and browsing here goes on from wherever it stands.
+void AddRecordWindow::showGridRow(const ResultGrid &grid)
+{
+    const QString table = ShownTable(grid);
+    if (table.isEmpty())
+        return;
+    auto &store = RecordStore::instance();
+    store.OpenTable(table);
+    const records::KeptPosition kept(table);
+    if (grid.currentRow() < 1 || grid.currentRow() > store.RecordCount())
+        return;
+    store.GoTo(grid.currentRow());
+    m_panel->ShowCustomer();
+}
+
+bool AddRecordWindow::OpensOnRow(const ResultGrid &grid)
+{
+    const QString table = ShownTable(grid);
+    if (table.isEmpty())
+        return false;
+    auto &store = RecordStore::instance();
+    store.OpenTable(table);
+    store.SelectTable(customer::TablePath());
+    return grid.currentRow() >= 1 && grid.currentRow() <= store.RecordCount();
+}

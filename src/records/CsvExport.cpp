@@ -1,0 +1,55 @@
+#include "records/CsvExport.h"
+
+#include "records/TableRows.h"
+
+using platform::FieldType;
+using platform::RecordStore;
+
+namespace records {
+namespace {
+
+QByteArray CsvValue(const QString &text)
+{
+    QByteArray value = text.toUtf8();
+    if (value.contains(',') || value.contains('"') || value.contains('\n') || value.contains('\r'))
+        value = '"' + value.replace('"', "\"\"") + '"';
+    return value;
+}
+
+void AppendLine(QByteArray &csv, const QStringList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            csv += ',';
+        csv += CsvValue(values[i]);
+    }
+    csv += "\r\n";
+}
+
+} // namespace
+
+QByteArray TableAsCsv(const QString &path)
+{
+    auto &store = RecordStore::instance();
+    const KeptPosition kept(path);
+    std::vector<int> textFields;
+    QStringList line;
+    for (int n = 1; n <= store.FieldCount(); ++n)
+        if (store.FieldTypeOf(n) == FieldType::Text) {
+            textFields.push_back(n);
+            line << store.FieldName(n);
+        }
+    QByteArray csv("\xEF\xBB\xBF");
+    AppendLine(csv, line);
+    const int count = store.RecordCount();
+    for (int record = 1; record <= count; ++record) {
+        store.GoTo(record);
+        line.clear();
+        for (int n : textFields)
+            line << store.ReadText(n);
+        AppendLine(csv, line);
+    }
+    return csv;
+}
+
+} // namespace records

@@ -1,0 +1,93 @@
+#include "records/QueryWindow.h"
+
+#include "platform/Controls.h"
+#include "platform/DrawingBoard.h"
+#include "platform/GuardedApplication.h"
+#include "platform/PlatformError.h"
+#include "platform/ProgramIcon.h"
+#include "platform/RecordStore.h"
+#include "platform/WindowSkin.h"
+#include "records/CustomerQuery.h"
+#include "records/CustomerTable.h"
+#include "records/ResultGrid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace platform;
+
+QueryWindow::QueryWindow(ResultGrid *grid) : QDialog(grid->window()), m_grid(grid)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ProgramIcon());
+    setFixedSize(455, 190);
+    createControls();
+    connect(超级按钮1, &QPushButton::clicked, this, &QueryWindow::query);
+    connect(超级按钮2, &QPushButton::clicked, this, &QueryWindow::printRequested);
+    connect(按钮1, &QPushButton::clicked, this, &QDialog::close);
+    ApplyWindowSkin(this, 画板1, OliveSkin);
+    customer::RemoveQueryResult(); // a result left behind by a run that ended with the window open is no result
+    fillFieldNames();
+}
+
+QueryWindow::~QueryWindow()
+{
+    customer::RemoveQueryResult();
+    try {
+        if (m_grid)
+            m_grid->refresh();
+    } catch (const PlatformError &error) {
+        ReportRunTimeError(error.message());
+    }
+}
+
+void QueryWindow::createControls()
+{
+    画板1 = MakeControl<DrawingBoard>(this, "画板1", {0, 0, 24, 24});
+    透明标签1 = MakeControl<QLabel>(this, "透明标签1", {54, 37, 88, 32}, QStringLiteral("查询项目"));
+    组合框1 = MakeControl<QComboBox>(this, "组合框1", {136, 37, 224, 20});
+    组合框1->setEditable(true);
+    组合框1->setInsertPolicy(QComboBox::NoInsert);
+    组合框1->setCompleter(nullptr);
+    编辑框1 = MakeControl<QLineEdit>(this, "编辑框1", {137, 77, 216, 27});
+    超级按钮1 = MakeControl<QPushButton>(this, "超级按钮1", {360, 77, 78, 32}, QStringLiteral("查　询"));
+    超级按钮2 = MakeControl<QPushButton>(this, "超级按钮2", {64, 120, 80, 31}, QStringLiteral("打 印"));
+    按钮1 = MakeControl<QPushButton>(this, "按钮1", {296, 120, 80, 31}, QStringLiteral("退 出"));
+    for (QPushButton *button : {超级按钮1, 超级按钮2, 按钮1})
+        button->setAutoDefault(false); // Enter in a box presses nothing
+}
+
+void QueryWindow::fillFieldNames()
+{
+    m_fieldNames.clear();
+    auto &store = RecordStore::instance();
+    store.SelectTable(customer::TablePath());
+    for (int n = 1; n <= store.FieldCount(); ++n)
+        m_fieldNames << store.FieldName(n);
+    组合框1->addItems(m_fieldNames);
+}
+
+void QueryWindow::query()
+{
+    if (!m_grid)
+        return;
+    RecordStore::instance().SelectTable(customer::TablePath());
+    m_grid->setProviderFile(customer::TablePath());
+    const int field = m_fieldNames.indexOf(组合框1->currentText()) + 1;
+    if (field > 0)
+        customer::CopyMatchingCustomers(field, 编辑框1->text());
+    m_grid->setProviderFile(customer::QueryResultPath());
+}
+
+QueryWindow *OpenQueryWindow(ResultGrid *grid)
+{
+    auto *window = grid->window()->findChild<QueryWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new QueryWindow(grid);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}

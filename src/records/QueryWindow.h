@@ -1,0 +1,47 @@
+#pragma once
+// The query window: the operator picks a field of the customer table, types a text and "查　询" copies every
+// customer whose field matches it by pronunciation (initials, full pinyin, characters) into the query result
+// "cxb.edb", which the result grid then shows. Each query replaces the result; the result's files are deleted
+// when the window is destroyed. Its "打 印" only tells whoever prints.
+//
+// The window stays above the grid's window without blocking it: the result exists only while the window is
+// open, and the operator works on it in the grid meanwhile (opens a row, exports it). It closes with the grid's
+// window.
+#include <QDialog>
+#include <QPointer>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ResultGrid;
+namespace platform {
+class DrawingBoard;
+}
+
+class QueryWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit QueryWindow(ResultGrid *grid); // a dialog over the grid's window
+    ~QueryWindow() override;
+
+    void query(); // "查　询"
+
+signals:
+    void printRequested(); // "打 印"
+
+private:
+    void createControls();
+    void fillFieldNames();
+
+    QPointer<ResultGrid> m_grid;
+    QStringList m_fieldNames; // the customer table's field names in field order
+    platform::DrawingBoard *画板1;
+    QLabel *透明标签1;
+    QComboBox *组合框1;
+    QLineEdit *编辑框1;
+    QPushButton *超级按钮1, *超级按钮2, *按钮1;
+};
+
+// Shows the query window of the grid's window, opening it when it is not open yet.
+QueryWindow *OpenQueryWindow(ResultGrid *grid);

@@ -1,0 +1,379 @@
+// The result grid over real table files: its models under the model tester, the columns and rows against the
+// file, thumbnails, paging and the current row, choosing a row, what it shows once its file is gone, the store's
+// positions left alone, and the CSV export through its right-button menu.
+#include "records/ResultGrid.h"
+#include "CustomerFixture.h"
+#include "app/MainWindow.h"
+#include "app/TabControl.h"
+#include "platform/ProgramServices.h"
+#include "platform/RecordStore.h"
+#include "records/CustomerQuery.h"
+#include "records/CustomerTable.h"
+#include "records/RecordPanel.h"
+#include "records/ResultGridModel.h"
+#include "records/ResultGridPage.h"
+#include "regions/RegionTable.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using platform::RecordStore;
+using platform::RecordValues;
+
+namespace {
+
+QList<RecordValues> NumberedCustomers(int count)
+{
+    QList<RecordValues> customers;
+    for (int n = 1; n <= count; ++n)
+        customers << CustomerRecord({QStringLiteral("客户%1").arg(n), QStringLiteral("地址%1").arg(n)});
+    return customers;
+}
+
+QString Cell(const ResultGrid &grid, int record, int field, int role = Qt::DisplayRole)
+{
+    const ResultGridModel *model = grid.tableModel();
+    return model->data(model->index(record - 1, field - 1), role).toString();
+}
+
+// The record numbers and names the view's page shows, top to bottom: "7 客户7".
+QStringList PageRows(const ResultGrid &grid)
+{
+    const ResultGridPage *page = grid.pageModel();
+    QStringList rows;
+    for (int row = 0; row < page->rowCount(); ++row)
+        rows << page->headerData(row, Qt::Vertical).toString() + ' ' + page->data(page->index(row, 0)).toString();
+    return rows;
+}
+
+void Key(ResultGrid &grid, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(grid.view(), key, modifiers);
+}
+
+} // namespace
+
+class ResultGridTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramTestFixture> m_program;
+    std::unique_ptr<ResultGrid> m_grid;
+
+    // A grid of the page's size on screen, showing the customer table with these customers.
+    bool showCustomers(const QList<RecordValues> &customers)
+    {
+        AddRecordsAtOnce(customer::TablePath(), customers);
+        RecordStore::instance().OpenTable(customer::TablePath());
+        m_grid = std::make_unique<ResultGrid>();
+        m_grid->resize(593, 408);
+        m_grid->show();
+        m_grid->setProviderFile(customer::TablePath());
+        return QTest::qWaitForWindowExposed(m_grid.get());
+    }
+    QString exportPath() const { return m_program->folder.runDirectory() + "导出.csv"; }
+
+private slots:
+    void init() { m_program = std::make_unique<ProgramTestFixture>(); }
+
+    void cleanup()
+    {
+        m_grid.reset();
+        CloseAllWindows();
+        QVERIFY2(m_program->allScriptedAnswersUsed(), "an answer was queued for a box or dialog that never came");
+        m_program.reset();
+    }
+
+    void modelsPassTheModelTester()
+    {
+        QVERIFY(showCustomers(NumberedCustomers(60)));
+        QAbstractItemModelTester table(m_grid->tableModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester page(m_grid->pageModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (int value : {10, m_grid->scrollBar()->maximum(), 3, 0})
+            m_grid->scrollBar()->setValue(value);
+        m_grid->resize(593, 296);
+        m_grid->scrollBar()->setValue(m_grid->scrollBar()->maximum());
+        m_grid->resize(593, 408);
+        AddRecords(customer::TablePath(), NumberedCustomers(3));
+        m_grid->refresh();
+        m_grid->setCurrentRow(63);
+        m_grid->setProviderFile(m_program->folder.dataFile("none.edb"));
+        m_grid->setProviderFile(customer::TablePath());
+        QCOMPARE(m_grid->tableModel()->rowCount(), 63);
+    }
+
+    void showsTheTableFile()
+    {
+        QVERIFY(showCustomers(SampleCustomers()));
+        const ResultGridModel *model = m_grid->tableModel();
+        QStringList headings;
+        for (int column = 0; column < model->columnCount(); ++column)
+            headings << model->headerData(column, Qt::Horizontal).toString();
+        QStringList fieldNames = customer::FieldTitles();
+        QCOMPARE(headings, fieldNames << QStringLiteral("相片"));
+        QCOMPARE(model->rowCount(), 5);
+        for (int record = 1; record <= 5; ++record) {
+            QCOMPARE(model->headerData(record - 1, Qt::Vertical).toInt(), record);
+            for (int field = 1; field <= 13; ++field)
+                QCOMPARE(Cell(*m_grid, record, field), SampleCustomers()[record - 1][field - 1].toString());
+        }
+        // remarks over several lines show on one line; the tooltip holds them as stored
+        QCOMPARE(Cell(*m_grid, 4, 14), QStringLiteral("老客户, 每月结算"));
+        QCOMPARE(Cell(*m_grid, 4, 14, Qt::ToolTipRole), QStringLiteral("老客户,\n每月结算"));
+        // the photo: a thumbnail for a picture, nothing for no bytes or bytes that are no picture
+        for (int record = 1; record <= 5; ++record) {
+            const QModelIndex photo = model->index(record - 1, 14);
+            QVERIFY(!photo.data(Qt::DisplayRole).isValid());
+            const QPixmap thumbnail = photo.data(Qt::DecorationRole).value<QPixmap>();
+            QCOMPARE(!thumbnail.isNull(), record == 3);
+        }
+        const QPixmap thumbnail = model->index(2, 14).data(Qt::DecorationRole).value<QPixmap>();
+        QCOMPARE(thumbnail.size(), QSize(29, 22)); // 120 x 90 fitted into 40 x 22
+        QCOMPARE(PageRows(*m_grid).first(), QStringLiteral("1 北京华信科技有限公司"));
+        QCOMPARE(PageRows(*m_grid).size(), 5);
+    }
+
+    // The view holds only a page; the scroll bar, the wheel and the keys move the page and the current row.
+    void pagesThroughALargeTable()
+    {
+        QVERIFY(showCustomers(NumberedCustomers(150)));
+        const int rows = m_grid->pageModel()->capacity();
+        QVERIFY(rows >= 10);
+        QCOMPARE(m_grid->pageModel()->rowCount(), rows);
+        QCOMPARE(m_grid->scrollBar()->maximum(), 150 - rows);
+
+        m_grid->scrollBar()->setValue(m_grid->scrollBar()->maximum());
+        QCOMPARE(PageRows(*m_grid).last(), QStringLiteral("150 客户150"));
+        QCOMPARE(m_grid->firstShownRow(), 151 - rows);
+
+        Key(*m_grid, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(m_grid->currentRow(), 1);
+        QCOMPARE(m_grid->firstShownRow(), 1);
+        Key(*m_grid, Qt::Key_PageDown);
+        QCOMPARE(m_grid->currentRow(), 1 + rows);
+        QCOMPARE(m_grid->firstShownRow(), 2); // the page moves just enough to show the new current row
+        Key(*m_grid, Qt::Key_Up);
+        QCOMPARE(m_grid->currentRow(), rows);
+        QCOMPARE(m_grid->firstShownRow(), 2);
+        Key(*m_grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(m_grid->currentRow(), 150);
+        QCOMPARE(m_grid->view()->currentIndex().row(), rows - 1);
+        Key(*m_grid, Qt::Key_Down);
+        QCOMPARE(m_grid->currentRow(), 150);
+
+        QWheelEvent wheel(QPointF(50, 50), m_grid->view()->viewport()->mapToGlobal(QPoint(50, 50)), {}, {0, 120},
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_grid->view()->viewport(), &wheel);
+        QCOMPARE(m_grid->firstShownRow(), 151 - rows - 3);
+        QCOMPARE(m_grid->currentRow(), 150); // below the page now: the view marks no row
+        QVERIFY(!m_grid->view()->currentIndex().isValid());
+    }
+
+    void clickingAndChoosingARow()
+    {
+        QVERIFY(showCustomers(NumberedCustomers(150)));
+        m_grid->scrollBar()->setValue(100);
+        QTableView *view = m_grid->view();
+        const QPoint third = view->visualRect(m_grid->pageModel()->index(2, 1)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, third);
+        QCOMPARE(m_grid->currentRow(), 103);
+
+        QSignalSpy chosen(m_grid.get(), &ResultGrid::rowChosen);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, third);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).toInt(), 103);
+        Key(*m_grid, Qt::Key_Down);
+        Key(*m_grid, Qt::Key_Return);
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.at(1).at(0).toInt(), 104);
+    }
+
+    void currentRowAfterAReload_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("current");
+        // clang-format off
+        QTest::newRow("same file shown again") << "show" << 0;
+        QTest::newRow("refreshed") << "refresh" << 30;
+        QTest::newRow("records added") << "add" << 30;
+        QTest::newRow("records behind it removed") << "clear" << 0;
+        // clang-format on
+    }
+
+    void currentRowAfterAReload()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, current);
+        QVERIFY(showCustomers(NumberedCustomers(40)));
+        m_grid->setCurrentRow(30);
+        const int first = m_grid->firstShownRow();
+        if (change == "show") {
+            m_grid->setProviderFile(customer::TablePath());
+        } else {
+            auto &store = RecordStore::instance();
+            store.SelectTable(customer::TablePath());
+            if (change == "add")
+                store.AddRecord(CustomerRecord({"新客户"}));
+            if (change == "clear")
+                store.ClearTable();
+            m_grid->refresh();
+        }
+        QCOMPARE(m_grid->currentRow(), current);
+        if (change == "refresh" || change == "add")
+            QCOMPARE(m_grid->firstShownRow(), first);
+        QCOMPARE(m_grid->tableModel()->rowCount(), change == "clear" ? 0 : change == "add" ? 41 : 40);
+    }
+
+    // The query result is deleted when the query window closes; the grid naming it then shows nothing, and no
+    // box tells of a missing file (the scripted boxes fail the test on any box).
+    void missingFileShowsAnEmptyGrid()
+    {
+        QVERIFY(showCustomers(SampleCustomers()));
+        customer::CopyMatchingCustomers(1, QStringLiteral("bj"));
+        m_grid->setProviderFile(customer::QueryResultPath());
+        QCOMPARE(m_grid->tableModel()->rowCount(), 2);
+        m_grid->setCurrentRow(2);
+
+        customer::RemoveQueryResult();
+        m_grid->refresh();
+        QCOMPARE(m_grid->tableModel()->rowCount(), 0);
+        QCOMPARE(m_grid->tableModel()->columnCount(), 0);
+        QCOMPARE(m_grid->currentRow(), 0);
+        QVERIFY(!m_grid->grab().isNull());
+        QCOMPARE(m_grid->providerFile(), customer::QueryResultPath());
+
+        m_grid->setProviderFile(m_program->folder.dataFile("never.edb"));
+        QCOMPARE(m_grid->tableModel()->rowCount(), 0);
+        QVERIFY(!QFile::exists(m_program->folder.dataFile("never.edb")));
+    }
+
+    // Reading for the view and the export leaves the current table and the customer table's pointer alone.
+    void readingKeepsTheStoresPositions()
+    {
+        QVERIFY(showCustomers(NumberedCustomers(80)));
+        auto &store = RecordStore::instance();
+        store.SelectTable(customer::TablePath());
+        store.GoTo(3);
+        store.OpenTable(region::TablePath());
+        store.SelectTable(region::TablePath());
+
+        m_grid->scrollBar()->setValue(m_grid->scrollBar()->maximum());
+        QVERIFY(!m_grid->grab().isNull());
+        QCOMPARE(PageRows(*m_grid).last(), QStringLiteral("80 客户80"));
+        m_program->dialogs.answer(exportPath());
+        m_program->messages.answer(platform::AnswerOk);
+        m_grid->exportCsv();
+        QVERIFY(QFile::exists(exportPath()));
+
+        QCOMPARE(store.CurrentTable(), region::TablePath());
+        store.SelectTable(customer::TablePath());
+        QCOMPARE(store.RecordNumber(), 3);
+    }
+
+    // On the main window: showing the page points the grid at the customer table, and the record panel goes on
+    // browsing from the customer it showed, however far the grid was scrolled.
+    void queryPageLeavesThePanelsCustomer()
+    {
+        std::unique_ptr<MainWindow> window(OpenMainWindowOver(m_program->folder, NumberedCustomers(50)));
+        QVERIFY(window);
+        RecordPanel *panel = window->recordPanel();
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(panel->findChild<QPushButton *>("按钮4"), Qt::LeftButton); // 浏览下一个
+        QCOMPARE(panel->nameBox()->text(), QStringLiteral("客户4"));
+
+        window->tabs()->setCurrentIndex(2);
+        ResultGrid *grid = window->resultGrid();
+        QCOMPARE(grid->providerFile(), customer::TablePath());
+        QCOMPARE(grid->tableModel()->rowCount(), 50);
+        grid->scrollBar()->setValue(grid->scrollBar()->maximum());
+        QVERIFY(!grid->grab().isNull());
+        QCOMPARE(PageRows(*grid).last(), QStringLiteral("50 客户50"));
+
+        window->tabs()->setCurrentIndex(0);
+        QTest::mouseClick(panel->findChild<QPushButton *>("按钮4"), Qt::LeftButton);
+        QCOMPARE(panel->nameBox()->text(), QStringLiteral("客户5"));
+    }
+
+    void exportsCsv_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message"); // %1 stands for the chosen path
+        QTest::addColumn<bool>("written");
+        // clang-format off
+        QTest::newRow("written") << "write" << "已把5条记录导出到 %1" << true;
+        QTest::newRow("dialog cancelled") << "cancel" << "" << false;
+        QTest::newRow("write fails") << "fail" << "CSV文件没有写成：无法写入 %1" << false;
+        QTest::newRow("empty grid") << "empty" << "表格中没有可以导出的内容。" << false;
+        // clang-format on
+    }
+
+    void exportsCsv()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        QFETCH(bool, written);
+        QVERIFY(showCustomers(SampleCustomers()));
+        if (how == "empty")
+            m_grid->setProviderFile(m_program->folder.dataFile("cxb.edb"));
+        const QByteArray old = "an older export";
+        QVERIFY(platform::WriteWholeFile(exportPath(), old));
+        if (how != "empty")
+            m_program->dialogs.answer(how == "cancel" ? QString() : exportPath());
+        std::optional<FailedWrites> failing;
+        if (how == "fail")
+            failing.emplace();
+        if (!message.isEmpty())
+            m_program->messages.answer(platform::AnswerOk);
+
+        const QPoint at(40, 40);
+        QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, m_grid->view()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(m_grid->view()->viewport(), &rightButton);
+        QVERIFY(m_grid->menu()->isVisible());
+        QCOMPARE(m_grid->menu()->actions().size(), 1);
+        QCOMPARE(m_grid->menu()->actions().first()->text(), QStringLiteral("导出为CSV文件…"));
+        m_grid->menu()->actions().first()->trigger();
+
+        QCOMPARE(m_program->dialogs.titles, how == "empty" ? QStringList() : QStringList{"导出为CSV文件"});
+        QCOMPARE(m_program->dialogs.filters, how == "empty" ? QStringList() : QStringList{"CSV文件(*.csv)"});
+        const QList<ShownMessage> &shown = m_program->messages.shown;
+        QCOMPARE(shown.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QCOMPARE(shown[0].text, message.arg(exportPath()));
+        QFile file(exportPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        if (!written) {
+            QCOMPARE(content, old);
+            return;
+        }
+        const QByteArray expected =
+            "\xEF\xBB\xBF"
+            "客户名称,客户地址,联系人,联系电话,联系人手机,公司电话1,公司电话2,公司传真,网页,电子邮件,所属地区,"
+            "邮政编码,拼音简码,备注\r\n"
+            "北京华信科技有限公司,北京市海淀区中关村大街1号,张三,010-62345678,13900000001,,,,www.hx.com.cn,"
+            "hx@hx.com,北京,100080,bjhxkjyxgs,\r\n"
+            "上海长城贸易公司,上海市浦东新区世纪大道8号,李四,021-55556666,,,,,,,上海,200120,shccmygs,"
+            "\"合同写明\"\"月结\"\"\"\r\n"
+            "重庆银行股份有限公司,重庆市渝中区,王五,023-66667777,,,,,,,重庆,400010,cqyhgfyxgs,\r\n"
+            "新北京商贸,天津市和平区解放路,赵六,022-77778888,,,,,,,天津,300040,xbjsm,\"老客户,\n每月结算\"\r\n"
+            "杭州西湖食品厂,浙江省杭州市,钱七,0571-88889999,,,,,,,浙江,310000,hzxhspc,\r\n";
+        QCOMPARE(content, expected);
+    }
+};
+
+QTEST_MAIN(ResultGridTest)
+#include "ResultGridTest.moc"
