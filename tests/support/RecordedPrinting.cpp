@@ -80,13 +80,18 @@ QHash<char16_t, char16_t> readEquivalentIdeographs()
     return equivalent;
 }
 
-// The PDF writer maps a glyph that a radical and an ideograph share to the radical (U+2F8F for 行, U+2EDA for
-// 页); the text read back gives each radical as the ideograph it stands for.
+// Qt's PDF writer records each glyph under the lowest code point that maps to it, so a glyph that a radical
+// and an ideograph share comes back as the radical (U+2F8F for 行, U+2EDA for 页), and the glyph that Chinese
+// text draws for 户 comes back as 戶. The text read back gives each radical as the ideograph it stands for and
+// 戶 as 户 (the tests print no 戶).
 QString ideographs(QString text)
 {
     static const QHash<char16_t, char16_t> equivalent = readEquivalentIdeographs();
-    for (QChar &c : text)
+    for (QChar &c : text) {
         c = QChar(equivalent.value(c.unicode(), c.unicode()));
+        if (c == QChar(0x6236))
+            c = QChar(0x6237);
+    }
     return text;
 }
 
