@@ -96,7 +96,6 @@ void ReportSheet::appendRows(int n)
 {
     if (n <= 0 || m_columns == 0)
         return;
-    m_cells.reserve(m_cells.size() + size_t(n) * size_t(m_columns));
     for (int r = 0; r < n; ++r)
         for (quint32 style : m_columnStyles)
             m_cells.push_back(Cell{0, 0, style});
