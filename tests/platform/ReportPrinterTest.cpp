@@ -281,6 +281,11 @@ void ReportPrinterTest::previewPagesAndExportsPdf()
     QCOMPARE(PdfTitle(target), QStringLiteral("客户资料"));
     QVERIFY(ShowsRow(PdfPageText(target, 3), 60));
     QVERIFY(ShowsPageNumber(PdfPageText(target, 3), 3, 3));
+
+    m_printing->answerPrintDialog(true);
+    dialog.findChild<QAction *>(QStringLiteral("打印…"))->trigger();
+    QCOMPARE(m_printing->prints.size(), 1);
+    QCOMPARE(PdfText(m_printing->prints[0]), PdfText(target));
 }
 
 void ReportPrinterTest::failedPdfExportIsReported()

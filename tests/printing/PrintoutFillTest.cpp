@@ -55,6 +55,7 @@ private slots:
     void recordSheetTakesTheValuesOnScreen_data();
     void recordSheetTakesTheValuesOnScreen();
     void readingLeavesTheCurrentRecord();
+    void fieldThatIsNotTextStopsThePrintout();
 
 private:
     std::unique_ptr<ProgramFolderFixture> m_folder;
@@ -259,6 +260,26 @@ void PrintoutFillTest::readingLeavesTheCurrentRecord()
     QVERIFY(store.CurrentTable().endsWith("yhb.edb"));
     store.SelectTable(customer::TablePath());
     QCOMPARE(store.RecordNumber(), 2);
+}
+
+void PrintoutFillTest::fieldThatIsNotTextStopsThePrintout()
+{
+    // A foreign table in the customer table's place: its field 4 holds bytes.
+    std::vector<FieldDef> fields = customer::TableFields();
+    fields[3].type = FieldType::Bytes;
+    RecordStore::CreateTable(customer::TablePath(), fields);
+    RecordValues values = Customer(1);
+    values[3] = QByteArray("bytes");
+    AddRecords(customer::TablePath(), {values});
+    auto &store = RecordStore::instance();
+    store.OpenTable(DataFile("yhb.edb"));
+    store.SelectTable(DataFile("yhb.edb"));
+
+    ReportSource list = Loaded(kListTemplate), labels = Loaded(kLabelTemplate);
+    QVERIFY_THROWS_EXCEPTION(PlatformError, FillList(list, CustomerListHeading(kSnapshot), customer::TablePath()));
+    QVERIFY_THROWS_EXCEPTION(PlatformError, FillLabels(labels, customer::TablePath()));
+    QVERIFY(store.CurrentTable().endsWith("yhb.edb"));
+    QVERIFY(!store.IsOpen(customer::TablePath())); // opened for the reading only
 }
 
 QTEST_MAIN(PrintoutFillTest)

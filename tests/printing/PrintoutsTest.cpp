@@ -52,7 +52,9 @@ int CountPixels(const QImage &page, const std::function<bool(QRgb)> &test)
     return n;
 }
 
-bool DarkRed(QRgb p) { return qRed(p) > 100 && qRed(p) - qGreen(p) > 60 && qBlue(p) < 80; }
+// Red well above green, green and blue alike: dark-red text and its anti-aliased edges, but neither black text
+// nor the greys, blues and skin tones of the test photo.
+bool DarkRed(QRgb p) { return qRed(p) - qGreen(p) > 60 && qAbs(qGreen(p) - qBlue(p)) < 16; }
 bool Silver(QRgb p) { return qAbs(qRed(p) - 192) < 4 && qAbs(qGreen(p) - 192) < 4 && qAbs(qBlue(p) - 192) < 4; }
 bool Blue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60; }
 
@@ -70,6 +72,8 @@ private slots:
     void printDialogCancelledPrintsNothing();
     void failedTemplateKeepsTheOldReport_data();
     void failedTemplateKeepsTheOldReport();
+    void withoutTemplateTheButtonsShowNothing_data();
+    void withoutTemplateTheButtonsShowNothing();
     void labelsAreShadedAndNeverSplit();
     void recordSheetOfTheBoxesOnScreen_data();
     void recordSheetOfTheBoxesOnScreen();
@@ -207,6 +211,30 @@ void PrintoutsTest::failedTemplateKeepsTheOldReport()
     QVERIFY(PdfText(m_printing->prints.value(0)).contains(QStringLiteral("客户2")));
 }
 
+void PrintoutsTest::withoutTemplateTheButtonsShowNothing_data()
+{
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<bool>("recordSheet"); // else the query list
+    QTest::newRow("record sheet") << printing::kSheetTemplate << true;
+    QTest::newRow("query list") << printing::kListTemplate << false;
+}
+
+void PrintoutsTest::withoutTemplateTheButtonsShowNothing()
+{
+    QFETCH(QString, templateName);
+    QFETCH(bool, recordSheet);
+    QVERIFY(QFile::remove(printing::DataFile(templateName)));
+    m_messages->answer(AnswerOk);
+    if (recordSheet)
+        QTest::mouseClick(m_window->recordPanel()->findChild<QPushButton *>(QStringLiteral("按钮8")), Qt::LeftButton);
+    else
+        printing::PrintQueryList({});
+    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(m_messages->shown[0].text, kTemplateFailure);
+    QCOMPARE(m_messages->shown[0].flags, MbOk | MbError);
+    QVERIFY(m_printing->previews.isEmpty());
+}
+
 void PrintoutsTest::labelsAreShadedAndNeverSplit()
 {
     AddCustomers(10);
@@ -266,8 +294,8 @@ void PrintoutsTest::recordSheetOfTheBoxesOnScreen()
     QVERIFY(text.contains(QStringLiteral("联系人手机")));
     QVERIFY(text.contains(FieldValue(1, 12)));
     QVERIFY(!text.contains(FieldValue(1, 13))); // the short code
-    const QImage page = PdfPageImage(lastPreview(), 1, 60);
-    QVERIFY(CountPixels(page, DarkRed) > 50);
+    const QImage page = PdfPageImage(lastPreview(), 1, 100);
+    QVERIFY(CountPixels(page, DarkRed) > 1000);
     QCOMPARE(CountPixels(page, Blue) > 500, !clearPhoto);
 }
 
