@@ -40,7 +40,7 @@ public:
                 QStringLiteral("sales@%1.com").arg(domain),
                 city,
                 QStringLiteral("%1").arg(100000 + m_seed % 800000),
-                records::MakeShortCode(name),
+                platform::MakeShortCode(name),
                 m_seed % 4 ? QString() : pick(m_remarks),
                 QByteArray()};
     }

@@ -9,7 +9,6 @@
 // The main report is the program's own (printing::MainReport); its preview goes to a print service that lays
 // the pages out, or also draws the first one, as the preview dialog does when it opens.
 #include "CustomerFile.h"
-#include "app/SharedValues.h"
 #include "platform/ProgramServices.h"
 #include "platform/ReportLayout.h"
 #include "platform/ReportPainter.h"
@@ -94,7 +93,6 @@ Fixture &fixture()
 void PrepareList(printing::MainReport &report, const ProgramFolder &folder)
 {
     platform::SetRunDirectory(folder.dir.path());
-    shared::DataFolder = folder.dir.filePath("data/");
     auto &store = RecordStore::instance();
     store.OpenTable(folder.table());
     store.SelectTable(folder.table());

@@ -99,14 +99,10 @@ void MainWindow::createMenus()
 void MainWindow::createPopupMenus()
 {
     m_mainReport = std::make_unique<printing::MainReport>();
-    const auto company = [] {
-        return printing::CompanySnapshot{shared::CompanyName, shared::CompanyAddress, shared::CompanyPhone1,
-                                         shared::ContactPerson};
-    };
     const auto print = [this] { m_mainReport->print(shared::CompanyName); };
     m_printMenu = new QMenu(QStringLiteral("&P.打印"), this);
     QMenu *plain = m_printMenu->addMenu(QStringLiteral("普通打印"));
-    item(plain, "普打印预览", this, [this, company] { m_mainReport->previewCustomerList(company()); });
+    item(plain, "普打印预览", this, [this] { m_mainReport->previewCustomerList(printing::MainWindowSnapshot()); });
     item(plain, "普打印", this, print);
     QMenu *labels = m_printMenu->addMenu(QStringLiteral("便签打印"));
     item(labels, "便签打印预览", this, [this] { m_mainReport->previewLabels(); });

@@ -1,15 +1,15 @@
 #include "printing/CompanyDetails.h"
 
-#include "platform/IniFile.h"
 #include "platform/ProgramServices.h"
+#include "platform/SharedValues.h"
 
 namespace printing {
 
-QString DataFile(const QString &name) { return platform::RunDirectory() + "data/" + name; }
-
-QString ReadCompanyKey(const char *key)
+CompanySnapshot MainWindowSnapshot()
 {
-    return platform::IniFile::Read(DataFile("khda.ini"), "jbxx", QString::fromLatin1(key));
+    return {shared::CompanyName, shared::CompanyAddress, shared::CompanyPhone1, shared::ContactPerson};
 }
+
+QString DataFile(const QString &name) { return platform::DataFolder() + name; }
 
 } // namespace printing

@@ -1,6 +1,7 @@
 #pragma once
 // The company particulars that the printouts put in their headings: some from the snapshot the main window
-// took when it opened, others read from the company file at the moment of printing.
+// took when it opened (this struct), others read from the company file (platform::CompanyInfo) at the moment
+// of printing.
 #include <QString>
 
 namespace printing {
@@ -12,8 +13,8 @@ struct CompanySnapshot {
     QString contact; // "lxr"
 };
 
-// A key of section "jbxx" of the company file "khda.ini", read now; empty when missing.
-QString ReadCompanyKey(const char *key);
+// The snapshot of this run's main window (the shared company values).
+CompanySnapshot MainWindowSnapshot();
 
 // A file of the data folder.
 QString DataFile(const QString &name);

@@ -1,10 +1,13 @@
 #include "printing/LabelReport.h"
 
+#include "platform/CompanyInfo.h"
 #include "platform/ReportPrinter.h"
-#include "printing/CompanyDetails.h"
 #include "printing/TableReading.h"
 
 namespace printing {
+
+namespace companyFile = platform::CompanyInfo;
+using platform::CompanyKey;
 namespace {
 
 constexpr int kLabelRows = 8; // seven lines and the gap
@@ -43,10 +46,10 @@ void writeLabel(platform::ReportSource &source, TableReading &table, int k)
 
 void FillLabels(platform::ReportSource &source, const QString &customerTablePath)
 {
-    const QString name = ReadCompanyKey("gsmc");
+    const QString name = companyFile::Read(CompanyKey::Name);
     source.SetCellText(1, 1, (name.isEmpty() ? QStringLiteral("？？？？...") : name) + QStringLiteral("客户资料"));
     source.SetCellText(2, 1, QStringLiteral("公司名称:") + name);
-    source.SetCellText(2, 5, QStringLiteral("公司地址:") + ReadCompanyKey("gsdz"));
+    source.SetCellText(2, 5, QStringLiteral("公司地址:") + companyFile::Read(CompanyKey::Address));
     source.SetFixedRows(2);
     TableReading table(customerTablePath);
     const int count = table.recordCount();

@@ -1,11 +1,15 @@
 #include "printing/ListReport.h"
 
+#include "platform/CompanyInfo.h"
 #include "platform/ReportPrinter.h"
 #include "printing/TableReading.h"
 
 #include <QFileInfo>
 
 namespace printing {
+
+namespace companyFile = platform::CompanyInfo;
+using platform::CompanyKey;
 namespace {
 
 constexpr int kColumns = 14;
@@ -21,19 +25,19 @@ QString titleFor(const QString &companyName, const QString &unnamed)
 
 ListHeading CustomerListHeading(const CompanySnapshot &company)
 {
-    return {titleFor(ReadCompanyKey("gsmc"), QStringLiteral("？？？？...")),
+    return {titleFor(companyFile::Read(CompanyKey::Name), QStringLiteral("？？？？...")),
             {QStringLiteral("公司地址：") + company.address, QStringLiteral("公司电话：") + company.phone1,
-             QStringLiteral("联系人:") + ReadCompanyKey("lxr"), QStringLiteral("联系电话：") + ReadCompanyKey("lxrdh")}};
+             QStringLiteral("联系人:") + companyFile::Read(CompanyKey::ContactPerson), QStringLiteral("联系电话：") + companyFile::Read(CompanyKey::ContactPhone)}};
 }
 
 ListHeading QueryListHeading(const CompanySnapshot &company)
 {
     // The title tests the name in the file now but prints the snapshot's name.
-    const QString title = ReadCompanyKey("gsmc").isEmpty() ? QStringLiteral("????...客户资料")
+    const QString title = companyFile::Read(CompanyKey::Name).isEmpty() ? QStringLiteral("????...客户资料")
                                                            : company.name + QStringLiteral("客户资料");
     return {title,
             {QStringLiteral("公司地址：") + company.address, QStringLiteral("公司电话：") + company.phone1,
-             QStringLiteral("联系人:") + company.contact, ReadCompanyKey("lxrdh")}};
+             QStringLiteral("联系人:") + company.contact, companyFile::Read(CompanyKey::ContactPhone)}};
 }
 
 void FillList(platform::ReportSource &source, const ListHeading &heading, const QString &tablePath)

@@ -1,6 +1,7 @@
 #include "printing/PrintCommands.h"
 
 #include "platform/MessageBoxes.h"
+#include "platform/CompanyInfo.h"
 #include "platform/ReportPrinter.h"
 #include "printing/GridReport.h"
 #include "printing/ListReport.h"
@@ -8,6 +9,9 @@
 #include "printing/RecordSheetReport.h"
 
 namespace printing {
+
+namespace companyFile = platform::CompanyInfo;
+using platform::CompanyKey;
 
 void ShowTemplateFailure()
 {
@@ -22,7 +26,7 @@ void PrintRecordSheet(const platform::RecordValues &onScreen)
         ShowTemplateFailure();
         return;
     }
-    FillRecordSheet(source, onScreen, ReadCompanyKey("gsmc"));
+    FillRecordSheet(source, onScreen, companyFile::Read(CompanyKey::Name));
     source.SetPrintOptions(SheetPrintOptions());
     platform::ReportGrid(source).ShowPreview();
 }

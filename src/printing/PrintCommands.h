@@ -14,8 +14,8 @@ void ShowTemplateFailure();
 // The record sheet of the customer as the boxes show it now (the fifteen values in field order, saved or not).
 void PrintRecordSheet(const platform::RecordValues &onScreen);
 
-// The list of the query result table "cxb.edb".
-void PrintQueryList(const CompanySnapshot &company);
+// The list of the query result table "cxb.edb", headed with the main window's company snapshot.
+void PrintQueryList(const CompanySnapshot &company = MainWindowSnapshot());
 
 // The table file a grid shows, as the grid shows it.
 void PrintGrid(const QString &tablePath);

@@ -2,7 +2,6 @@
 // page numbers, printing only after the print dialog said yes, and the preview dialog paging through a report
 // and saving it as a PDF. Output is read back from real PDF files.
 #include "platform/Fonts.h"
-#include "platform/FileDialogs.h"
 #include "platform/ReportLayout.h"
 #include "platform/ReportPageView.h"
 #include "platform/ReportPreviewDialog.h"
@@ -99,6 +98,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<RecordedPrinting> m_printing;
     std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ScriptedFileDialogs> m_dialogs;
 };
 
 void ReportPrinterTest::init()
@@ -106,16 +106,17 @@ void ReportPrinterTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_printing = std::make_unique<RecordedPrinting>();
     m_messages = std::make_unique<ScriptedMessages>();
+    m_dialogs = std::make_unique<ScriptedFileDialogs>();
 }
 
 void ReportPrinterTest::cleanup()
 {
     CloseAllWindows();
-    SetFileDialogAnswer({});
     QVERIFY2(m_printing->allAnswersUsed(), "a print dialog answer was never asked for");
-    QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
+    QVERIFY2(m_messages->allAnswersUsed() && m_dialogs->allAnswersUsed(), "a scripted answer was never asked for");
     m_printing.reset();
     m_messages.reset();
+    m_dialogs.reset();
 }
 
 void ReportPrinterTest::refusedTemplateLeavesTheSheet_data()
@@ -273,10 +274,9 @@ void ReportPrinterTest::previewPagesAndExportsPdf()
     QCOMPARE(view->currentPage(), 0);
 
     const QString target = m_dir->filePath(QStringLiteral("导出.pdf"));
-    SetFileDialogAnswer([&target](const QString &title, const QString &) {
-        return title == QStringLiteral("导出PDF") ? target : QString();
-    });
+    m_dialogs->answer(target);
     dialog.findChild<QAction *>(QStringLiteral("导出PDF…"))->trigger();
+    QCOMPARE(m_dialogs->titles, QStringList{QStringLiteral("导出PDF")});
     QCOMPARE(PdfPageCount(target), 3);
     QCOMPARE(PdfTitle(target), QStringLiteral("客户资料"));
     QVERIFY(ShowsRow(PdfPageText(target, 3), 60));
@@ -294,7 +294,7 @@ void ReportPrinterTest::failedPdfExportIsReported()
     QVERIFY(loadGood(source));
     ReportPreviewDialog dialog(source.sheet(), source.printOptions(), QStringLiteral("客户资料"));
     const QString target = m_dir->filePath(QStringLiteral("没有的文件夹/导出.pdf"));
-    SetFileDialogAnswer([&target](const QString &, const QString &) { return target; });
+    m_dialogs->answer(target);
     m_messages->answer(AnswerOk);
 
     dialog.exportPdf();

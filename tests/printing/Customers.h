@@ -1,7 +1,7 @@
 #pragma once
 // Customers for the printing tests: field f of customer k holds "k-f" (the name "客户k"), so every printed
 // cell tells which customer and field it came from.
-#include "platform/IniFile.h"
+#include "platform/CompanyInfo.h"
 #include "platform/RecordStore.h"
 #include "printing/CompanyDetails.h"
 #include "records/CustomerTable.h"
@@ -34,7 +34,9 @@ inline void AddCustomers(int count)
 // Writes the company file: name, address, telephone 1, contact, contact's telephone.
 inline void WriteCompanyFile(const QStringList &values)
 {
-    const char *keys[] = {"gsmc", "gsdz", "gsdh1", "lxr", "lxrdh"};
+    using platform::CompanyKey;
+    const CompanyKey keys[] = {CompanyKey::Name, CompanyKey::Address, CompanyKey::Phone1, CompanyKey::ContactPerson,
+                               CompanyKey::ContactPhone};
     for (int i = 0; i < 5; ++i)
-        platform::IniFile::Write(printing::DataFile("khda.ini"), "jbxx", keys[i], values.value(i));
+        platform::CompanyInfo::Write(keys[i], values.value(i));
 }

@@ -4,7 +4,6 @@
 // sheet of the boxes on screen with its dark-red values and photo, and the query list.
 #include "Customers.h"
 #include "app/MainWindow.h"
-#include "app/SharedValues.h"
 #include "app/TabControl.h"
 #include "platform/Fonts.h"
 #include "printing/PrintCommands.h"
@@ -307,8 +306,7 @@ void PrintoutsTest::queryListOfTheResultTable()
     store.CopyRecords(printing::DataFile("cxb.edb"), [&store] { return store.RecordNumber() != 1; });
     WriteCompanyFile({"", kCompany[1], kCompany[2], kCompany[3], kCompany[4]});
 
-    printing::PrintQueryList({shared::CompanyName, shared::CompanyAddress, shared::CompanyPhone1,
-                              shared::ContactPerson});
+    printing::PrintQueryList();
     const QString text = PdfText(lastPreview());
     QVERIFY(text.contains(QStringLiteral("????...客户资料")));
     QVERIFY(text.contains(QStringLiteral("13900001111")));
