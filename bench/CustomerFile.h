@@ -101,8 +101,9 @@ inline void bindText(sqlite3_stmt *q, int i, const QString &text)
     sqlite3_bind_text(q, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-inline const char *const kInsert = "INSERT INTO tf_records(bytemask, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14) "
-                      "VALUES(0, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
+inline const char *const kInsert =
+    "INSERT INTO tf_records(bytemask, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14) "
+    "VALUES(0, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
 
 // Creates the customer table file at the path with `count` customers of the maker.
 inline void FillCustomerTable(const QString &path, int count)

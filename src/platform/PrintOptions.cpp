@@ -14,9 +14,15 @@ int slot(const QVariantList &values, int n, int fallback)
     return ok ? value : fallback;
 }
 
-int ranged(int value, int low, int high) { return value >= low && value <= high ? value : low; }
+int ranged(int value, int low, int high)
+{
+    return value >= low && value <= high ? value : low;
+}
 
-double inchHundredthsToMm(int value) { return value >= 0 ? value * 0.254 : 0.0; }
+double inchHundredthsToMm(int value)
+{
+    return value >= 0 ? value * 0.254 : 0.0;
+}
 
 } // namespace
 

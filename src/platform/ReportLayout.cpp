@@ -9,18 +9,22 @@
 namespace platform {
 namespace {
 
-constexpr double kLineHeight = 5;   // the heading and page-number lines
-constexpr double kEdgeMinimum = 3;  // nothing is drawn closer to the paper's edge
-constexpr double kLeastSpace = 20;  // margins leaving less than this for the sheet are replaced
+constexpr double kLineHeight = 5;  // the heading and page-number lines
+constexpr double kEdgeMinimum = 3; // nothing is drawn closer to the paper's edge
+constexpr double kLeastSpace = 20; // margins leaving less than this for the sheet are replaced
 constexpr double kPlainMargin = 10;
 
 QPageSize::PageSizeId pageSizeOf(PrintOptions::Paper paper)
 {
     switch (paper) {
-    case PrintOptions::Paper::A3: return QPageSize::A3;
-    case PrintOptions::Paper::Letter: return QPageSize::Letter;
-    case PrintOptions::Paper::B5: return QPageSize::B5;
-    case PrintOptions::Paper::A4: break;
+    case PrintOptions::Paper::A3:
+        return QPageSize::A3;
+    case PrintOptions::Paper::Letter:
+        return QPageSize::Letter;
+    case PrintOptions::Paper::B5:
+        return QPageSize::B5;
+    case PrintOptions::Paper::A4:
+        break;
     }
     return QPageSize::A4;
 }
@@ -28,9 +32,12 @@ QPageSize::PageSizeId pageSizeOf(PrintOptions::Paper paper)
 QPageLayout::Orientation orientationOf(const PrintOptions &options, const ReportSheet &sheet)
 {
     switch (options.orientation) {
-    case PrintOptions::Orientation::Portrait: return QPageLayout::Portrait;
-    case PrintOptions::Orientation::Landscape: return QPageLayout::Landscape;
-    case PrintOptions::Orientation::Template: break;
+    case PrintOptions::Orientation::Portrait:
+        return QPageLayout::Portrait;
+    case PrintOptions::Orientation::Landscape:
+        return QPageLayout::Landscape;
+    case PrintOptions::Orientation::Template:
+        break;
     }
     return sheet.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
@@ -85,7 +92,10 @@ void ReportLayout::placeColumns(double availableWidth)
     }
 }
 
-double ReportLayout::rowHeight(int row) const { return m_sheet.rowHeight(row) * m_scale; }
+double ReportLayout::rowHeight(int row) const
+{
+    return m_sheet.rowHeight(row) * m_scale;
+}
 
 double ReportLayout::rowsHeight(int first, int last) const
 {

@@ -39,11 +39,11 @@ public:
     QSizeF paperSize() const { return m_paper; }
     QPageLayout pageLayout() const; // paper and orientation, no margins: the layout places everything
     double sheetTop() const { return m_sheetTop; }
-    double columnLeft(int column) const; // 1 .. columnCount + 1 (the right edge of the last column)
-    double rowHeight(int row) const;     // on paper
+    double columnLeft(int column) const;         // 1 .. columnCount + 1 (the right edge of the last column)
+    double rowHeight(int row) const;             // on paper
     double textScale() const { return m_scale; } // fonts and pictures shrink with a sheet too wide
-    QRectF headingRect() const;          // the heading line above the sheet
-    QRectF pageNumberRect() const;       // the page-number line below the sheet
+    QRectF headingRect() const;                  // the heading line above the sheet
+    QRectF pageNumberRect() const;               // the page-number line below the sheet
 
 private:
     void placeColumns(double availableWidth);

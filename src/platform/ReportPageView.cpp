@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-constexpr int kGap = 16;       // pixels around and between pages
+constexpr int kGap = 16; // pixels around and between pages
 constexpr size_t kKeptPages = 8;
 
 } // namespace
@@ -55,7 +55,10 @@ QSize ReportPageView::pageSize() const
     return (m_layout.paperSize() * (dpi / 25.4)).toSize();
 }
 
-int ReportPageView::pitch() const { return pageSize().height() + kGap; }
+int ReportPageView::pitch() const
+{
+    return pageSize().height() + kGap;
+}
 
 int ReportPageView::currentPage() const
 {

@@ -28,8 +28,7 @@ QAction *addTool(QToolBar *bar, const QString &caption, std::function<void()> ac
 
 ReportPreviewDialog::ReportPreviewDialog(const ReportSheet &sheet, const PrintOptions &options,
                                          const QString &documentName, QWidget *parent)
-    : QDialog(parent), m_sheet(sheet), m_options(options), m_documentName(documentName),
-      m_layout(m_sheet, m_options)
+    : QDialog(parent), m_sheet(sheet), m_options(options), m_documentName(documentName), m_layout(m_sheet, m_options)
 {
     setWindowTitle(documentName.isEmpty() ? QStringLiteral("打印预览") : QStringLiteral("打印预览 - ") + documentName);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);

@@ -32,7 +32,10 @@ PrintService *&serviceOverride()
     return service;
 }
 
-QRgb rgbOf(int colour) { return qRgb(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff); }
+QRgb rgbOf(int colour)
+{
+    return qRgb(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
+}
 
 } // namespace
 
@@ -54,7 +57,10 @@ PrintService &CurrentPrintService()
     return serviceOverride() ? *serviceOverride() : real;
 }
 
-void SetPrintService(PrintService *service) { serviceOverride() = service; }
+void SetPrintService(PrintService *service)
+{
+    serviceOverride() = service;
+}
 
 bool PrintSheet(QPrinter &printer, const ReportSheet &sheet, const PrintOptions &options, const QString &documentName)
 {
@@ -71,7 +77,10 @@ ReportSource::~ReportSource() = default;
 ReportSource::ReportSource(ReportSource &&) noexcept = default;
 ReportSource &ReportSource::operator=(ReportSource &&) noexcept = default;
 
-bool ReportSource::LoadTemplate(const QString &path) { return ReadReportTemplate(path, m_sheet); }
+bool ReportSource::LoadTemplate(const QString &path)
+{
+    return ReadReportTemplate(path, m_sheet);
+}
 
 void ReportSource::PrepareReport()
 {
@@ -79,7 +88,10 @@ void ReportSource::PrepareReport()
     m_printer.reset();
 }
 
-void ReportSource::SetCellText(int row, int column, const QString &text) { m_sheet.setText(row, column, text); }
+void ReportSource::SetCellText(int row, int column, const QString &text)
+{
+    m_sheet.setText(row, column, text);
+}
 
 void ReportSource::SetCellPicture(int row, int column, const QByteArray &imageFile)
 {
@@ -101,11 +113,20 @@ void ReportSource::SetBorders(int row, int column, int rows, int columns, int bo
     m_sheet.setBorders({row, column, rows, columns}, borderSet);
 }
 
-void ReportSource::SetFixedRows(int n) { m_sheet.setFixedRows(n); }
+void ReportSource::SetFixedRows(int n)
+{
+    m_sheet.setFixedRows(n);
+}
 
-void ReportSource::AppendRows(int n) { m_sheet.appendRows(n); }
+void ReportSource::AppendRows(int n)
+{
+    m_sheet.appendRows(n);
+}
 
-void ReportSource::SetPrintOptions(const PrintOptions &options) { m_options = options; }
+void ReportSource::SetPrintOptions(const PrintOptions &options)
+{
+    m_options = options;
+}
 
 bool ReportSource::ReadyToPrint()
 {

@@ -32,8 +32,7 @@ void SetPrintService(PrintService *service); // nullptr restores the real one
 void SetUpPrinter(QPrinter &printer, const ReportSheet &sheet, const PrintOptions &options);
 // Prints every page of the sheet on the printer under the document name, laid out on the paper the printer
 // has now. False when nothing could be printed.
-bool PrintSheet(QPrinter &printer, const ReportSheet &sheet, const PrintOptions &options,
-                const QString &documentName);
+bool PrintSheet(QPrinter &printer, const ReportSheet &sheet, const PrintOptions &options, const QString &documentName);
 
 class ReportSource {
 public:

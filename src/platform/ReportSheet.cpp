@@ -56,13 +56,16 @@ namespace {
 
 size_t hashOf(const CellStyle &s)
 {
-    return qHashMulti(0, s.fontFamily, s.pointSize, s.bold, s.italic, s.alignment, s.wrap, s.textColour,
-                      s.backColour, s.edges);
+    return qHashMulti(0, s.fontFamily, s.pointSize, s.bold, s.italic, s.alignment, s.wrap, s.textColour, s.backColour,
+                      s.edges);
 }
 
 } // namespace
 
-ReportSheet::ReportSheet() : m_texts(std::make_unique<TextStore>()) { reset(0, 0); }
+ReportSheet::ReportSheet() : m_texts(std::make_unique<TextStore>())
+{
+    reset(0, 0);
+}
 ReportSheet::~ReportSheet() = default;
 ReportSheet::ReportSheet(ReportSheet &&) noexcept = default;
 ReportSheet &ReportSheet::operator=(ReportSheet &&) noexcept = default;
@@ -177,8 +180,7 @@ void ReportSheet::restyle(const CellBlock &block, const std::function<void(CellS
     for (int r = std::max(block.row, 1); r <= lastRow; ++r) {
         for (int c = std::max(block.column, 1); c <= lastColumn; ++c) {
             const int edges = (c == block.column ? BorderLeft : 0) | (r == block.row ? BorderTop : 0) |
-                              (c == block.lastColumn() ? BorderRight : 0) |
-                              (r == block.lastRow() ? BorderBottom : 0);
+                              (c == block.lastColumn() ? BorderRight : 0) | (r == block.lastRow() ? BorderBottom : 0);
             Cell &cell = m_cells[size_t(index(r, c))];
             auto hit = std::find_if(known.begin(), known.end(),
                                     [&](const Known &k) { return k.from == cell.style && k.edges == edges; });
@@ -246,7 +248,10 @@ void ReportSheet::setDefaultRowHeight(double millimetres)
         m_defaultRowHeight = millimetres;
 }
 
-void ReportSheet::setFixedRows(int n) { m_fixedRows = std::clamp(n, 0, m_rows); }
+void ReportSheet::setFixedRows(int n)
+{
+    m_fixedRows = std::clamp(n, 0, m_rows);
+}
 
 void ReportSheet::merge(const CellBlock &block)
 {

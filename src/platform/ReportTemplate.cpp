@@ -23,7 +23,10 @@ struct Refusal {
     QString why;
 };
 
-[[noreturn]] void refuse(const QString &why) { throw Refusal{why}; }
+[[noreturn]] void refuse(const QString &why)
+{
+    throw Refusal{why};
+}
 
 // Reads one template object into a sheet, refusing anything out of range.
 class TemplateReader {

@@ -10,6 +10,9 @@ CompanySnapshot MainWindowSnapshot()
     return {shared::CompanyName, shared::CompanyAddress, shared::CompanyPhone1, shared::ContactPerson};
 }
 
-QString DataFile(const QString &name) { return platform::DataFolder() + name; }
+QString DataFile(const QString &name)
+{
+    return platform::DataFolder() + name;
+}
 
 } // namespace printing

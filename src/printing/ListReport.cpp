@@ -27,14 +27,15 @@ ListHeading CustomerListHeading(const CompanySnapshot &company)
 {
     return {titleFor(companyFile::Read(CompanyKey::Name), QStringLiteral("？？？？...")),
             {QStringLiteral("公司地址：") + company.address, QStringLiteral("公司电话：") + company.phone1,
-             QStringLiteral("联系人:") + companyFile::Read(CompanyKey::ContactPerson), QStringLiteral("联系电话：") + companyFile::Read(CompanyKey::ContactPhone)}};
+             QStringLiteral("联系人:") + companyFile::Read(CompanyKey::ContactPerson),
+             QStringLiteral("联系电话：") + companyFile::Read(CompanyKey::ContactPhone)}};
 }
 
 ListHeading QueryListHeading(const CompanySnapshot &company)
 {
     // The title tests the name in the file now but prints the snapshot's name.
     const QString title = companyFile::Read(CompanyKey::Name).isEmpty() ? QStringLiteral("????...客户资料")
-                                                           : company.name + QStringLiteral("客户资料");
+                                                                        : company.name + QStringLiteral("客户资料");
     return {title,
             {QStringLiteral("公司地址：") + company.address, QStringLiteral("公司电话：") + company.phone1,
              QStringLiteral("联系人:") + company.contact, companyFile::Read(CompanyKey::ContactPhone)}};

@@ -1,28 +1,30 @@
 #include "printing/MainReport.h"
 
+#include "platform/MessageBoxes.h"
 #include "printing/LabelReport.h"
 #include "printing/ListReport.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintTemplates.h"
-#include "platform/MessageBoxes.h"
 #include "records/CustomerTable.h"
 
 namespace printing {
 
 void MainReport::previewCustomerList(const CompanySnapshot &company)
 {
-    prepare(kListTemplate,
-            [&company](platform::ReportSource &source) {
-                FillList(source, CustomerListHeading(company), customer::TablePath());
-            },
-            ListPrintOptions());
+    prepare(
+        kListTemplate,
+        [&company](platform::ReportSource &source) {
+            FillList(source, CustomerListHeading(company), customer::TablePath());
+        },
+        ListPrintOptions());
     m_grid.ShowPreview();
 }
 
 void MainReport::previewLabels()
 {
-    prepare(kLabelTemplate, [](platform::ReportSource &source) { FillLabels(source, customer::TablePath()); },
-            LabelPrintOptions());
+    prepare(
+        kLabelTemplate, [](platform::ReportSource &source) { FillLabels(source, customer::TablePath()); },
+        LabelPrintOptions());
     m_grid.ShowPreview();
 }
 

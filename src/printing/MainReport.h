@@ -11,7 +11,7 @@ namespace printing {
 class MainReport {
 public:
     void previewCustomerList(const CompanySnapshot &company); // "普打印预览"
-    void previewLabels();                                      // "便签打印预览"
+    void previewLabels();                                     // "便签打印预览"
     // "普打印" and "签打印": asks with the print dialog, then prints under the company name + "客户资料".
     void print(const QString &companyName);
 

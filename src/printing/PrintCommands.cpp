@@ -1,7 +1,7 @@
 #include "printing/PrintCommands.h"
 
-#include "platform/MessageBoxes.h"
 #include "platform/CompanyInfo.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ReportPrinter.h"
 #include "printing/GridReport.h"
 #include "printing/ListReport.h"

@@ -18,7 +18,7 @@ constexpr int kFullGridHeight = 408;
 
 // Where the field boxes stand inside the panel: boxes 1-7 in the first row, 8-14 in the second, 15 alone.
 const QRect kFieldBoxes[15] = {
-    {9, 18, 80, 24},  {91, 18, 80, 24},  {176, 18, 80, 24}, {261, 18, 80, 24}, {344, 18, 80, 24},
+    {9, 18, 80, 24},   {91, 18, 80, 24},  {176, 18, 80, 24}, {261, 18, 80, 24}, {344, 18, 80, 24},
     {426, 17, 80, 24}, {505, 16, 80, 24}, {8, 50, 80, 24},   {90, 50, 80, 24},  {175, 50, 80, 24},
     {260, 50, 80, 24}, {343, 50, 80, 24}, {425, 49, 80, 24}, {504, 48, 80, 24}, {8, 77, 80, 24},
 };
@@ -77,7 +77,10 @@ void PrintFieldPanel::saveSelection()
     m_grid->setProviderFile(printing::PrintSelectionPath());
 }
 
-void PrintFieldPanel::printGrid() { printing::PrintGrid(m_grid->providerFile()); }
+void PrintFieldPanel::printGrid()
+{
+    printing::PrintGrid(m_grid->providerFile());
+}
 
 void PrintFieldPanel::closePanel()
 {

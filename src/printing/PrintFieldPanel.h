@@ -16,11 +16,11 @@ public:
     // The panel lies below the grid inside the grid's board; opening it shortens the grid.
     PrintFieldPanel(QWidget *board, ResultGrid *grid);
 
-    void openPanel();      // "打　印" on the page
-    void selectAll();      // "全选" clicked: every field box takes its state
-    void saveSelection();  // "保存设置"
-    void printGrid();      // "打印", and the toolbar's print button while the page is shown
-    void closePanel();     // "退出设置"
+    void openPanel();     // "打　印" on the page
+    void selectAll();     // "全选" clicked: every field box takes its state
+    void saveSelection(); // "保存设置"
+    void printGrid();     // "打印", and the toolbar's print button while the page is shown
+    void closePanel();    // "退出设置"
 
 private:
     void createControls();

@@ -9,7 +9,10 @@
 
 namespace printing {
 
-QString PrintSelectionPath() { return DataFile(QStringLiteral("dyk.edb")); }
+QString PrintSelectionPath()
+{
+    return DataFile(QStringLiteral("dyk.edb"));
+}
 
 QStringList CustomerFieldNames()
 {

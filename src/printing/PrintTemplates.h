@@ -6,9 +6,9 @@
 
 namespace printing {
 
-inline const QString kListTemplate = QStringLiteral("dadyk.grd");  // customer list, query list
+inline const QString kListTemplate = QStringLiteral("dadyk.grd");   // customer list, query list
 inline const QString kSheetTemplate = QStringLiteral("ddzldy.grd"); // record sheet
-inline const QString kLabelTemplate = QStringLiteral("bqdy.grd");  // labels
+inline const QString kLabelTemplate = QStringLiteral("bqdy.grd");   // labels
 
 // Copies each original template that the data folder lacks into it; a template already there, edited or
 // not, is left alone. Returns false when a missing template could not be written.

@@ -13,7 +13,7 @@ struct SheetEntry {
     int field;
 };
 const SheetEntry kEntries[] = {
-    {2, 1, "客户名称", 1},   {3, 1, "客户地址", 2}, {4, 1, "联系人", 3},   {4, 4, "联系电话", 4},
+    {2, 1, "客户名称", 1},   {3, 1, "客户地址", 2},  {4, 1, "联系人", 3},    {4, 4, "联系电话", 4},
     {5, 1, "联系人手机", 5}, {5, 4, "公司电话1", 6}, {6, 1, "公司电话2", 7}, {6, 4, "公司传真", 8},
     {7, 1, "网页", 9},       {7, 5, "电子邮件", 10}, {8, 1, "所属地区", 11}, {8, 4, "邮政编码", 12},
     {9, 1, "备注", 14},
@@ -22,8 +22,7 @@ constexpr int kPhotoField = 15;
 
 } // namespace
 
-void FillRecordSheet(platform::ReportSource &source, const platform::RecordValues &onScreen,
-                     const QString &companyName)
+void FillRecordSheet(platform::ReportSource &source, const platform::RecordValues &onScreen, const QString &companyName)
 {
     source.SetCellText(1, 1, companyName + QStringLiteral("客户资料"));
     for (const SheetEntry &e : kEntries) {

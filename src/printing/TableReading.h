@@ -23,7 +23,10 @@ public:
     QString text(int field) { return m_store.ReadText(field); } // raises PlatformError on a byte field
     QByteArray bytes(int field) { return m_store.ReadBytes(field); }
     // Creates the target table anew with every record, holding the named fields (all when none are named).
-    void copyRecords(const QString &target, const QStringList &fieldNames) { m_store.CopyRecords(target, {}, fieldNames); }
+    void copyRecords(const QString &target, const QStringList &fieldNames)
+    {
+        m_store.CopyRecords(target, {}, fieldNames);
+    }
 
 private:
     platform::RecordStore &m_store;

@@ -1,11 +1,11 @@
 // The report printer: templates refused as a whole, rows flowing over pages under repeated heading rows with
 // page numbers, printing only after the print dialog said yes, and the preview dialog paging through a report
 // and saving it as a PDF. Output is read back from real PDF files.
+#include "platform/ReportPrinter.h"
 #include "platform/Fonts.h"
 #include "platform/ReportLayout.h"
 #include "platform/ReportPageView.h"
 #include "platform/ReportPreviewDialog.h"
-#include "platform/ReportPrinter.h"
 #include "support/RecordedPrinting.h"
 #include "support/TestSupport.h"
 
@@ -66,8 +66,8 @@ bool ShowsRow(const QString &text, int n)
 
 PrintOptions PortraitOptions(bool repeatHeadings)
 {
-    return PrintOptions::FromSlots({1, 0, 100, 100, 100, 100, 5, 1, repeatHeadings ? 1 : 0, 0, QString(), 0, 0, 0, 0,
-                                    1, 0, 0, -2});
+    return PrintOptions::FromSlots(
+        {1, 0, 100, 100, 100, 100, 5, 1, repeatHeadings ? 1 : 0, 0, QString(), 0, 0, 0, 0, 1, 0, 0, -2});
 }
 
 } // namespace

@@ -45,7 +45,10 @@ Table ReadTable(const QString &path)
     return table;
 }
 
-QString Companion(const QString &path) { return RecordStore::CompanionPath(path); }
+QString Companion(const QString &path)
+{
+    return RecordStore::CompanionPath(path);
+}
 
 } // namespace
 
@@ -65,10 +68,7 @@ private slots:
     void printPreviewsWhatTheGridShows();
 
 private:
-    QCheckBox *box(int i) const
-    {
-        return m_window->findChild<QCheckBox *>(QStringLiteral("选择框%1").arg(i));
-    }
+    QCheckBox *box(int i) const { return m_window->findChild<QCheckBox *>(QStringLiteral("选择框%1").arg(i)); }
     void click(const char *name) const
     {
         QTest::mouseClick(m_window->findChild<QPushButton *>(QString::fromUtf8(name)), Qt::LeftButton);
@@ -138,8 +138,8 @@ void PrintFieldPanelTest::savedSelectionHoldsTheTickedFields_data()
     QTest::addColumn<QList<int>>("fields");
     QTest::newRow("1, 3 and 11") << QList<int>{1, 3, 11} << QList<int>{1, 3, 11};
     QTest::newRow("ticked out of order, with the photo") << QList<int>{15, 2} << QList<int>{2, 15};
-    QTest::newRow("none ticked: every field") << QList<int>{}
-                                              << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    QTest::newRow("none ticked: every field")
+        << QList<int>{} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 }
 
 void PrintFieldPanelTest::savedSelectionHoldsTheTickedFields()

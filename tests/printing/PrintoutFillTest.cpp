@@ -3,12 +3,12 @@
 // customers leaves the customer table's current record where it was. Also: the templates are installed only
 // when missing.
 #include "Customers.h"
+#include "app/DataFolderSetup.h"
 #include "platform/ReportPrinter.h"
 #include "printing/LabelReport.h"
 #include "printing/ListReport.h"
 #include "printing/PrintTemplates.h"
 #include "printing/RecordSheetReport.h"
-#include "app/DataFolderSetup.h"
 
 #include <QFile>
 #include <QTest>
@@ -22,7 +22,10 @@ namespace {
 
 const CompanySnapshot kSnapshot{"快照公司", "快照地址", "快照电话", "快照联系人"};
 
-QString Cell(const ReportSource &source, int row, int column) { return source.sheet().text(row, column).toString(); }
+QString Cell(const ReportSource &source, int row, int column)
+{
+    return source.sheet().text(row, column).toString();
+}
 
 QRgb Background(const ReportSource &source, int row, int column)
 {
@@ -88,10 +91,10 @@ void PrintoutFillTest::listHeadings_data()
     QTest::newRow("list") << false << file
                           << QStringList{"文件公司客户资料", "公司地址：快照地址", "公司电话：快照电话",
                                          "联系人:文件联系人", "联系电话：文件联系电话"};
-    QTest::newRow("list, no company name") << false << QString()
-                                           << QStringList{"？？？？...客户资料", "公司地址：快照地址",
-                                                          "公司电话：快照电话", "联系人:文件联系人",
-                                                          "联系电话：文件联系电话"};
+    QTest::newRow("list, no company name")
+        << false << QString()
+        << QStringList{"？？？？...客户资料", "公司地址：快照地址", "公司电话：快照电话", "联系人:文件联系人",
+                       "联系电话：文件联系电话"};
     QTest::newRow("query list prints the snapshot's name")
         << true << file
         << QStringList{"快照公司客户资料", "公司地址：快照地址", "公司电话：快照电话", "联系人:快照联系人",
@@ -180,9 +183,9 @@ void PrintoutFillTest::labelsPerCustomer()
     QCOMPARE(Cell(source, 2, 5), QStringLiteral("公司地址:文件地址"));
     QCOMPARE(source.sheet().fixedRows(), 2);
     QCOMPARE(source.sheet().rowCount(), templateRows + 8 * customers);
-    const QStringList captions = {"公司名称:", "公司地址:", "联系人：",   "联系人电话：", "联系人手机：",
+    const QStringList captions = {"公司名称:",   "公司地址:",   "联系人：",   "联系人电话：", "联系人手机：",
                                   "公司电话1：", "公司电话2：", "公司传真：", "网页：",       "电子信箱：",
-                                  "区域：",     "邮政编码：", "拼音简码：", "备注："};
+                                  "区域：",      "邮政编码：",  "拼音简码：", "备注："};
     for (int k = 1; k <= customers; ++k) {
         const int x = 8 * k - 5;
         QCOMPARE(Cell(source, x, 1), QStringLiteral("【%1】").arg(k));
@@ -207,8 +210,10 @@ void PrintoutFillTest::recordSheetTakesTheValuesOnScreen_data()
 {
     QTest::addColumn<QString>("companyName");
     QTest::addColumn<QString>("title");
-    QTest::newRow("company named") << "文件公司" << "文件公司客户资料";
-    QTest::newRow("no company name") << "" << "客户资料";
+    QTest::newRow("company named") << "文件公司"
+                                   << "文件公司客户资料";
+    QTest::newRow("no company name") << ""
+                                     << "客户资料";
 }
 
 void PrintoutFillTest::recordSheetTakesTheValuesOnScreen()
@@ -226,12 +231,12 @@ void PrintoutFillTest::recordSheetTakesTheValuesOnScreen()
     };
     const auto value = [](int field) { return FieldValue(7, field); };
     const Expected cells[] = {
-        {2, 1, "客户名称", false},   {2, 2, value(1), true},     {3, 1, "客户地址", false}, {3, 2, value(2), true},
-        {4, 1, "联系人", false},     {4, 2, value(3), true},     {4, 4, "联系电话", false}, {4, 5, value(4), true},
-        {5, 1, "联系人手机", false}, {5, 2, value(5), true},     {5, 4, "公司电话1", false}, {5, 5, value(6), true},
-        {6, 1, "公司电话2", false},  {6, 2, value(7), true},     {6, 4, "公司传真", false}, {6, 5, value(8), true},
-        {7, 1, "网页", false},       {7, 2, value(9), true},     {7, 5, "电子邮件", false}, {7, 6, value(10), true},
-        {8, 1, "所属地区", false},   {8, 2, value(11), true},    {8, 4, "邮政编码", false}, {8, 5, value(12), true},
+        {2, 1, "客户名称", false},   {2, 2, value(1), true},  {3, 1, "客户地址", false},  {3, 2, value(2), true},
+        {4, 1, "联系人", false},     {4, 2, value(3), true},  {4, 4, "联系电话", false},  {4, 5, value(4), true},
+        {5, 1, "联系人手机", false}, {5, 2, value(5), true},  {5, 4, "公司电话1", false}, {5, 5, value(6), true},
+        {6, 1, "公司电话2", false},  {6, 2, value(7), true},  {6, 4, "公司传真", false},  {6, 5, value(8), true},
+        {7, 1, "网页", false},       {7, 2, value(9), true},  {7, 5, "电子邮件", false},  {7, 6, value(10), true},
+        {8, 1, "所属地区", false},   {8, 2, value(11), true}, {8, 4, "邮政编码", false},  {8, 5, value(12), true},
         {9, 1, "备注", false},       {9, 2, value(14), true},
     };
     for (const Expected &e : cells) {

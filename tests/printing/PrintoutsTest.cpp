@@ -53,9 +53,18 @@ int CountPixels(const QImage &page, const std::function<bool(QRgb)> &test)
 
 // Red well above green, green and blue alike: dark-red text and its anti-aliased edges, but neither black text
 // nor the greys, blues and skin tones of the test photo.
-bool DarkRed(QRgb p) { return qRed(p) - qGreen(p) > 60 && qAbs(qGreen(p) - qBlue(p)) < 16; }
-bool Silver(QRgb p) { return qAbs(qRed(p) - 192) < 4 && qAbs(qGreen(p) - 192) < 4 && qAbs(qBlue(p) - 192) < 4; }
-bool Blue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60; }
+bool DarkRed(QRgb p)
+{
+    return qRed(p) - qGreen(p) > 60 && qAbs(qGreen(p) - qBlue(p)) < 16;
+}
+bool Silver(QRgb p)
+{
+    return qAbs(qRed(p) - 192) < 4 && qAbs(qGreen(p) - 192) < 4 && qAbs(qBlue(p) - 192) < 4;
+}
+bool Blue(QRgb p)
+{
+    return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60;
+}
 
 } // namespace
 

@@ -10,7 +10,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
-RecordedPrinting::RecordedPrinting() { platform::SetPrintService(this); }
+RecordedPrinting::RecordedPrinting()
+{
+    platform::SetPrintService(this);
+}
 RecordedPrinting::~RecordedPrinting()
 {
     if (&platform::CurrentPrintService() == this)
@@ -102,7 +105,10 @@ QString pdfToText(const QStringList &pages, const QString &path)
 
 } // namespace
 
-QString PdfText(const QString &path) { return pdfToText({}, path); }
+QString PdfText(const QString &path)
+{
+    return pdfToText({}, path);
+}
 
 QString PdfPageText(const QString &path, int page)
 {
@@ -110,9 +116,15 @@ QString PdfPageText(const QString &path, int page)
     return pdfToText({"-f", p, "-l", p}, path);
 }
 
-int PdfPageCount(const QString &path) { return info(path, "Pages").toInt(); }
+int PdfPageCount(const QString &path)
+{
+    return info(path, "Pages").toInt();
+}
 
-QString PdfTitle(const QString &path) { return info(path, "Title"); }
+QString PdfTitle(const QString &path)
+{
+    return info(path, "Title");
+}
 
 QImage PdfPageImage(const QString &path, int page, int dpi)
 {

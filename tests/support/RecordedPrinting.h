@@ -15,8 +15,8 @@ public:
     void answerPrintDialog(bool print) { m_answers.append(print); }
     bool allAnswersUsed() const { return m_answers.isEmpty(); }
 
-    QStringList previews; // PDF files of the previews shown, in order
-    QStringList prints;   // PDF files printed, in order
+    QStringList previews;     // PDF files of the previews shown, in order
+    QStringList prints;       // PDF files printed, in order
     QStringList previewNames; // the document name each preview was given
 
     void showPreview(const platform::ReportSheet &sheet, const platform::PrintOptions &options,
