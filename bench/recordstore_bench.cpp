@@ -9,17 +9,12 @@
 #include "platform/RecordStore.h"
 #include "records/CustomerTable.h"
 
-#include <QFile>
-#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 using namespace bench;

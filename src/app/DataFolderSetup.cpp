@@ -2,6 +2,7 @@
 
 #include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
+#include "printing/PrintTemplates.h"
 #include "records/CustomerTable.h"
 #include "regions/RegionTable.h"
 #include "users/UserTable.h"
@@ -68,6 +69,8 @@ QString EnsureDataFolder(const QString &dataFolder)
             problems << createMissingTable(path, table.fields);
     }
     InstallMissingMusic(dataFolder);
+    printing::InstallMissingTemplates(dataFolder); // a template that cannot be written shows when it is used
     problems.removeAll(QString());
-    return problems.join('\n');
+    return problems.join('
+');
 }

@@ -21,6 +21,9 @@
 #include "records/RegionTree.h"
 #include "records/ResultGrid.h"
 #include "regions/RegionBox.h"
+#include "printing/MainReport.h"
+#include "printing/PrintCommands.h"
+#include "printing/PrintFieldPanel.h"
 #include "regions/RegionEditing.h"
 #include "regions/RegionTable.h"
 #include "users/UserTable.h"
@@ -98,11 +101,13 @@ void MainWindow::createPages()
     connect(m_queryPage, &QueryPage::backRequested, this, [this] { 选择夹1->setCurrentIndex(0); });
     connect(m_queryPage, &QueryPage::queryRequested, this, [this] { OpenQueryWindow(resultGrid()); });
     connect(resultGrid(), &ResultGrid::rowChosen, this, &MainWindow::openAddRecordWindowOnRow);
+    connect(m_queryPage, &QueryPage::printRequested, m_queryPage->printSettings(), &PrintFieldPanel::openPanel);
     connect(树型框1, &RegionTree::openRequested, this, &MainWindow::openCustomerFromTree);
     connect(m_panel, &RecordPanel::customerSaved, 树型框1, &RegionTree::addCustomerItems);
     connect(m_panel, &RecordPanel::customerRemoved, 树型框1, &RegionTree::removeCurrentItem);
     connect(m_panel, &RecordPanel::timeOfDay, this, [this](const QString &time) { 状态条1->setPartText(6, time); });
     connect(m_panel, &RecordPanel::photoMenuRequested, this, [this] { popUp(m_photoMenu); });
+    connect(m_panel, &RecordPanel::printRequested, this, &MainWindow::printRecordSheet);
 }
 
 void MainWindow::created()
@@ -213,6 +218,8 @@ void MainWindow::popUp(QMenu *menu)
 {
     menu->popup(QCursor::pos());
 }
+
+void MainWindow::printRecordSheet() { printing::PrintRecordSheet(m_panel->ReadPanel()); }
 
 MainWindow *OpenMainWindow()
 {

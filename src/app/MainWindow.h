@@ -19,6 +19,9 @@ class StatusBar;
 class TabControl;
 class ListPage;
 class QueryPage;
+namespace printing {
+class MainReport;
+}
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -66,6 +69,7 @@ private:
     void openAddRecordWindowOnRow();
     void openCompanyInfo();
     void popUp(QMenu *menu);
+    void printRecordSheet();
 
     QWidget *m_central;
     QToolBar *工具条1;
@@ -75,6 +79,7 @@ private:
     ListPage *m_listPage;
     QueryPage *m_queryPage;
     StatusBar *状态条1;
+    std::unique_ptr<printing::MainReport> m_mainReport;
     QMenu *m_systemMenu = nullptr;
     QMenu *m_printMenu = nullptr;
     QMenu *m_photoMenu = nullptr;

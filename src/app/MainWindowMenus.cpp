@@ -6,6 +6,7 @@
 #include "app/CompanyInfoWindow.h"
 #include "app/Mp3PlayerWindow.h"
 #include "app/MusicSettingsWindow.h"
+#include "app/QueryPage.h"
 #include "app/TabControl.h"
 #include "app/ToolbarPictures.h"
 #include "calendar/CalendarWindow.h"
@@ -13,6 +14,8 @@
 #include "maintenance/DataInitialisation.h"
 #include "maintenance/RestoreWindow.h"
 #include "platform/ProgramIcon.h"
+#include "printing/MainReport.h"
+#include "printing/PrintFieldPanel.h"
 #include "platform/ProgramServices.h"
 #include "platform/SharedValues.h"
 #include "records/PhotoFrameWindow.h"
@@ -114,13 +117,15 @@ void MainWindow::createMenus()
 
 void MainWindow::createPopupMenus()
 {
+    m_mainReport = std::make_unique<printing::MainReport>();
+    const auto print = [this] { m_mainReport->print(shared::CompanyName); };
     m_printMenu = new QMenu(QStringLiteral("&P.打印"), this);
     QMenu *plain = m_printMenu->addMenu(QStringLiteral("普通打印"));
-    item(plain, "普打印预览");
-    item(plain, "普打印");
+    item(plain, "普打印预览", this, [this] { m_mainReport->previewCustomerList(printing::MainWindowSnapshot()); });
+    item(plain, "普打印", this, print);
     QMenu *labels = m_printMenu->addMenu(QStringLiteral("便签打印"));
-    item(labels, "便签打印预览");
-    item(labels, "签打印");
+    item(labels, "便签打印预览", this, [this] { m_mainReport->previewLabels(); });
+    item(labels, "签打印", this, print);
 
     m_photoMenu = new QMenu(QStringLiteral("弹出菜单"), this);
     item(m_photoMenu, "相片属性", this, [this] {
@@ -169,8 +174,12 @@ void MainWindow::toolbarClicked(int index)
         (new CompanyInfoWindow)->show();
         break;
     case 4:
-        if (选择夹1->currentIndex() == 1)
+        if (选择夹1->currentIndex() == 0)
+            printRecordSheet();
+        else if (选择夹1->currentIndex() == 1)
             popUp(m_printMenu);
+        else
+            m_queryPage->printSettings()->printGrid();
         break;
     case 5:
         选择夹1->setCurrentIndex(0);

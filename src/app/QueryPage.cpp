@@ -2,10 +2,10 @@
 
 #include "app/TabControl.h"
 #include "platform/Controls.h"
+#include "printing/PrintFieldPanel.h"
 #include "records/CustomerTable.h"
 #include "records/ResultGrid.h"
 
-#include <QGroupBox>
 #include <QPushButton>
 
 using platform::MakeControl;
@@ -15,9 +15,8 @@ QueryPage::QueryPage(TabControl *tabs, int pageIndex) : QObject(tabs)
     画板3 = new QWidget;
     画板3->setObjectName("画板3");
     tabs->place(画板3, pageIndex, {4, 36, 599, 411});
-    表格2 = MakeControl<ResultGrid>(画板3, "表格2", {0, 0, 599, 411});
-    分组框3 = MakeControl<QGroupBox>(画板3, "分组框3", {0, 0, 599, 411}, QStringLiteral("打印设置"));
-    分组框3->hide();
+    表格2 = MakeControl<ResultGrid>(画板3, "表格2", {1, -2, 593, 408});
+    分组框3 = new PrintFieldPanel(画板3, 表格2);
     超级按钮3 = MakeControl<QPushButton>(nullptr, "超级按钮3", {}, QStringLiteral("查　询"));
     超级按钮4 = MakeControl<QPushButton>(nullptr, "超级按钮4", {}, QStringLiteral("打　印"));
     超级按钮5 = MakeControl<QPushButton>(nullptr, "超级按钮5", {}, QStringLiteral("返　回"));

@@ -4,7 +4,7 @@
 // table.
 #include <QObject>
 
-class QGroupBox;
+class PrintFieldPanel;
 class QPushButton;
 class QWidget;
 class ResultGrid;
@@ -16,7 +16,7 @@ public:
     QueryPage(TabControl *tabs, int pageIndex);
     void shown();
     ResultGrid *grid() const { return 表格2; }
-    QGroupBox *printSettingsBox() const { return 分组框3; }
+    PrintFieldPanel *printSettings() const { return 分组框3; }
 
 signals:
     void queryRequested();
@@ -26,6 +26,6 @@ signals:
 private:
     QWidget *画板3;
     ResultGrid *表格2;
-    QGroupBox *分组框3;
+    PrintFieldPanel *分组框3;
     QPushButton *超级按钮3, *超级按钮4, *超级按钮5;
 };

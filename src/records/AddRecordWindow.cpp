@@ -42,9 +42,10 @@ AddRecordWindow::AddRecordWindow(const ResultGrid *grid, RegionTree *tree)
     m_panel = new RecordPanel(this, RecordPanel::Variant::AddRecordWindow);
     m_panel->setObjectName("RecordPanel");
     m_panel->setGeometry(0, 0, 613, 535);
-    m_panel->setRegionTree(tree);
-    if (tree) // the window may outlive the main window and its tree
-        connect(tree, &QObject::destroyed, m_panel, [panel = m_panel] { panel->setRegionTree(nullptr); });
+    if (tree) { // the window may outlive the main window and its tree: the tree is the connections' context
+        connect(m_panel, &RecordPanel::customerSaved, tree, &RegionTree::addCustomerItems);
+        connect(m_panel, &RecordPanel::customerRemoved, tree, &RegionTree::removeCurrentItem);
+    }
     for (QPushButton *button : m_panel->findChildren<QPushButton *>())
         button->setAutoDefault(false); // Enter in a box presses nothing
     画板1 = platform::MakeControl<platform::DrawingBoard>(this, "画板1", {0, 0, 24, 24});

@@ -17,6 +17,7 @@
 #include "records/ResultGrid.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionTable.h"
+#include "support/RecordedPrinting.h"
 #include "support/TestSupport.h"
 #include "users/UserTable.h"
 
@@ -182,6 +183,7 @@ private:
     std::unique_ptr<ScriptedMessages> m_messages;
     std::unique_ptr<RecordedProgramEnd> m_ended;
     std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<RecordedPrinting> m_printing;
     QPointer<MainWindow> m_window;
 };
 
@@ -189,6 +191,7 @@ void MainWindowTest::init()
 {
     m_folder = std::make_unique<ProgramFolderFixture>();
     m_messages = std::make_unique<ScriptedMessages>();
+    m_printing = std::make_unique<RecordedPrinting>();
     m_ended = std::make_unique<RecordedProgramEnd>();
     m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 8), QTime(9, 5, 3)));
     shared::ProgramTitle = shared::kProgramTitleText;
@@ -202,6 +205,7 @@ void MainWindowTest::cleanup()
     if (m_messages)
         QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
     m_clock.reset();
+    m_printing.reset();
     m_ended.reset();
     m_messages.reset();
     m_folder.reset();
@@ -491,14 +495,16 @@ void MainWindowTest::toolbar_data()
     QTest::addColumn<int>("endPage");
     QTest::addColumn<QString>("popUp"); // caption of the menu popped up, or empty
     QTest::addColumn<QString>("window"); // the class of the window opened, not modal, or empty
+    QTest::addColumn<bool>("preview");   // a print preview was shown
 
-    QTest::newRow("0 添加记录 goes to page 0") << 0 << "添加记录" << 1 << 0 << "" << "AddRecordWindow";
-    QTest::newRow("3 信息设置") << 3 << "信息设置" << 0 << 0 << "" << "CompanyInfoWindow";
-    QTest::newRow("4 打印 on page 1") << 4 << "打印" << 1 << 1 << "&P.打印" << "";
-    QTest::newRow("4 打印 on page 0") << 4 << "打印" << 0 << 0 << "" << "";
-    QTest::newRow("7 听音乐") << 7 << "听音乐" << 0 << 0 << "音乐" << "";
-    QTest::newRow("-1 nothing") << -1 << "" << 1 << 1 << "" << "";
-    QTest::newRow("9 nothing") << 9 << "" << 1 << 1 << "" << "";
+    QTest::newRow("0 添加记录 goes to page 0") << 0 << "添加记录" << 1 << 0 << "" << "AddRecordWindow" << false;
+    QTest::newRow("3 信息设置") << 3 << "信息设置" << 0 << 0 << "" << "CompanyInfoWindow" << false;
+    QTest::newRow("4 打印 on page 1") << 4 << "打印" << 1 << 1 << "&P.打印" << "" << false;
+    QTest::newRow("4 打印 on page 0: the record sheet") << 4 << "打印" << 0 << 0 << "" << "" << true;
+    QTest::newRow("4 打印 on page 2: the grid") << 4 << "打印" << 2 << 2 << "" << "" << true;
+    QTest::newRow("7 听音乐") << 7 << "听音乐" << 0 << 0 << "音乐" << "" << false;
+    QTest::newRow("-1 nothing") << -1 << "" << 1 << 1 << "" << "" << false;
+    QTest::newRow("9 nothing") << 9 << "" << 1 << 1 << "" << "" << false;
 }
 
 void MainWindowTest::toolbar()
@@ -509,6 +515,7 @@ void MainWindowTest::toolbar()
     QFETCH(int, endPage);
     QFETCH(QString, popUp);
     QFETCH(QString, window);
+    QFETCH(bool, preview);
     WriteCompany(kCompany);
     open();
     m_window->tabs()->setCurrentIndex(startPage);
@@ -526,6 +533,7 @@ void MainWindowTest::toolbar()
     }
 
     QCOMPARE(m_window->tabs()->currentIndex(), endPage);
+    QCOMPARE(m_printing->previews.size(), preview ? 1 : 0);
     QStringList shownMenus;
     for (QMenu *menu : visiblePopUps())
         shownMenus << menu->title();

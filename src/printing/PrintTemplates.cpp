@@ -1,0 +1,45 @@
+#include "printing/PrintTemplates.h"
+
+#include "platform/ProgramServices.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+// The originals live in the static library's resources; they must be registered before they are read.
+static void RegisterTemplateResources()
+{
+    Q_INIT_RESOURCE(templates);
+}
+
+namespace printing {
+
+bool InstallMissingTemplates(const QString &dataFolder)
+{
+    RegisterTemplateResources();
+    bool written = true;
+    for (const QString &name : {kListTemplate, kSheetTemplate, kLabelTemplate}) {
+        const QString target = dataFolder + name;
+        if (QFileInfo::exists(target))
+            continue;
+        QFile original(QStringLiteral(":/templates/") + name);
+        written = original.open(QIODevice::ReadOnly) && platform::WriteWholeFile(target, original.readAll()) && written;
+    }
+    return written;
+}
+
+platform::PrintOptions ListPrintOptions()
+{
+    return platform::PrintOptions::FromSlots({2, 1, 25, 100, 25, 100, 5, 1, 1, 0, QString(), 1, 0, 0, 0, 1, 0, 0, -2});
+}
+
+platform::PrintOptions SheetPrintOptions()
+{
+    return platform::PrintOptions::FromSlots({0, 0, 45, 50, 50, 50, 5, 1, 1, 0, QString(), 0, 0, 0, 0, 1, 0, 0, -2});
+}
+
+platform::PrintOptions LabelPrintOptions()
+{
+    return platform::PrintOptions::FromSlots({2, 0, 100, 100, 100, 100, 5, 1, 1, 0, QString(), 1, 0, 0, 0, 1, 0, 0, 0});
+}
+
+} // namespace printing

@@ -1,0 +1,21 @@
+#pragma once
+// The print templates in the data folder and the print options each printout passes.
+#include "platform/PrintOptions.h"
+
+#include <QString>
+
+namespace printing {
+
+inline const QString kListTemplate = QStringLiteral("dadyk.grd");   // customer list, query list
+inline const QString kSheetTemplate = QStringLiteral("ddzldy.grd"); // record sheet
+inline const QString kLabelTemplate = QStringLiteral("bqdy.grd");   // labels
+
+// Copies each original template that the data folder lacks into it; a template already there, edited or
+// not, is left alone. Returns false when a missing template could not be written.
+bool InstallMissingTemplates(const QString &dataFolder);
+
+platform::PrintOptions ListPrintOptions();  // customer list, query list, grid of the print fields
+platform::PrintOptions SheetPrintOptions(); // record sheet
+platform::PrintOptions LabelPrintOptions(); // labels
+
+} // namespace printing

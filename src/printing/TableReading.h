@@ -1,0 +1,39 @@
+#pragma once
+// Reading a table file record by record for a printout. The table is opened when it is not open yet (and
+// closed again afterwards); the record store's current table and the table's own record pointer are left
+// where they were, whatever happens while reading.
+#include "platform/RecordStore.h"
+
+#include <QString>
+
+namespace printing {
+
+class TableReading {
+public:
+    explicit TableReading(const QString &path);
+    ~TableReading();
+    TableReading(const TableReading &) = delete;
+    TableReading &operator=(const TableReading &) = delete;
+
+    int recordCount() const { return m_store.RecordCount(); }
+    int fieldCount() const { return m_store.FieldCount(); }
+    QString fieldName(int n) const { return m_store.FieldName(n); }
+    bool isText(int n) const { return m_store.FieldTypeOf(n) == platform::FieldType::Text; }
+    void goTo(int record) { m_store.GoTo(record); }
+    QString text(int field) { return m_store.ReadText(field); } // raises PlatformError on a byte field
+    QByteArray bytes(int field) { return m_store.ReadBytes(field); }
+    // Creates the target table anew with every record, holding the named fields (all when none are named).
+    void copyRecords(const QString &target, const QStringList &fieldNames)
+    {
+        m_store.CopyRecords(target, {}, fieldNames);
+    }
+
+private:
+    platform::RecordStore &m_store;
+    QString m_path;
+    QString m_previousTable;
+    bool m_wasOpen;
+    int m_pointer = 0;
+};
+
+} // namespace printing

@@ -1,0 +1,40 @@
+#pragma once
+// The printing seam for tests: every preview is written into a PDF file, the print dialog is answered from a
+// queue (yes sends the print into a PDF file), and the PDF files are read back with poppler-utils.
+#include "platform/ReportPrinter.h"
+
+#include <QImage>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class RecordedPrinting : public platform::PrintService {
+public:
+    RecordedPrinting();
+    ~RecordedPrinting() override;
+    void answerPrintDialog(bool print) { m_answers.append(print); }
+    bool allAnswersUsed() const { return m_answers.isEmpty(); }
+
+    QStringList previews;     // PDF files of the previews shown, in order
+    QStringList prints;       // PDF files printed, in order
+    QStringList previewNames; // the document name each preview was given
+
+    void showPreview(const platform::ReportSheet &sheet, const platform::PrintOptions &options,
+                     const QString &documentName) override;
+    bool choosePrinter(QPrinter &printer) override;
+
+private:
+    QTemporaryDir m_dir;
+    QList<bool> m_answers;
+};
+
+// The text of a PDF file, laid out as on the page (pdftotext -layout); pages are separated by "\f". Narrow
+// spaces between characters may be lost, as in "第1页共3页".
+QString PdfText(const QString &path);
+// The text of one page (from 1).
+QString PdfPageText(const QString &path, int page);
+// The number of pages and the document title (pdfinfo).
+int PdfPageCount(const QString &path);
+QString PdfTitle(const QString &path);
+// A page (from 1) rendered at the resolution (pdftoppm).
+QImage PdfPageImage(const QString &path, int page, int dpi = 40);
