@@ -10,6 +10,12 @@
 
 namespace platform {
 
+namespace tablefile {
+constexpr int kApplicationId = 0x54464442; // "TFDB": marks a table file of this program
+constexpr int kFormatVersion = 1;
+inline QString columnName(int n) { return QStringLiteral("f%1").arg(n); }
+} // namespace tablefile
+
 class RecordTable {
 public:
     explicit RecordTable(const QString &path);

@@ -55,8 +55,8 @@ PlatformError failure(sqlite3 *db, const QString &path)
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
     const int systemError = db ? sqlite3_system_errno(db) : 0;
     const QString detail = db ? sqliteMessage(db) : QStringLiteral("out of memory");
-    return PlatformError(QStringLiteral("%1：%2\n（技术细节：%3）")
-                             .arg(QString::fromUtf8(causeOf(code, systemError)), QDir::toNativeSeparators(path), detail));
+    const QString cause = QString::fromUtf8(causeOf(code, systemError));
+    return PlatformError(QStringLiteral("%1：%2\n（技术细节：%3）").arg(cause, QDir::toNativeSeparators(path), detail));
 }
 
 void exec(sqlite3 *db, const QString &sql, const QString &path) { Statement(db, sql, path).step(); }

@@ -50,8 +50,8 @@ class DataFolderSetupTest : public QObject {
     {
         const QString building = data(".creating.khb.edb"), buildingCompanion = data(".creating.khb.edt");
         if (step == "while building")
-            return WriteFileBytes(building, QByteArray(1024, '\x5a')) && WriteFileBytes(building + "-journal", "journal") &&
-                   WriteFileBytes(buildingCompanion, {});
+            return WriteFileBytes(building, QByteArray(1024, '\x5a')) &&
+                   WriteFileBytes(building + "-journal", "journal") && WriteFileBytes(buildingCompanion, {});
         const QTemporaryDir elsewhere;
         const QString made = elsewhere.filePath("khb.edb");
         RecordStore::CreateTable(made, customer::TableFields());

@@ -228,7 +228,8 @@ private slots:
             const QString other = dir.filePath("other.edb");
             sqlite3 *db = nullptr;
             QCOMPARE(sqlite3_open(QFile::encodeName(other).constData(), &db), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(db, "CREATE TABLE t(a); INSERT INTO t VALUES(1)", nullptr, nullptr, nullptr), SQLITE_OK);
+            const char *foreign = "CREATE TABLE t(a); INSERT INTO t VALUES(1)";
+            QCOMPARE(sqlite3_exec(db, foreign, nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(db);
             if (damage == "foreign table") {
                 QVERIFY(QFile::remove(table) && QFile::copy(other, table));
