@@ -5,6 +5,7 @@
 #include "app/TabControl.h"
 #include "app/ToolbarPictures.h"
 #include "calendar/CalendarWindow.h"
+#include "platform/ControlDefaults.h"
 #include "platform/ProgramIcon.h"
 #include "platform/ProgramServices.h"
 #include "platform/SharedValues.h"
@@ -32,7 +33,10 @@ QAction *item(QMenu *menu, const char *caption, QObject *context = nullptr, std:
     return a;
 }
 
-QString TrayHint() { return QStringLiteral("TallyfernV1.02Beat版  当前操作员：") + shared::OperatorName; }
+QString TrayHint()
+{
+    return platform::PlainToolTip(QStringLiteral("TallyfernV1.02Beat版  当前操作员：") + shared::OperatorName);
+}
 
 } // namespace
 

@@ -57,13 +57,15 @@ void ApplyControlDefaults(QWidget *control)
     }
 }
 
+// Text that Qt would take for markup goes escaped, in a paragraph that keeps its spaces and line breaks; any
+// other text stays plain, which every tooltip shows literally (also a tray icon's outside Qt's own drawing).
 QString PlainToolTip(const QString &text)
 {
-    if (text.isEmpty())
-        return text;
-    QString lines = text.toHtmlEscaped();
+    QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return QStringLiteral("<p style='white-space:pre'>") + lines + QStringLiteral("</p>");
+    if (!Qt::mightBeRichText(lines))
+        return lines;
+    return QStringLiteral("<p style='white-space:pre'>") + lines.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 void InstallControlDefaults()

@@ -18,7 +18,8 @@ namespace platform {
 void ApplyControlDefaults(QWidget *control);
 void KeepTypedText(QComboBox *box);
 
-// A tooltip text that Qt shows as the text itself, line breaks included, even when it looks like markup.
+// A tooltip text that Qt shows as the text itself, line breaks included ("\r\n" too), even when it looks like
+// markup.
 QString PlainToolTip(const QString &text);
 
 // Installs ControlStyle with its palette and loads Qt's Simplified Chinese translations. Runs by itself when a

@@ -4,9 +4,9 @@
 
 #include <QComboBox>
 #include <QPainter>
-#include <qdrawutil.h>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <qdrawutil.h>
 
 namespace platform {
 

@@ -1,5 +1,6 @@
 #include "records/CustomerList.h"
 
+#include "platform/ControlDefaults.h"
 #include "platform/RecordStore.h"
 #include "records/CustomerTable.h"
 
@@ -148,9 +149,7 @@ void CustomerList::takeTooltipFor(const QModelIndex &current)
 
 void CustomerList::showTooltip(const QPoint &globalPos)
 {
-    QString shown = m_tooltip;
-    shown.replace("\r\n", "\n");
-    QToolTip::showText(globalPos, shown, viewport());
+    QToolTip::showText(globalPos, platform::PlainToolTip(m_tooltip), viewport());
 }
 
 void CustomerList::mousePressEvent(QMouseEvent *event)

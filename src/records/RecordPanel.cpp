@@ -144,9 +144,10 @@ void RecordPanel::setInputText(int field, const QString &text)
     if (field == customer::kRegion)
         m_completion.clear(); // a region shown or cleared is no completion the operator can type on
     QWidget *input = inputs().at(field - 1);
-    if (auto *edit = qobject_cast<QLineEdit *>(input))
+    if (auto *edit = qobject_cast<QLineEdit *>(input)) {
         edit->setText(text);
-    else if (auto *box = qobject_cast<QComboBox *>(input))
+        edit->setCursorPosition(0); // a long value shows from its beginning
+    } else if (auto *box = qobject_cast<QComboBox *>(input))
         box->setEditText(text);
     else
         static_cast<QPlainTextEdit *>(input)->setPlainText(text);
@@ -300,6 +301,7 @@ void RecordPanel::openCustomerNamed(const QString &name)
     if (!store.Find([&] { return store.ReadText(customer::kName) == name; }))
         return;
     ShowCustomer();
+    enableBrowsing();
     按钮5->setEnabled(true);
     按钮6->setEnabled(true);
 }
@@ -310,10 +312,19 @@ void RecordPanel::searchShortCode()
     store.SelectTable(customer::TablePath());
     store.GoFirst();
     const QString code = QString(编辑框15->text()).remove(' ');
-    if (store.Find([&] { return store.ReadText(customer::kShortCode) == code; }))
+    if (store.Find([&] { return store.ReadText(customer::kShortCode) == code; })) {
         ShowCustomer();
+        enableBrowsing();
+    }
     按钮5->setEnabled(true);
     按钮6->setEnabled(true);
+}
+
+// A customer loaded from the tree or by the search may lie anywhere in the table, so both ways are open again.
+void RecordPanel::enableBrowsing()
+{
+    按钮3->setEnabled(true);
+    按钮4->setEnabled(true);
 }
 
 void RecordPanel::addPhoto()

@@ -63,6 +63,7 @@ private:
     QString completedRegion(const QString &typed) const;
     void tick();
     bool nameOrRegionEmpty() const;
+    void enableBrowsing();
     QList<QWidget *> inputs() const; // in field order
     void setInputText(int field, const QString &text);
 

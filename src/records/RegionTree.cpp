@@ -1,5 +1,6 @@
 #include "records/RegionTree.h"
 
+#include "platform/ControlDefaults.h"
 #include "platform/RecordStore.h"
 #include "records/CustomerTable.h"
 #include "regions/RegionTable.h"
@@ -22,6 +23,27 @@ QIcon customerIcon()
     return QIcon(pixmap);
 }
 
+// Every item shows its full name as its tooltip, since long names are cut at the tree's edge. A region item that
+// may still get children shows an expand arrow until it is filled; items below the fourth level never get any.
+QTreeWidgetItem *regionItem(const QString &name, int level)
+{
+    auto *item = new QTreeWidgetItem({name});
+    item->setToolTip(0, platform::PlainToolTip(name));
+    if (level <= 4)
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return item;
+}
+
+// A customer carries the same icon whether the tree read it or a save added it.
+QTreeWidgetItem *customerItem(const QString &name)
+{
+    static const QIcon icon = customerIcon();
+    auto *item = new QTreeWidgetItem({name});
+    item->setIcon(0, icon);
+    item->setToolTip(0, platform::PlainToolTip(name));
+    return item;
+}
+
 } // namespace
 
 RegionTree::RegionTree(QWidget *parent) : QTreeWidget(parent)
@@ -34,6 +56,17 @@ RegionTree::RegionTree(QWidget *parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
         if (current)
             fillChildren(current);
+    });
+    // Opening an item by its arrow chooses it, so that it is filled; once the view is done expanding, since
+    // filling adds rows.
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, expanded = QPersistentModelIndex(indexFromItem(item))] {
+                if (expanded.isValid())
+                    setCurrentItem(itemFromIndex(expanded));
+            },
+            Qt::QueuedConnection);
     });
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { emit openRequested(item->text(0)); });
@@ -53,7 +86,7 @@ void RegionTree::focusInEvent(QFocusEvent *event)
     setCurrentItem(nullptr);
 }
 
-void RegionTree::addRoot(const QString &regionName) { addTopLevelItem(new QTreeWidgetItem({regionName})); }
+void RegionTree::addRoot(const QString &regionName) { addTopLevelItem(regionItem(regionName, 1)); }
 
 int RegionTree::levelOf(const QTreeWidgetItem *item)
 {
@@ -75,14 +108,14 @@ void RegionTree::addCustomerItems(const QString &regionName, const QString &cust
 {
     for (QTreeWidgetItem *item : itemsInTreeOrder())
         if (levelOf(item) <= 4 && item->text(0) == regionName)
-            item->addChild(new QTreeWidgetItem({customerName}));
+            item->addChild(customerItem(customerName));
 }
 
 void RegionTree::addRegionItems(const QString &parentName, int parentLevel, const QString &regionName)
 {
     for (QTreeWidgetItem *item : itemsInTreeOrder())
         if (levelOf(item) == parentLevel && item->text(0) == parentName)
-            item->addChild(new QTreeWidgetItem({regionName}));
+            item->addChild(regionItem(regionName, parentLevel + 1));
 }
 
 // An item is filled once: with its sub-regions, or when it has none with its region's customers. An item that
@@ -91,6 +124,7 @@ void RegionTree::fillChildren(QTreeWidgetItem *item)
 {
     if (addSubRegions(item))
         addCustomers(item);
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
 // Returns false when the item had children already, so that the fill stops.
@@ -107,7 +141,7 @@ bool RegionTree::addSubRegions(QTreeWidgetItem *item)
     for (int n = 1; n <= store.RecordCount(); ++n) {
         store.GoTo(n);
         if (store.ReadText(region::kParent).remove(QLatin1Char(' ')) == item->text(0))
-            children.append(new QTreeWidgetItem({store.ReadText(region::kName)}));
+            children.append(regionItem(store.ReadText(region::kName), levelOf(item) + 1));
     }
     item->addChildren(children);
     return true;
@@ -120,15 +154,11 @@ void RegionTree::addCustomers(QTreeWidgetItem *item)
     store.SelectTable(customer::TablePath());
     if (item->childCount() > 0 || levelOf(item) > 4)
         return;
-    static const QIcon icon = customerIcon();
     QList<QTreeWidgetItem *> children;
     for (int n = 1; n <= store.RecordCount(); ++n) {
         store.GoTo(n);
-        if (store.ReadText(customer::kRegion).remove(QLatin1Char(' ')) == item->text(0)) {
-            auto *child = new QTreeWidgetItem({store.ReadText(customer::kName)});
-            child->setIcon(0, icon);
-            children.append(child);
-        }
+        if (store.ReadText(customer::kRegion).remove(QLatin1Char(' ')) == item->text(0))
+            children.append(customerItem(store.ReadText(customer::kName)));
     }
     item->addChildren(children);
 }

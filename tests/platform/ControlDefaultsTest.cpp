@@ -120,6 +120,7 @@ private slots:
         QTest::newRow("markup") << QStringLiteral("<b>甲乙</b>商贸<br>有限公司");
         QTest::newRow("entities and a link") << QStringLiteral("A&amp;B <a href='x'>网页</a> &lt;");
         QTest::newRow("several lines") << QStringLiteral("客户名：<i>甲</i>\r\n备注：  两个空格\n<p>段落</p>");
+        QTest::newRow("no markup") << QStringLiteral("客户名：甲 & 乙\r\n备注：a<b");
     }
 
     void storedTextShownLiterally()
@@ -129,10 +130,14 @@ private slots:
         auto *label = MakeControl<QLabel>(&window, "label", {0, 0, 300, 60}, text);
         QVERIFY(ShowsLiterally(label));
 
+        // A tooltip is markup exactly when Qt takes it for markup.
+        const QString tip = platform::PlainToolTip(text);
         QTextDocument tooltip;
-        tooltip.setHtml(platform::PlainToolTip(text));
+        if (Qt::mightBeRichText(tip))
+            tooltip.setHtml(tip);
+        else
+            tooltip.setPlainText(tip);
         QCOMPARE(tooltip.toPlainText(), QString(text).replace("\r\n", "\n"));
-        QVERIFY(Qt::mightBeRichText(platform::PlainToolTip(text))); // so Qt takes it as the escaped form
     }
 
     void passwordBoxEchoesStars()

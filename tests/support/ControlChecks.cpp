@@ -66,8 +66,8 @@ QStringList ControlsWithQtDefaults(const QWidget *window)
         if (label->textFormat() != Qt::PlainText)
             faults << label->objectName() + ": reads markup";
     for (const QLineEdit *edit : window->findChildren<QLineEdit *>())
-        if (edit->echoMode() == QLineEdit::Password && edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
-                                                                                 nullptr, edit) != '*')
+        if (edit->echoMode() == QLineEdit::Password &&
+            edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit) != '*')
             faults << edit->objectName() + ": echoes no \"*\"";
     return faults;
 }
