@@ -19,7 +19,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextDocument>
 #include <QTimer>
 
 using platform::MakeControl;
@@ -130,14 +129,7 @@ private slots:
         auto *label = MakeControl<QLabel>(&window, "label", {0, 0, 300, 60}, text);
         QVERIFY(ShowsLiterally(label));
 
-        // A tooltip is markup exactly when Qt takes it for markup.
-        const QString tip = platform::PlainToolTip(text);
-        QTextDocument tooltip;
-        if (Qt::mightBeRichText(tip))
-            tooltip.setHtml(tip);
-        else
-            tooltip.setPlainText(tip);
-        QCOMPARE(tooltip.toPlainText(), QString(text).replace("\r\n", "\n"));
+        QVERIFY(ShowsAsWritten(platform::PlainToolTip(text), text));
     }
 
     void passwordBoxEchoesStars()

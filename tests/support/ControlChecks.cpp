@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -50,6 +51,16 @@ bool ShowsLiterally(const QLabel *label)
            (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
 }
 
+bool ShowsAsWritten(const QString &shown, const QString &text)
+{
+    QTextDocument drawn;
+    if (Qt::mightBeRichText(shown))
+        drawn.setHtml(shown);
+    else
+        drawn.setPlainText(shown);
+    return drawn.toPlainText() == QString(text).replace("\r\n", "\n");
+}
+
 QStringList ControlsWithQtDefaults(const QWidget *window)
 {
     QStringList faults;
@@ -63,7 +74,7 @@ QStringList ControlsWithQtDefaults(const QWidget *window)
         if (button->autoDefault() || button->isDefault())
             faults << button->objectName() + ": pressed by Enter";
     for (const QLabel *label : window->findChildren<QLabel *>())
-        if (label->textFormat() != Qt::PlainText)
+        if (label->textFormat() != Qt::PlainText && !label->text().isEmpty()) // a picture reads no markup
             faults << label->objectName() + ": reads markup";
     for (const QLineEdit *edit : window->findChildren<QLineEdit *>())
         if (edit->echoMode() == QLineEdit::Password &&

@@ -16,6 +16,10 @@ double TextContrast(QWidget *control);
 // Whether a label shows its text as it stands rather than as markup.
 bool ShowsLiterally(const QLabel *label);
 
+// Whether a tooltip or other text that Qt may take for markup reads as the given text when drawn (line breaks
+// compared as "\n").
+bool ShowsAsWritten(const QString &shown, const QString &text);
+
 // The controls of a window that still have Qt's defaults where the program has its own: an editable combo box
 // that completes or inserts typed text, a push button that Enter presses, a label that reads markup, a password
 // box that echoes anything but "*". Each entry is "objectName: what is wrong".
