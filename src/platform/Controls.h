@@ -6,6 +6,7 @@
 #include "platform/ControlDefaults.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 
@@ -37,6 +38,14 @@ template <typename T = QComboBox> T *MakeEditableBox(QWidget *parent, const char
     T *box = MakeControl<T>(parent, name, geometry);
     box->setEditable(true);
     KeepTypedText(box);
+    return box;
+}
+
+// A password box: every character typed shows as "*" (the program's style draws that echo).
+inline QLineEdit *MakePasswordBox(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *box = MakeControl<QLineEdit>(parent, name, geometry);
+    box->setEchoMode(QLineEdit::Password);
     return box;
 }
 

@@ -4,8 +4,9 @@
 // it was written. A new window adds its row to the first table.
 #include "app/CompanyInfoWindow.h"
 #include "app/MainWindow.h"
-#include "app/SharedValues.h"
+#include "platform/SharedValues.h"
 #include "app/SplashWindow.h"
+#include "app/StartUp.h"
 #include "app/TabControl.h"
 #include "calendar/CalendarWindow.h"
 #include "platform/IniFile.h"
@@ -19,6 +20,8 @@
 #include "support/ControlChecks.h"
 #include "support/TestSupport.h"
 #include "users/LoginWindow.h"
+#include "users/OperatorSwitchWindow.h"
+#include "users/UserManagerWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -35,9 +38,9 @@ namespace {
 
 const QString kMarkup = QStringLiteral("<b>甲乙</b>商贸<br>有限公司");
 
-// Where a window connects Enter itself: the password box runs the login check, the level box of the region
-// window saves.
-const QStringList kEnterConnected = {"login/密码框", "region entry/组合框1"};
+// Where a window connects Enter itself: the password boxes run the login and operator checks, the level box of
+// the region window saves.
+const QStringList kEnterConnected = {"login/密码框", "operator switch/密码框", "region entry/组合框1"};
 
 void WriteCompany(const QString &file, const QString &name)
 {
@@ -71,9 +74,7 @@ QString BoxName(const QLineEdit *edit)
 class WindowDefaultsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<RecordedProgramEnd> m_end;
+    std::unique_ptr<ProgramTestFixture> m_program;
     QPointer<PhotoBox> m_photoBox; // a window of its own: it goes with the others
 
     QWidget *open(const QString &window)
@@ -82,7 +83,7 @@ class WindowDefaultsTest : public QObject {
         if (window == "splash")
             opened = new SplashWindow;
         else if (window == "login")
-            opened = new LoginWindow;
+            opened = new LoginWindow(ProgramLoginHooks());
         else if (window == "main")
             opened = OpenMainWindow();
         else if (window == "company information")
@@ -93,6 +94,10 @@ class WindowDefaultsTest : public QObject {
             opened = OpenRegionEntryWindow();
         else if (window == "calendar")
             opened = OpenCalendarWindow();
+        else if (window == "operator switch")
+            opened = OpenOperatorSwitchWindow();
+        else if (window == "user management")
+            opened = OpenUserManagerWindow();
         if (opened) {
             opened->show();
             opened->activateWindow();
@@ -105,29 +110,27 @@ class WindowDefaultsTest : public QObject {
 private slots:
     void init()
     {
-        m_folder = std::make_unique<ProgramFolderFixture>();
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_end = std::make_unique<RecordedProgramEnd>();
+        m_program = std::make_unique<ProgramTestFixture>();
         m_photoBox = new PhotoBox;
         shared::ProgramTitle = shared::kProgramTitleText;
         shared::OperatorName = QStringLiteral("王小二");
-        WriteCompany(m_folder->dataFile("khda.ini"), QStringLiteral("杭州华信科技有限公司"));
+        WriteCompany(m_program->folder.dataFile("khda.ini"), QStringLiteral("杭州华信科技有限公司"));
         AddRecords(region::TablePath(), {{"华北", "hb", "一级子项", ""}});
     }
 
     void cleanup()
     {
         CloseAllWindows();
-        m_end.reset();
-        m_messages.reset();
-        m_folder.reset();
+        QVERIFY(m_program->allScriptedAnswersUsed());
+        m_program.reset();
     }
 
     void windows_data()
     {
         QTest::addColumn<QString>("window");
         for (const char *window :
-             {"splash", "login", "main", "company information", "photo frame", "region entry", "calendar"})
+             {"splash", "login", "main", "company information", "photo frame", "region entry", "calendar",
+              "operator switch", "user management"})
             QTest::newRow(window) << QString::fromUtf8(window);
     }
 
@@ -169,8 +172,8 @@ private slots:
             QVERIFY2(spy->isEmpty(), spy->signal().constData());
             delete spy;
         }
-        QVERIFY(m_messages->shown.isEmpty());
-        QVERIFY(m_end->codes.isEmpty());
+        QVERIFY(m_program->messages.shown.isEmpty());
+        QVERIFY(m_program->end.codes.isEmpty());
     }
 
     void storedTextShownAsWritten_data()
@@ -184,7 +187,7 @@ private slots:
     void storedTextShownAsWritten()
     {
         QFETCH(QString, place);
-        WriteCompany(m_folder->dataFile("khda.ini"), kMarkup);
+        WriteCompany(m_program->folder.dataFile("khda.ini"), kMarkup);
         shared::OperatorName = kMarkup;
         AddRecords(region::TablePath(), {{kMarkup, "jy", "一级子项", ""}});
         AddRecords(customer::TablePath(), {Customer(kMarkup, "华北", QStringLiteral("<i>备注</i>"))});

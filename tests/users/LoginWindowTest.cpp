@@ -282,7 +282,7 @@ private slots:
             listed << user.first;
         listed << kAdmin;
 
-        QPointer<LoginWindow> window = new LoginWindow;
+        QPointer<LoginWindow> window = new LoginWindow(ProgramLoginHooks());
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
