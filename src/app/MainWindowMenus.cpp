@@ -13,6 +13,7 @@
 #include "maintenance/BackupWindow.h"
 #include "maintenance/DataInitialisation.h"
 #include "maintenance/RestoreWindow.h"
+#include "platform/ControlDefaults.h"
 #include "platform/ProgramIcon.h"
 #include "printing/MainReport.h"
 #include "printing/PrintFieldPanel.h"
@@ -44,7 +45,10 @@ QAction *item(QMenu *menu, const char *caption, QObject *context = nullptr, std:
     return a;
 }
 
-QString TrayHint() { return QStringLiteral("TallyfernV1.02Beat版  当前操作员：") + shared::OperatorName; }
+QString TrayHint()
+{
+    return platform::PlainToolTip(QStringLiteral("TallyfernV1.02Beat版  当前操作员：") + shared::OperatorName);
+}
 
 // The restore window destroys this main window while it is open, so it runs once the menu's handler has
 // returned, never inside the window's own call stack.

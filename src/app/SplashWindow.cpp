@@ -1,16 +1,19 @@
 #include "app/SplashWindow.h"
 
+#include "platform/Controls.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
 
 SplashWindow::SplashWindow()
-    : 透明标签1(new QLabel(this)), 图片框1(new QLabel(this)), 时钟1(new QTimer(this)), m_animation(new QTimer(this)),
-      m_frames(FlowerStemFrames())
+    : 透明标签1(platform::MakeControl<QLabel>(this, "透明标签1", {24, 16, 360, 64})),
+      图片框1(platform::MakeControl<QLabel>(this, "图片框1", {152, 88, 56, 80})), 时钟1(new QTimer(this)),
+      m_animation(new QTimer(this)), m_frames(FlowerStemFrames())
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(QStringLiteral(" ")); // a blank caption: an empty one would show the program's name
     setFixedSize(409, 272);
     move(50, 50);
     setAutoFillBackground(true);
@@ -18,12 +21,8 @@ SplashWindow::SplashWindow()
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    透明标签1->setObjectName("透明标签1");
-    透明标签1->setGeometry(24, 16, 360, 64);
     透明标签1->setFont(QFont(QStringLiteral("华文新魏"), 22));
     透明标签1->setAlignment(Qt::AlignCenter);
-    图片框1->setObjectName("图片框1");
-    图片框1->setGeometry(152, 88, 56, 80);
     图片框1->setAlignment(Qt::AlignCenter);
     时钟1->setObjectName("时钟1");
     时钟1->setTimerType(Qt::PreciseTimer); // a coarse timer may end the splash up to 5 % early

@@ -45,7 +45,9 @@ SplashWindow *OpenSplashWindow()
 int RunProgram(int argc, char **argv)
 {
     platform::GuardedApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(shared::kProgramTitleText);
+    // The name, not the display name: Qt would append a display name to every window's caption, the splash
+    // window's empty one included. Message boxes without a title of their own show the name.
+    QApplication::setApplicationName(shared::kProgramTitleText);
     platform::InstallFontSubstitutions();
 
     shared::ProgramTitle = shared::kProgramTitleText;

@@ -1,5 +1,7 @@
 #include "app/StatusBar.h"
 
+#include "platform/Controls.h"
+
 #include <QLabel>
 
 StatusBar::StatusBar(QWidget *parent) : QWidget(parent)
@@ -7,11 +9,10 @@ StatusBar::StatusBar(QWidget *parent) : QWidget(parent)
     static const int widths[kPartCount] = {90, 90, 105, 200, 135, 45, 130};
     int left = 0;
     for (int i = 0; i < kPartCount; ++i) {
-        auto *part = new QLabel(this);
-        part->setObjectName(QStringLiteral("part%1").arg(i));
+        const QByteArray name = "part" + QByteArray::number(i);
+        auto *part = platform::MakeControl<QLabel>(this, name.constData(), {left, 0, widths[i], 25});
         part->setFrameShape(QFrame::Panel);
         part->setFrameShadow(QFrame::Sunken);
-        part->setGeometry(left, 0, widths[i], 25);
         left += widths[i];
         m_parts.append(part);
     }

@@ -1,12 +1,12 @@
 #pragma once
 // The perpetual calendar (万年历): one month of any year from 1 to 9999 as a grid of days, with the selected
 // day's Gregorian date, weekday and commemoration day, its lunar date, era, zodiac and festival, its sexagenary
-// names, and a clock line. It opens on today (from platform::Now()) with today selected.
+// names, and a clock line. It opens on today (from platform::Now()) with today selected. What it shows is a
+// ShownDate; the texts come from DateLines.
 //
 // An independent window: it has no parent and deletes itself when closed. Open it with OpenCalendarWindow().
-//
-// Years 1 to 99 are held internally as 4001 to 4099 ("small-year mode"): the Gregorian calendar repeats every
-// 400 years, so weekdays and month lengths are the same, and every text shows the small year again.
+#include "calendar/ShownDate.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -31,48 +31,26 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override; // left button pressed on 日期板
 
-private slots: // the handlers of 时钟1, 今天, 上年, 下年, 上月, 下月, 年份调节器, 月份调节器, 年份, 月份 and 按钮1
-    void onClockTick();
-    void onTodayClicked();
-    void onPreviousYearClicked();
-    void onNextYearClicked();
-    void onPreviousMonthClicked();
-    void onNextMonthClicked();
-    void onYearSpin(int delta);
-    void onMonthSpin(int delta);
-    void onYearBoxChanged();
-    void onMonthBoxChanged();
-    void onDestroyClicked();
-
 private:
-    enum class BoxWrite { Quiet, RunsHandler };
-
     void createControls();
     void dressInfoLines();
     void dressGridAndHeads();
     void dressButtons();
     void dressBoxes();
     void connectHandlers();
+    void connectStep(QPushButton *button, void (calendar::ShownDate::*step)(int), int delta);
 
+    void on年份Changed();
+    void on月份Changed();
     void GoToToday();
     void ShowMonth();
+    void Redraw();
     void DrawMonthGrid();
     void HighlightDay(int day, bool fromClick);
     void UpdateInfoLines();
-    void UpdateLunarLines(const QDate &date);
-    void UpdateWeekdayLine(const QDate &date);
     void RewriteClock();
-
-    void StepYear(int delta);
-    void StepMonth(int delta);
     void ClickDay(const QPoint &at);
-    void ShowYearAndMonth(int year, int month);
-    void SetYear(int year);
-    void WriteBox(QLineEdit *box, int number, BoxWrite write);
-
-    int shownYear() const;
-    int daysInMonth() const;
-    int cellOfDay(int day) const;
+    void WriteBoxQuietly(QLineEdit *box, int number);
 
     platform::DrawingBoard *画板1;
     QLabel *公历;
@@ -104,10 +82,7 @@ private:
     platform::DrawingBoard *画板3;
 
     std::unique_ptr<MonthGrid> m_grid;
-    int m_year = 0; // internal year: 4001..4099 in small-year mode
-    int m_month = 1;
-    int m_selectedDay = 1;
-    bool m_smallYear = false;
+    calendar::ShownDate m_shown;
 };
 
 // Opens a new calendar window on today and shows it.

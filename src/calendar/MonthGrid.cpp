@@ -6,7 +6,7 @@
 #include <QPainter>
 
 MonthGrid::MonthGrid(platform::DrawingBoard *board)
-    : m_board(board), m_cellWidth(int(board->width() / 7.0 + 1)), m_cellHeight(int(board->height() / 6.0 + 1)),
+    : m_board(board), m_cellWidth((board->width() - 1) / kColumns), m_cellHeight((board->height() - 1) / kRows),
       m_font(QStringLiteral("Tahoma"))
 {
     m_font.setPixelSize(14);
@@ -22,7 +22,11 @@ QRect MonthGrid::interior(int cell) const
 
 int MonthGrid::cellAt(const QPoint &at) const
 {
-    return at.x() / m_cellWidth + at.y() / m_cellHeight * kColumns;
+    const int column = at.x() / m_cellWidth;
+    const int row = at.y() / m_cellHeight;
+    if (at.x() < 0 || at.y() < 0 || column >= kColumns || row >= kRows)
+        return -1;
+    return column + row * kColumns;
 }
 
 void MonthGrid::drawLines()

@@ -16,13 +16,14 @@ public:
     static constexpr int kRows = 6;
     static constexpr int kCells = kColumns * kRows;
 
-    // The cell size comes from the board's drawing area: truncate(width / 7 + 1) by truncate(height / 6 + 1).
+    // The cells are as large as the board's drawing area allows with every line inside it: (width - 1) / 7 by
+    // (height - 1) / 6, so that the seventh column and the sixth row keep their outer lines.
     explicit MonthGrid(platform::DrawingBoard *board);
 
     int cellWidth() const { return m_cellWidth; }
     int cellHeight() const { return m_cellHeight; }
     QRect interior(int cell) const;     // inside the grid lines
-    int cellAt(const QPoint &at) const; // column + 7 * row of a point of the board
+    int cellAt(const QPoint &at) const; // column + 7 * row of a point of the board; -1 beside the grid
 
     void drawLines();
     void clearCell(int cell);                                  // to the board's background

@@ -1,6 +1,9 @@
 #include "platform/FileDialogs.h"
 
+#include "platform/MessageBoxes.h"
+
 #include <QFileDialog>
+#include <QPointer>
 
 namespace platform {
 namespace {
@@ -16,13 +19,15 @@ QString runDialog(QFileDialog::AcceptMode mode, const QString &title, const QStr
 {
     if (answerOverride())
         return answerOverride()(title, filter);
-    QFileDialog dialog(nullptr, title, QString(), filter);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    // Centred over the window that asked; on the heap and watched, so that the window may take it along.
+    QPointer<QFileDialog> dialog = new QFileDialog(AskingWindow(), title, QString(), filter);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(defaultSuffix);
+    const bool chosen = dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty();
+    const QString path = chosen ? dialog->selectedFiles().first() : QString();
+    delete dialog.data();
+    return path;
 }
 
 } // namespace

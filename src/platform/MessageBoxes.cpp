@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace platform {
@@ -11,7 +12,26 @@ class WidgetMessageService : public MessageService {
 public:
     int show(const QString &text, const QString &title, int flags) override
     {
-        QMessageBox box(iconOf(flags), title.isEmpty() ? QApplication::applicationDisplayName() : title, text);
+        // On the heap and watched: should the asking window go while the box is open, it takes the box along.
+        QPointer<QMessageBox> box = new QMessageBox(
+            iconOf(flags), title.isEmpty() ? QApplication::applicationName() : title, text, {}, AskingWindow());
+        box->setTextFormat(Qt::PlainText); // texts may carry stored text or file names
+        addButtons(*box, flags);
+        const int pressed = box->exec();
+        delete box.data();
+        switch (pressed) {
+        case QMessageBox::Ok: return AnswerOk;
+        case QMessageBox::Cancel: return AnswerCancel;
+        case QMessageBox::Yes: return AnswerYes;
+        case QMessageBox::No: return AnswerNo;
+        default: // the box went without an answer: the one that does not go on
+            return (flags & 7) == MbYesNo ? AnswerNo : (flags & 7) == MbOkCancel ? AnswerCancel : AnswerOk;
+        }
+    }
+
+private:
+    static void addButtons(QMessageBox &box, int flags)
+    {
         switch (flags & 7) {
         case MbOkCancel:
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -27,15 +47,8 @@ public:
             box.setStandardButtons(QMessageBox::Ok);
             box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
         }
-        switch (box.exec()) {
-        case QMessageBox::Cancel: return AnswerCancel;
-        case QMessageBox::Yes: return AnswerYes;
-        case QMessageBox::No: return AnswerNo;
-        default: return AnswerOk;
-        }
     }
 
-private:
     static QMessageBox::Icon iconOf(int flags)
     {
         switch (flags & 0x70) {
@@ -64,5 +77,12 @@ int ShowMessage(const QString &text, const QString &title, int flags)
 }
 
 void SetMessageService(MessageService *service) { currentService() = service; }
+
+QWidget *AskingWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
 
 } // namespace platform

@@ -3,6 +3,8 @@
 // Every box goes through the current MessageService, so tests can script the answers and read the texts.
 #include <QString>
 
+class QWidget;
+
 namespace platform {
 
 enum MessageFlags {
@@ -33,5 +35,9 @@ int ShowMessage(const QString &text, const QString &title = {}, int flags = MbOk
 
 // Replaces the service that shows boxes; nullptr restores the real one.
 void SetMessageService(MessageService *service);
+
+// The window a box or a dialog belongs to, so that it opens centred over it: the modal dialog in front, else the
+// active window; nullptr (centred on the screen) when the program has no window in front.
+QWidget *AskingWindow();
 
 } // namespace platform

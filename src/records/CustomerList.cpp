@@ -1,6 +1,7 @@
 #include "records/CustomerList.h"
 
 #include "records/CustomerRecords.h"
+#include "platform/ControlDefaults.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -123,9 +124,7 @@ void CustomerList::takeTooltipFor(const QModelIndex &current)
 
 void CustomerList::showTooltip(const QPoint &globalPos)
 {
-    QString shown = m_tooltip;
-    shown.replace("\r\n", "\n");
-    QToolTip::showText(globalPos, shown, viewport());
+    QToolTip::showText(globalPos, platform::PlainToolTip(m_tooltip), viewport());
 }
 
 void CustomerList::mousePressEvent(QMouseEvent *event)

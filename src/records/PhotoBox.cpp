@@ -3,7 +3,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-PhotoBox::PhotoBox(QWidget *parent) : QFrame(parent) { setBorder(m_border); }
+PhotoBox::PhotoBox(QWidget *parent) : QFrame(parent)
+{
+    setBorder(m_border);
+    // The box takes its own clicks, also while disabled: the right button here is never the page's print menu.
+    setAttribute(Qt::WA_NoMousePropagation);
+}
 
 void PhotoBox::setPhoto(const QByteArray &bytes)
 {

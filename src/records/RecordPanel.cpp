@@ -142,9 +142,10 @@ void RecordPanel::setInputText(int field, const QString &text)
     if (field == customer::kRegion)
         m_regionCompletion.forget();
     QWidget *input = inputs().at(field - 1);
-    if (auto *edit = qobject_cast<QLineEdit *>(input))
+    if (auto *edit = qobject_cast<QLineEdit *>(input)) {
         edit->setText(text);
-    else if (auto *box = qobject_cast<QComboBox *>(input))
+        edit->setCursorPosition(0); // a long value shows from its beginning
+    } else if (auto *box = qobject_cast<QComboBox *>(input))
         box->setEditText(text);
     else
         static_cast<QPlainTextEdit *>(input)->setPlainText(text);
@@ -304,16 +305,26 @@ void RecordPanel::openCustomerNamed(const QString &name)
     if (number == 0)
         return;
     showRecord(number);
+    enableBrowsing();
     按钮5->setEnabled(true);
     按钮6->setEnabled(true);
 }
 
 void RecordPanel::searchShortCode()
 {
-    if (const int number = records::CustomerRecords::FindByShortCode(编辑框15->text()))
+    if (const int number = records::CustomerRecords::FindByShortCode(编辑框15->text())) {
         showRecord(number);
+        enableBrowsing();
+    }
     按钮5->setEnabled(true);
     按钮6->setEnabled(true);
+}
+
+// A customer loaded from the tree or by the search may lie anywhere in the table, so both ways are open again.
+void RecordPanel::enableBrowsing()
+{
+    按钮3->setEnabled(true);
+    按钮4->setEnabled(true);
 }
 
 void RecordPanel::addPhoto()

@@ -70,6 +70,7 @@ private:
     void showWriteRefused(const QString &action);
     void tick();
     bool nameOrRegionEmpty() const;
+    void enableBrowsing();
     QList<QWidget *> inputs() const; // in field order
     void setInputText(int field, const QString &text);
 

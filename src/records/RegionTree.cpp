@@ -1,5 +1,6 @@
 #include "records/RegionTree.h"
 
+#include "platform/ControlDefaults.h"
 #include "records/CustomerRecords.h"
 #include "regions/RegionEditing.h"
 
@@ -21,6 +22,27 @@ QIcon customerIcon()
     return QIcon(pixmap);
 }
 
+// Every item shows its full name as its tooltip, since long names are cut at the tree's edge. A region item that
+// may still get children shows an expand arrow until it is filled; items below the fourth level never get any.
+QTreeWidgetItem *regionItem(const QString &name, int level)
+{
+    auto *item = new QTreeWidgetItem({name});
+    item->setToolTip(0, platform::PlainToolTip(name));
+    if (level <= 4)
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return item;
+}
+
+// A customer carries the same icon whether the tree read it or a save added it.
+QTreeWidgetItem *customerItem(const QString &name)
+{
+    static const QIcon icon = customerIcon();
+    auto *item = new QTreeWidgetItem({name});
+    item->setIcon(0, icon);
+    item->setToolTip(0, platform::PlainToolTip(name));
+    return item;
+}
+
 } // namespace
 
 RegionTree::RegionTree(QWidget *parent) : QTreeWidget(parent)
@@ -33,6 +55,17 @@ RegionTree::RegionTree(QWidget *parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
         if (current)
             fillChildren(current);
+    });
+    // Opening an item by its arrow chooses it, so that it is filled; once the view is done expanding, since
+    // filling adds rows.
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, expanded = QPersistentModelIndex(indexFromItem(item))] {
+                if (expanded.isValid())
+                    setCurrentItem(itemFromIndex(expanded));
+            },
+            Qt::QueuedConnection);
     });
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { emit openRequested(item->text(0)); });
@@ -51,7 +84,7 @@ void RegionTree::focusInEvent(QFocusEvent *event)
     setCurrentItem(nullptr);
 }
 
-void RegionTree::addRoot(const QString &regionName) { addTopLevelItem(new QTreeWidgetItem({regionName})); }
+void RegionTree::addRoot(const QString &regionName) { addTopLevelItem(regionItem(regionName, 1)); }
 
 int RegionTree::levelOf(const QTreeWidgetItem *item)
 {
@@ -73,33 +106,30 @@ void RegionTree::addCustomerItems(const QString &regionName, const QString &cust
 {
     for (QTreeWidgetItem *item : itemsInTreeOrder())
         if (levelOf(item) <= 4 && item->text(0) == regionName)
-            item->addChild(new QTreeWidgetItem({customerName}));
+            item->addChild(customerItem(customerName));
 }
 
 void RegionTree::addRegionItems(const QString &parentName, int parentLevel, const QString &regionName)
 {
     for (QTreeWidgetItem *item : itemsInTreeOrder())
         if (levelOf(item) == parentLevel && item->text(0) == parentName)
-            item->addChild(new QTreeWidgetItem({regionName}));
+            item->addChild(regionItem(regionName, parentLevel + 1));
 }
 
 // An item is filled once: with its sub-regions, or when it has none with its region's customers. Each child
 // is added as soon as it is read, so that a damaged record stopping the fill leaves the items before it.
 void RegionTree::fillChildren(QTreeWidgetItem *item)
 {
-    if (item->childCount() > 0 || levelOf(item) > 4)
-        return;
-    region::ForEachSubRegion(item->text(0), [item](const QString &name) {
-        item->addChild(new QTreeWidgetItem({name}));
-    });
-    if (item->childCount() > 0)
-        return;
-    static const QIcon icon = customerIcon();
-    records::CustomerRecords::ForEachNameInRegion(item->text(0), [item](const QString &name) {
-        auto *child = new QTreeWidgetItem({name});
-        child->setIcon(0, icon);
-        item->addChild(child);
-    });
+    if (item->childCount() == 0 && levelOf(item) <= 4) {
+        const int childLevel = levelOf(item) + 1;
+        region::ForEachSubRegion(item->text(0), [item, childLevel](const QString &name) {
+            item->addChild(regionItem(name, childLevel));
+        });
+        if (item->childCount() == 0)
+            records::CustomerRecords::ForEachNameInRegion(
+                item->text(0), [item](const QString &name) { item->addChild(customerItem(name)); });
+    }
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
 void RegionTree::removeCurrentItem() { delete currentItem(); }

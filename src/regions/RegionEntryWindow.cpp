@@ -99,6 +99,7 @@ void RegionEntryWindow::createControls()
     组合框4 = EditableBox(外形框1, "组合框4", {81, 99, 115, 20});
     // The heading sits on the frame's top edge, so it is made after the frame to stay in front of it.
     透明标签8 = Label(this, "透明标签8", {497, 178, 72, 16}, "所属子项");
+    透明标签8->setAutoFillBackground(true); // the frame line stops at the heading, as at a group box's caption
 
     按钮1 = MakeControl<QPushButton>(this, "按钮1", {173, 336, 73, 32}, QStringLiteral("保存"));
     按钮2 = MakeControl<QPushButton>(this, "按钮2", {273, 336, 75, 32}, QStringLiteral("删除"));

@@ -53,10 +53,10 @@ void LoginWindow::createControls()
     透明标签5 = MakeControl<QLabel>(this, "透明标签5", {0, 58, 408, 24});
     画板1 = separatorStrip(this, "画板1", {-3, 83, 408, 5});
     透明标签7 = MakeControl<QLabel>(this, "透明标签7", {53, 110, 64, 16});
-    组合框1 = MakeControl<QComboBox>(this, "组合框1", {126, 106, 128, 20});
+    组合框1 = platform::MakeEditableBox(this, "组合框1", {126, 106, 128, 20});
     登录按钮 = MakeControl<QPushButton>(this, "登录按钮", {291, 106, 72, 24});
     透明标签8 = MakeControl<QLabel>(this, "透明标签8", {68, 139, 64, 24});
-    密码框 = MakeControl<QLineEdit>(this, "密码框", {126, 142, 128, 24});
+    密码框 = platform::MakePasswordBox(this, "密码框", {126, 142, 128, 24});
     按钮2 = MakeControl<QPushButton>(this, "按钮2", {292, 143, 72, 24});
     画板2 = separatorStrip(this, "画板2", {-1, 181, 408, 5});
     画板3 = MakeControl<DrawingBoard>(this, "画板3", {112, 184, 0, 32});
@@ -68,8 +68,6 @@ void LoginWindow::createControls()
     透明标签8->setText(QStringLiteral("密码："));
     登录按钮->setText(QStringLiteral("确定"));
     按钮2->setText(QStringLiteral("退出"));
-    组合框1->setEditable(true);
-    密码框->setEchoMode(QLineEdit::Password);
 }
 
 void LoginWindow::prepare()

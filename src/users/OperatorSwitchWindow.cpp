@@ -1,9 +1,9 @@
 #include "users/OperatorSwitchWindow.h"
 
-#include "platform/WindowSkin.h"
+#include "platform/Controls.h"
 #include "platform/DrawingBoard.h"
 #include "platform/MessageBoxes.h"
-#include "users/UserControls.h"
+#include "platform/WindowSkin.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,9 +26,9 @@ OperatorSwitchWindow::OperatorSwitchWindow()
 void OperatorSwitchWindow::createControls()
 {
     透明标签1 = MakeControl<QLabel>(this, "透明标签1", {56, 58, 72, 32}, QStringLiteral("操作员："));
-    组合框1 = users::MakeTypedNameBox(this, "组合框1", {139, 61, 160, 32});
+    组合框1 = platform::MakeEditableBox(this, "组合框1", {139, 61, 160, 32});
     透明标签2 = MakeControl<QLabel>(this, "透明标签2", {77, 108, 56, 32}, QStringLiteral("密码："));
-    密码框 = users::MakePasswordBox(this, "密码框", {139, 110, 160, 29});
+    密码框 = platform::MakePasswordBox(this, "密码框", {139, 110, 160, 29});
     按钮1 = MakeControl<QPushButton>(this, "按钮1", {75, 170, 80, 32}, QStringLiteral("确认"));
     按钮2 = MakeControl<QPushButton>(this, "按钮2", {220, 168, 80, 32}, QStringLiteral("放弃"));
     画板1 = MakeControl<platform::DrawingBoard>(this, "画板1", {320, 79, 120, 100});

@@ -1,10 +1,10 @@
 #include "users/UserManagerWindow.h"
 
+#include "platform/Controls.h"
 #include "platform/DrawingBoard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramIcon.h"
 #include "users/UserChecks.h"
-#include "users/UserControls.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -68,7 +68,7 @@ void UserManagerWindow::createControls()
     标签2 = MakeControl<QLabel>(this, "标签2", {80, 77, 32, 40}, QStringLiteral("密码："));
     标签3 = MakeControl<QLabel>(this, "标签3", {69, 85, 48, 24}, QStringLiteral("原密码："));
     标签3->setAutoFillBackground(true); // covers "密码：" beneath it in change mode
-    编辑框2 = users::MakePasswordBox(this, "编辑框2", {128, 80, 160, 32});
+    编辑框2 = platform::MakePasswordBox(this, "编辑框2", {128, 80, 160, 32});
     createChangePanel();
     按钮1 = MakeControl<QPushButton>(this, "按钮1", {34, kAddButtonTop, 80, 32});
     按钮3 = MakeControl<QPushButton>(this, "按钮3", {144, kChangeButtonTop, 80, 32}, QStringLiteral("删除"));
@@ -80,9 +80,9 @@ void UserManagerWindow::createChangePanel()
     画板1 = MakeControl<DrawingBoard>(this, "画板1", {-1, 118, 374, 96});
     画板1->setBackgroundColor(palette().color(QPalette::Window));
     标签6 = MakeControl<QLabel>(画板1, "标签6", {31, 14, 79, 24}, QStringLiteral("要修改的密码："));
-    编辑框6 = users::MakePasswordBox(画板1, "编辑框6", {126, 7, 160, 32});
+    编辑框6 = platform::MakePasswordBox(画板1, "编辑框6", {126, 7, 160, 32});
     标签5 = MakeControl<QLabel>(画板1, "标签5", {54, 61, 64, 24}, QStringLiteral("密码校验："));
-    编辑框5 = users::MakePasswordBox(画板1, "编辑框5", {126, 54, 160, 32});
+    编辑框5 = platform::MakePasswordBox(画板1, "编辑框5", {126, 54, 160, 32});
 }
 
 void UserManagerWindow::connectHandlers()

@@ -12,6 +12,7 @@
 #include "platform/SharedValues.h"
 #include "records/CustomerList.h"
 #include "records/CustomerTable.h"
+#include "records/PhotoBox.h"
 #include "records/RecordPanel.h"
 #include "records/RegionTree.h"
 #include "records/ResultGrid.h"
@@ -466,25 +467,41 @@ void MainWindowTest::queryPagePointsTheGridAtTheCustomerTable()
     QCOMPARE(m_window->tabs()->currentIndex(), 0);
 }
 
+// The print menu belongs to the tab control and the customer list; the photo box takes its own right click,
+// enabled or not.
 void MainWindowTest::rightButtonPopsUpThePrintMenu_data()
 {
     QTest::addColumn<QString>("where");
-    QTest::newRow("tab bar") << "tab bar";
-    QTest::newRow("customer list") << "customer list";
+    QTest::addColumn<QString>("menu"); // the one menu that pops up; empty: none
+    QTest::newRow("tab bar") << "tab bar" << "&P.打印";
+    QTest::newRow("customer list") << "customer list" << "&P.打印";
+    QTest::newRow("photo box, inputs enabled") << "photo box" << "弹出菜单";
+    QTest::newRow("photo box, inputs disabled") << "disabled photo box" << "";
 }
 
 void MainWindowTest::rightButtonPopsUpThePrintMenu()
 {
     QFETCH(QString, where);
+    QFETCH(QString, menu);
     WriteCompany(kCompany);
     AddCustomer("甲客户");
     open();
-    m_window->tabs()->setCurrentIndex(1);
-    QWidget *target =
-        where == "tab bar" ? static_cast<QWidget *>(m_window->tabs()->tabBar()) : m_window->customerList()->viewport();
-    QTest::mouseClick(target, Qt::RightButton, {}, QPoint(200, 10));
-    QCOMPARE(visiblePopUps(), QList<QMenu *>{m_window->printMenu()});
-    QCOMPARE(m_window->tabs()->currentIndex(), 1);
+    QWidget *target = nullptr;
+    if (where.endsWith("photo box")) {
+        m_window->recordPanel()->setInputsEnabled(where == "photo box");
+        target = m_window->recordPanel()->photoBox();
+    } else {
+        m_window->tabs()->setCurrentIndex(1);
+        target = where == "tab bar" ? static_cast<QWidget *>(m_window->tabs()->tabBar())
+                                    : m_window->customerList()->viewport();
+    }
+    const int page = m_window->tabs()->currentIndex();
+    QTest::mouseClick(target, Qt::RightButton, {}, QPoint(50, 10));
+    QStringList shown;
+    for (QMenu *popUp : visiblePopUps())
+        shown << popUp->title();
+    QCOMPARE(shown, menu.isEmpty() ? QStringList() : QStringList{menu});
+    QCOMPARE(m_window->tabs()->currentIndex(), page);
 }
 
 void MainWindowTest::toolbar_data()

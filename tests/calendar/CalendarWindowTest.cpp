@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -17,9 +18,9 @@ using platform::DrawingBoard;
 
 namespace {
 
-// The drawing area of 日期板 is 283 x 116, so a cell is truncate(283 / 7 + 1) by truncate(116 / 6 + 1).
-constexpr int kCellWidth = 41;
-constexpr int kCellHeight = 20;
+// The drawing area of 日期板 is 283 x 116, so a cell is (283 - 1) / 7 by (116 - 1) / 6, every line inside.
+constexpr int kCellWidth = 40;
+constexpr int kCellHeight = 19;
 const QColor kYellow(255, 255, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kBlue(0, 0, 255);
@@ -85,9 +86,12 @@ private slots:
     void leapYearPicture();
     void firstDayColumn_data();
     void firstDayColumn();
+    void wholeGridOnTheBoard_data();
+    void wholeGridOnTheBoard();
     void stepsAndSpins_data();
     void stepsAndSpins();
     void yearsRunRoundThroughSmallYears();
+    void typedYearsStopAtTheLast();
     void boxCorrections_data();
     void boxCorrections();
     void dayClicks();
@@ -254,6 +258,44 @@ void CalendarWindowTest::firstDayColumn()
     QCOMPARE(BlueCells(board()), QList<int>{firstCell + 14});
 }
 
+// Each first weekday with a month of 31 days, so that the months needing six rows are among them.
+void CalendarWindowTest::wholeGridOnTheBoard_data()
+{
+    QTest::addColumn<QDate>("today");
+    QSet<int> firstWeekdays;
+    for (QDate first(2027, 1, 1); firstWeekdays.size() < 7; first = first.addMonths(1))
+        if (first.daysInMonth() == 31 && !firstWeekdays.contains(first.dayOfWeek())) {
+            firstWeekdays.insert(first.dayOfWeek());
+            QTest::addRow("%s", qPrintable(first.toString("yyyy-MM"))) << first;
+        }
+}
+
+// Counted on the board as drawn: the black runs across the last row are the vertical grid lines, those down a
+// column the horizontal ones (numbers are yellow or white; today's outlined blue mark is in another column).
+void CalendarWindowTest::wholeGridOnTheBoard()
+{
+    QFETCH(QDate, today);
+    open(today);
+    const QImage canvas = board()->canvas();
+    QCOMPARE(board()->size(), canvas.size());
+    const auto blackRuns = [&](QPoint at, const QPoint &step) {
+        int runs = 0;
+        bool inRun = false;
+        for (; canvas.rect().contains(at); at += step) {
+            const bool black = canvas.pixelColor(at) == QColor(Qt::black);
+            runs += black && !inRun;
+            inRun = black;
+        }
+        return runs;
+    };
+    QCOMPARE(blackRuns(QPoint(0, canvas.height() - 8), QPoint(1, 0)), 8);
+    const int clearColumn = (today.dayOfWeek() + 2) % 7; // not the column of the 1st
+    QCOMPARE(blackRuns(QPoint(canvas.width() * clearColumn / 7 + 10, 0), QPoint(0, 1)), 7);
+    const int lastCell = today.dayOfWeek() - 1 + 30;
+    QVERIFY(canvas.rect().contains(Interior(lastCell)));
+    QVERIFY(CellHas(board(), lastCell, kYellow));
+}
+
 void CalendarWindowTest::stepsAndSpins_data()
 {
     QTest::addColumn<QDate>("today");
@@ -353,6 +395,20 @@ void CalendarWindowTest::yearsRunRoundThroughSmallYears()
     QCOMPARE(label("公历")->text(), QStringLiteral("公元9998年12月12日"));
 }
 
+// The calendar ends with the date type at 9999: a larger year typed becomes 9999, and the next year is 1.
+void CalendarWindowTest::typedYearsStopAtTheLast()
+{
+    open(QDate(2024, 5, 12));
+    for (const char *typed : {"10000", "2147483647", "99999999999999"}) {
+        typeInto("年份", typed);
+        QCOMPARE(find<QLineEdit>("年份")->text(), QStringLiteral("9999"));
+        QCOMPARE(label("公历")->text(), QStringLiteral("公元9999年05月12日"));
+    }
+    press("下年");
+    QCOMPARE(find<QLineEdit>("年份")->text(), QStringLiteral("1"));
+    QCOMPARE(label("公历")->text(), QStringLiteral("公元0001年05月12日"));
+}
+
 void CalendarWindowTest::boxCorrections_data()
 {
     QTest::addColumn<QString>("box");
@@ -409,9 +465,13 @@ void CalendarWindowTest::dayClicks()
     const QImage before = board()->canvas();
     const QString gregorian = label("公历")->text();
 
-    // Cell 0 lies before the 1st (a Wednesday); cell 13 is the selected day itself.
-    for (int cell : {0, 1, 33, 41}) {
-        QTest::mouseClick(board(), Qt::LeftButton, {}, CellCentre(cell));
+    // Cell 0 lies before the 1st (a Wednesday); cell 13 is the selected day itself; the last pixels of the board
+    // lie beside the grid.
+    QList<QPoint> points = {QPoint(board()->width() - 1, 5), QPoint(5, board()->height() - 1)};
+    for (int cell : {0, 1, 33, 41})
+        points << CellCentre(cell);
+    for (const QPoint &at : points) {
+        QTest::mouseClick(board(), Qt::LeftButton, {}, at);
         QCOMPARE(board()->canvas(), before);
         QCOMPARE(label("公历")->text(), gregorian);
     }

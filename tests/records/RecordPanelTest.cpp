@@ -15,6 +15,7 @@
 #include "records/RegionTree.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionTable.h"
+#include "support/ControlChecks.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -464,6 +465,54 @@ private slots:
             QCOMPARE(button("浏览下一个")->isEnabled(), step.nextEnabled);
         }
         QCOMPARE(control<RegionBox>("组合框1")->currentText(), QStringLiteral("天津"));
+    }
+
+    // A browse button disabled at an end opens again when a customer is loaded from the tree or by the search;
+    // a search that finds nobody loads nobody and leaves it.
+    void browseButtonsOpenAgainOnALoad_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("previousEnabled");
+        QTest::addColumn<bool>("nextEnabled");
+        const QStringList atFirst = {"浏览上一个"};
+        const QStringList atLast = {"浏览下一个", "浏览下一个", "浏览下一个"};
+        QTest::newRow("first, then the tree") << atFirst + QStringList{"tree:天津/丙公司"} << "丙公司" << true << true;
+        QTest::newRow("last, then the tree") << atLast + QStringList{"tree:北京/甲公司"} << "甲公司" << true << true;
+        QTest::newRow("first, then the search")
+            << atFirst + QStringList{"继续", "编辑框15=tj", "查 询"} << "乙公司" << true << true;
+        QTest::newRow("last, then the search")
+            << atLast + QStringList{"继续", "编辑框15=bj", "查 询"} << "甲公司" << true << true;
+        QTest::newRow("first, then a search that finds nobody")
+            << atFirst + QStringList{"继续", "编辑框15=xyz", "查 询"} << "" << false << true;
+    }
+
+    void browseButtonsOpenAgainOnALoad()
+    {
+        QFETCH(QStringList, steps);
+        QVERIFY(openMainWindow({Customer("甲公司", "北京", "bj"), Customer("乙公司", "天津", "tj"),
+                                Customer("丙公司", "天津", "bg")}));
+        QVERIFY(run(steps));
+        QTEST(edit("编辑框1")->text(), "shown");
+        QTEST(button("浏览上一个")->isEnabled(), "previousEnabled");
+        QTEST(button("浏览下一个")->isEnabled(), "nextEnabled");
+    }
+
+    // A customer opened from the tree while the inputs are disabled is shown read-only, and readable: dark text on
+    // a tinted background in every input.
+    void customerLookedUpIsReadable()
+    {
+        RecordValues full = Customer("甲公司", "北京", "jgs");
+        for (int field = 1; field <= 14; ++field)
+            if (full[field - 1].toString().isEmpty())
+                full[field - 1] = QStringLiteral("第%1项 88").arg(field);
+        QVERIFY(openMainWindow({full}));
+        QVERIFY(run({"tree:北京/甲公司"}));
+        QVERIFY(inputsEnabled(false));
+        for (const char *name : kInputNames) {
+            QWidget *input = control<QWidget>(name);
+            QVERIFY2(TextContrast(input) >= 4.5, name);
+        }
     }
 
     // A change writes the panel over the current record, whatever it shows; the tree is left alone.

@@ -13,6 +13,7 @@
 #include "records/RecordPanel.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionTable.h"
+#include "support/ControlChecks.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -31,6 +32,13 @@ using platform::RecordStore;
 using platform::RecordValues;
 
 namespace {
+
+// What the tree draws before an item's text: an expand arrow, or nothing.
+bool ShowsArrow(const QTreeWidgetItem *item)
+{
+    return item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator ||
+           (item->childIndicatorPolicy() == QTreeWidgetItem::DontShowIndicatorWhenChildless && item->childCount() > 0);
+}
 
 struct Region {
     const char *name, *level, *parent;
@@ -112,6 +120,9 @@ private slots:
     void levelFilterRebuildsTheRegionBox_data();
     void levelFilterRebuildsTheRegionBox();
     void choosingARegionAppendsAllNames();
+    void itemsShowNameArrowAndIcon_data();
+    void itemsShowNameArrowAndIcon();
+    void openingByTheArrowFills();
 
 private:
     bool open(const QList<RecordValues> &customers = AllCustomers());
@@ -514,6 +525,53 @@ void RegionTreeTest::choosingARegionAppendsAllNames()
     QCOMPARE(ItemTexts(regionBox()), Names("一级子项"));
     regionBox()->hidePopup();
     QCOMPARE(regionBox()->currentText(), QStringLiteral("华北"));
+}
+
+
+// Every item shows its full name as its tooltip; a region item shows an arrow while it may still get children;
+// customer items carry the same icon whether the tree read them or a save added them.
+void RegionTreeTest::itemsShowNameArrowAndIcon_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<bool>("lastChosen");
+    QTest::addColumn<bool>("arrow");
+    QTest::newRow("root not yet chosen") << QStringList{"华北"} << false << true;
+    QTest::newRow("root with customers") << QStringList{"华北"} << true << true;
+    QTest::newRow("region with nothing below") << QStringList{"西 南"} << true << false;
+    QTest::newRow("fourth level not yet chosen") << QStringList{"华东", "江苏", "南京", "玄武"} << false << true;
+    QTest::newRow("fifth level") << QStringList{"华东", "江苏", "南京", "鼓楼", "湖南路"} << false << false;
+    QTest::newRow("customer") << QStringList{"华北", "丙公司"} << false << false;
+}
+
+void RegionTreeTest::itemsShowNameArrowAndIcon()
+{
+    QFETCH(QStringList, path);
+    QFETCH(bool, lastChosen);
+    QVERIFY(open());
+    QTreeWidgetItem *parent = path.size() > 1 ? choosePath(path.mid(0, path.size() - 1)) : nullptr;
+    QTreeWidgetItem *item = lastChosen ? choosePath(path) : ChildNamed(tree(), parent, path.last());
+    QVERIFY(item);
+    QTEST(ShowsArrow(item), "arrow");
+    for (QTreeWidgetItem *shown : tree()->itemsInTreeOrder())
+        QVERIFY2(ShowsAsWritten(shown->toolTip(0), shown->text(0)), qPrintable(shown->text(0)));
+
+    QTreeWidgetItem *north = choosePath({"华北"});
+    tree()->addCustomerItems(QStringLiteral("华北"), QStringLiteral("新公司")); // as a save adds it
+    const QImage read = north->child(0)->icon(0).pixmap(16).toImage();
+    QVERIFY(!read.isNull());
+    QCOMPARE(ChildNamed(tree(), north, QStringLiteral("新公司"))->icon(0).pixmap(16).toImage(), read);
+}
+
+// Opening an item by its arrow chooses it, so that it gets its children.
+void RegionTreeTest::openingByTheArrowFills()
+{
+    QVERIFY(open());
+    QTreeWidgetItem *north = ChildNamed(tree(), nullptr, QStringLiteral("华北"));
+    QCOMPARE(north->childCount(), 0);
+    tree()->expandItem(north);
+    QTRY_COMPARE(tree()->currentItem(), north);
+    QCOMPARE(ChildTexts(north), (QStringList{"乙公司", "丙公司", "乙公司"}));
+    QVERIFY(north->isExpanded());
 }
 
 QTEST_MAIN(RegionTreeTest)

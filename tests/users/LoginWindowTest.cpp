@@ -248,6 +248,57 @@ private slots:
         }
     }
 
+    // The name typed key by key is the name checked: the box completes nothing from its list, changes no case
+    // when it is left, and Enter in it adds nothing to the list.
+    void typedNameIsTheNameChecked_data()
+    {
+        QTest::addColumn<Users>("users");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("operatorName"); // empty: nobody got in
+        const Users abc = {{"abc", "1"}, {"ab", "2"}};
+        QTest::newRow("beginning of a user listed before") << abc << "ab" << "2" << QStringList() << "ab";
+        QTest::newRow("that user's password counts against the typed name")
+            << abc << "ab" << "1" << QStringList{kWrong} << "";
+        QTest::newRow("digits") << Users{{"1001", "x"}, {"100", "y"}} << "100" << "y" << QStringList() << "100";
+        QTest::newRow("beginning of another name") << Users{{"liming", "pw"}} << "li" << "pw" << QStringList() << "";
+        QTest::newRow("other case") << Users{{"Lee", "pw"}} << "lee" << "pw" << QStringList() << "";
+        QTest::newRow("case as listed") << Users{{"Lee", "pw"}} << "Lee" << "pw" << QStringList() << "Lee";
+    }
+
+    void typedNameIsTheNameChecked()
+    {
+        QFETCH(Users, users);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QStringList, messages);
+        writeCompleteCompanyFile();
+        addUsers(m_folder->dataFile("yhb.edb"), users);
+        for (int i = 0; i < messages.size(); ++i)
+            m_messages->answer(platform::AnswerOk);
+        QStringList listed;
+        for (const auto &user : users)
+            listed << user.first;
+        listed << kAdmin;
+
+        QPointer<LoginWindow> window = new LoginWindow(ProgramLoginHooks());
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *combo = find<QComboBox>(window, "组合框1");
+        auto *passwordBox = find<QLineEdit>(window, "密码框");
+        combo->setFocus();
+        combo->clearEditText();
+        TypeText(combo, name + "\n");
+        passwordBox->setFocus();
+        QCOMPARE(combo->currentText(), name);
+        QCOMPARE(comboItems(combo), listed);
+        TypeText(passwordBox, password + "\n");
+        QCOMPARE(shownTexts(*m_messages), messages);
+        QTEST(shared::OperatorName, "operatorName");
+    }
+
     void greeting_data()
     {
         QTest::addColumn<QDateTime>("now");
