@@ -71,6 +71,5 @@ QString EnsureDataFolder(const QString &dataFolder)
     InstallMissingMusic(dataFolder);
     printing::InstallMissingTemplates(dataFolder); // a template that cannot be written shows when it is used
     problems.removeAll(QString());
-    return problems.join('
-');
+    return problems.join(QLatin1Char('\n'));
 }
