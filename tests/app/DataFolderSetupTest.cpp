@@ -39,9 +39,13 @@ class DataFolderSetupTest : public QObject {
     std::unique_ptr<ProgramFolderFixture> m_folder;
 
     QString data(const QString &name) const { return m_folder->dataFile(name); }
+    // The files of the data folder other than the music a start copies in.
     QStringList dataFolderFiles() const
     {
-        return QDir(m_folder->dataFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        QStringList files =
+            QDir(m_folder->dataFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        files.removeIf([](const QString &file) { return file.endsWith(".mid"); });
+        return files;
     }
 
     // The states a creation of the customer table leaves when it is cut short at each of its steps. The files
