@@ -44,7 +44,7 @@ class DataFolderSetupTest : public QObject {
     {
         QStringList files =
             QDir(m_folder->dataFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        files.removeIf([](const QString &file) { return file.endsWith(".mid"); });
+        files.removeIf([](const QString &file) { return file.endsWith(".mid") || file.endsWith(".grd"); });
         return files;
     }
 
