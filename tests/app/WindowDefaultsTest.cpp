@@ -2,18 +2,25 @@
 // keep typed text, Enter presses no button, labels read no markup, password boxes echo "*"); Enter in any box
 // presses nothing unless the window itself connects Enter there; every place that shows stored text shows it as
 // it was written. A new window adds its row to the first table.
+#include "app/AboutWindow.h"
 #include "app/CompanyInfoWindow.h"
 #include "app/MainWindow.h"
+#include "app/Mp3PlayerWindow.h"
+#include "app/MusicSettingsWindow.h"
 #include "platform/SharedValues.h"
 #include "app/SplashWindow.h"
 #include "app/StartUp.h"
 #include "app/TabControl.h"
 #include "calendar/CalendarWindow.h"
+#include "maintenance/BackupWindow.h"
+#include "maintenance/RestoreWindow.h"
 #include "platform/IniFile.h"
+#include "records/AddRecordWindow.h"
 #include "records/CustomerList.h"
 #include "records/CustomerTable.h"
 #include "records/PhotoBox.h"
 #include "records/PhotoFrameWindow.h"
+#include "records/QueryWindow.h"
 #include "records/RegionTree.h"
 #include "regions/RegionEntryWindow.h"
 #include "regions/RegionTable.h"
@@ -98,6 +105,22 @@ class WindowDefaultsTest : public QObject {
             opened = OpenOperatorSwitchWindow();
         else if (window == "user management")
             opened = OpenUserManagerWindow();
+        else if (window == "about")
+            opened = OpenAboutWindow();
+        else if (window == "music settings")
+            opened = OpenMusicSettingsWindow();
+        else if (window == "mp3 player")
+            opened = OpenMp3PlayerWindow();
+        else if (window == "backup")
+            opened = OpenBackupWindow();
+        else if (window == "restore")
+            opened = new RestoreWindow([] {});
+        else if (window == "query")
+            opened = OpenQueryWindow(static_cast<MainWindow *>(open("main"))->resultGrid());
+        else if (window == "add record") {
+            auto *main = static_cast<MainWindow *>(open("main"));
+            opened = new AddRecordWindow(main->resultGrid(), main->regionTree());
+        }
         if (opened) {
             opened->show();
             opened->activateWindow();
@@ -130,7 +153,8 @@ private slots:
         QTest::addColumn<QString>("window");
         for (const char *window :
              {"splash", "login", "main", "company information", "photo frame", "region entry", "calendar",
-              "operator switch", "user management"})
+              "operator switch", "user management", "about", "music settings", "mp3 player", "backup", "restore",
+              "query", "add record"})
             QTest::newRow(window) << QString::fromUtf8(window);
     }
 
@@ -147,7 +171,7 @@ private slots:
                 QCOMPARE(password->displayText(), QStringLiteral("***"));
             }
 
-        if (window == "main") // its inputs take typing once "继续" was pressed
+        if (window == "main" || window == "add record") // the record panel takes typing once "继续" was pressed
             QTest::mouseClick(opened->findChild<QPushButton *>(QStringLiteral("按钮1")), Qt::LeftButton);
         QList<QSignalSpy *> clicks;
         for (QPushButton *button : opened->findChildren<QPushButton *>())
