@@ -72,7 +72,7 @@ void PrintoutFillTest::templatesInstalledOnlyWhenMissing()
     file.close();
     QVERIFY(QFile::remove(DataFile(kListTemplate)));
 
-    QVERIFY(EnsureDataFolder(m_folder->dataFolder()));
+    QCOMPARE(EnsureDataFolder(m_folder->dataFolder()), QString());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), edited);
     for (const QString &name : {kListTemplate, kSheetTemplate}) {
