@@ -66,11 +66,17 @@ void AddRecordWindow::showGridRow(const ResultGrid &grid)
         return;
     auto &store = RecordStore::instance();
     store.OpenTable(table);
-    const records::KeptPosition kept(table);
-    if (grid.currentRow() < 1 || grid.currentRow() > store.RecordCount())
-        return;
-    store.GoTo(grid.currentRow());
-    m_panel->ShowCustomer();
+    {
+        const records::KeptPosition kept(table);
+        store.SelectTable(table);
+        if (grid.currentRow() < 1 || grid.currentRow() > store.RecordCount())
+            return;
+    }
+    const platform::RecordValues values = records::ReadTableRecord(table, grid.currentRow(), true);
+    const bool customerRow = table == customer::TablePath();
+    m_panel->showValues(values, customerRow ? records::LoadedCustomer{grid.currentRow(),
+                                                                       values.value(customer::kName - 1).toString()}
+                                            : records::LoadedCustomer{});
 }
 
 bool AddRecordWindow::OpensOnRow(const ResultGrid &grid)

@@ -165,6 +165,14 @@ void RecordPanel::showRecord(int number)
                         : records::LoadedCustomer{};
 }
 
+void RecordPanel::showValues(const RecordValues &values, const records::LoadedCustomer &loaded)
+{
+    for (int field = 1; field <= 14; ++field)
+        setInputText(field, values.value(field - 1).toString());
+    图片框2->setPhoto(values.value(customer::kPhoto - 1).toByteArray());
+    m_loaded = loaded;
+}
+
 RecordValues RecordPanel::ReadPanel() const
 {
     RecordValues values;

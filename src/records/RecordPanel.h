@@ -26,6 +26,9 @@ class RecordPanel : public QWidget {
 public:
     enum class Variant { MainPage, AddRecordWindow };
     RecordPanel(QWidget *parent, Variant variant);
+    // Shows a record of any customer-shaped table (a grid row) without moving a record pointer; `loaded` names
+    // the customer that "修改" and "删除" then act on (none for a query result row).
+    void showValues(const platform::RecordValues &values, const records::LoadedCustomer &loaded = {});
 
     void ShowCustomer();                    // the current record of the customer table into the panel
     platform::RecordValues ReadPanel() const;
