@@ -272,6 +272,9 @@ void PrintoutFillTest::fieldThatIsNotTextStopsThePrintout()
     // A foreign table in the customer table's place: its field 4 holds bytes.
     std::vector<FieldDef> fields = customer::TableFields();
     fields[3].type = FieldType::Bytes;
+    RecordStore::instance().CloseTable(customer::TablePath());
+    QVERIFY(QFile::remove(customer::TablePath()));
+    QFile::remove(DataFile("khb.edt"));
     RecordStore::CreateTable(customer::TablePath(), fields);
     RecordValues values = Customer(1);
     values[3] = QByteArray("bytes");
