@@ -113,7 +113,7 @@ inline constexpr const char *kSelectAll =
 // Creates the customer table file with the customers of a fresh maker.
 inline void WriteCustomerTable(const QString &path, int count)
 {
-    RecordStore::CreateTable(path, customer::TableFields());
+    RecordStore::CreateTable(path, records::TableFields());
     sqlite3 *db = openRaw(path);
     exec(db, "BEGIN");
     sqlite3_stmt *q = nullptr;

@@ -108,7 +108,7 @@ inline const char *const kInsert =
 // Creates the customer table file at the path with `count` customers of the maker.
 inline void FillCustomerTable(const QString &path, int count)
 {
-    RecordStore::CreateTable(path, customer::TableFields());
+    RecordStore::CreateTable(path, records::TableFields());
     sqlite3 *db = openRaw(path);
     exec(db, "BEGIN");
     sqlite3_stmt *q = nullptr;

@@ -67,7 +67,7 @@ sqlite3_stmt *prepare(sqlite3 *db, const char *sql)
 // (a record row, and its photo in the companion, marked in the record's byte mask).
 void fillCustomers(const QString &path, int customers)
 {
-    RecordStore::CreateTable(path, customer::TableFields());
+    RecordStore::CreateTable(path, records::TableFields());
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         die("open", db);
@@ -113,7 +113,7 @@ QString makeProgramFolder(const QString &folder, int customers)
     const QString data = folder + "/data/";
     QDir().mkpath(data);
     fillCustomers(data + "khb.edb", customers);
-    RecordStore::CreateTable(data + "qyb.edb", region::TableFields());
+    RecordStore::CreateTable(data + "qyb.edb", regions::TableFields());
     RecordStore::CreateTable(data + "yhb.edb", users::TableFields());
     writeFile(data + "khda.ini", "[jbxx]\r\ngsmc=Tallyfern\r\n");
     QRandomGenerator random(7);
@@ -268,8 +268,8 @@ void checkRestoredTable(const QString &program, int customers)
     store.OpenTable(table);
     store.SelectTable(table);
     store.GoTo(customers);
-    if (store.RecordCount() != customers || store.ReadBytes(customer::kPhoto).size() != 0 ||
-        (store.GoTo(customers - 1), store.ReadBytes(customer::kPhoto).size() != kPhotoBytes))
+    if (store.RecordCount() != customers || store.ReadBytes(records::kPhoto).size() != 0 ||
+        (store.GoTo(customers - 1), store.ReadBytes(records::kPhoto).size() != kPhotoBytes))
         die("the restored customer table differs");
     store.CloseAllTables();
 }

@@ -103,12 +103,12 @@ ProgramFolder &QueryFolder()
 
 int QueryThroughStore()
 {
-    customer::CopyMatchingCustomers(1, kInitials);
+    records::CopyMatchingCustomers(1, kInitials);
     auto &store = RecordStore::instance();
-    store.OpenTable(customer::QueryResultPath());
-    store.SelectTable(customer::QueryResultPath());
+    store.OpenTable(records::QueryResultPath());
+    store.SelectTable(records::QueryResultPath());
     const int found = store.RecordCount();
-    store.CloseTable(customer::QueryResultPath());
+    store.CloseTable(records::QueryResultPath());
     return found;
 }
 

@@ -47,8 +47,8 @@ void fillWalkTable()
 
     f.store = f.dir.filePath("store.edb");
     f.raw = f.dir.filePath("raw.edb");
-    RecordStore::CreateTable(f.store, customer::TableFields());
-    RecordStore::CreateTable(f.raw, customer::TableFields());
+    RecordStore::CreateTable(f.store, records::TableFields());
+    RecordStore::CreateTable(f.raw, records::TableFields());
 }
 
 // ---- (a) walking -------------------------------------------------------------------------------------------------

@@ -102,18 +102,18 @@ public:
     {
         const QString run = m_dir.path() + "/";
         platform::SetRunDirectory(run);
-        shared::OperatorName = QStringLiteral("王小二");
+        platform::OperatorName = QStringLiteral("王小二");
         EnsureDataFolder(platform::DataFolder());
         for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
             platform::IniFile::Write(platform::DataFolder() + "khda.ini", "jbxx", key, QStringLiteral("有"));
         auto &store = platform::RecordStore::instance();
-        store.OpenTable(region::TablePath());
-        store.SelectTable(region::TablePath());
+        store.OpenTable(regions::TablePath());
+        store.SelectTable(regions::TablePath());
         for (int i = 0; i < kRegions; ++i)
             store.AddRecord({RegionName(i), QString(), QStringLiteral("一级子项"), QString()});
-        store.CloseTable(region::TablePath());
-        WriteCustomers(customer::TablePath());
-        Check(sqlite3_open_v2(QFile::encodeName(customer::TablePath()).constData(), &m_raw, SQLITE_OPEN_READONLY,
+        store.CloseTable(regions::TablePath());
+        WriteCustomers(records::TablePath());
+        Check(sqlite3_open_v2(QFile::encodeName(records::TablePath()).constData(), &m_raw, SQLITE_OPEN_READONLY,
                               nullptr),
               m_raw);
 

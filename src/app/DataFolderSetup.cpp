@@ -58,8 +58,8 @@ QString EnsureDataFolder(const QString &dataFolder)
     const struct {
         const char *file;
         std::vector<platform::FieldDef> fields;
-    } tables[] = {{"khb.edb", customer::TableFields()},
-                  {"qyb.edb", region::TableFields()},
+    } tables[] = {{"khb.edb", records::TableFields()},
+                  {"qyb.edb", regions::TableFields()},
                   {"yhb.edb", users::TableFields()}};
     QStringList problems;
     for (const auto &table : tables) {

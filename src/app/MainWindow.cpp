@@ -63,8 +63,8 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow()
 {
     auto &store = RecordStore::instance();
-    store.CloseTable(region::TablePath());
-    store.CloseTable(customer::TablePath());
+    store.CloseTable(regions::TablePath());
+    store.CloseTable(records::TablePath());
     store.CloseTable(users::TablePath());
     if (g_current == this)
         g_current = nullptr;
@@ -99,7 +99,7 @@ void MainWindow::createPages()
     connect(选择夹1, &TabControl::rightButtonPressed, this, [this] { popUp(m_printMenu); });
     connect(m_listPage->list(), &CustomerList::rightButtonPressed, this, [this] { popUp(m_printMenu); });
     connect(m_queryPage, &QueryPage::backRequested, this, [this] { 选择夹1->setCurrentIndex(0); });
-    connect(m_queryPage, &QueryPage::queryRequested, this, [this] { OpenQueryWindow(resultGrid()); });
+    connect(m_queryPage, &QueryPage::queryRequested, this, &MainWindow::openQueryWindow);
     connect(resultGrid(), &ResultGrid::rowChosen, this, &MainWindow::openAddRecordWindowOnRow);
     connect(m_queryPage, &QueryPage::printRequested, m_queryPage->printSettings(), &PrintFieldPanel::openPanel);
     connect(树型框1, &RegionTree::openRequested, this, &MainWindow::openCustomerFromTree);
@@ -114,39 +114,39 @@ void MainWindow::created()
 {
     m_panel->levelFilter()->selectAll();
     m_panel->clock()->start(50);
-    setOperatorName(shared::OperatorName);
+    setOperatorName(platform::OperatorName);
     选择夹1->setCurrentIndex(0);
     auto &store = RecordStore::instance();
-    store.OpenTable(region::TablePath());
-    store.OpenTable(customer::TablePath());
+    store.OpenTable(regions::TablePath());
+    store.OpenTable(records::TablePath());
     store.OpenTable(users::TablePath());
     m_panel->setInputsEnabled(false);
     fillRegionBoxAndRoots();
-    setWindowTitle(shared::ProgramTitle);
+    setWindowTitle(platform::ProgramTitle);
     setOperationText(QStringLiteral("启动完毕可以进行操作了"));
     loadCompanySnapshot();
 }
 
 void MainWindow::fillRegionBoxAndRoots()
 {
-    m_panel->regionBox()->addItems(region::RegionNames());
+    m_panel->regionBox()->addItems(regions::RegionNames());
     m_panel->regionBox()->setCurrentIndex(-1); // the list is offered; no region is chosen for the operator
-    for (const QString &name : region::RegionNames(1))
+    for (const QString &name : regions::RegionNames(1))
         树型框1->addRoot(name);
 }
 
 void MainWindow::loadCompanySnapshot()
 {
-    shared::CompanyName = CompanyInfo::Read(CompanyKey::Name);
-    shared::CompanyAddress = CompanyInfo::Read(CompanyKey::Address);
-    shared::CompanyPhone1 = CompanyInfo::Read(CompanyKey::Phone1);
-    shared::ContactPerson = CompanyInfo::Read(CompanyKey::ContactPerson);
+    platform::CompanyName = CompanyInfo::Read(CompanyKey::Name);
+    platform::CompanyAddress = CompanyInfo::Read(CompanyKey::Address);
+    platform::CompanyPhone1 = CompanyInfo::Read(CompanyKey::Phone1);
+    platform::ContactPerson = CompanyInfo::Read(CompanyKey::ContactPerson);
 }
 
 void MainWindow::askForMissingCompanyInfo()
 {
-    const bool incomplete = shared::CompanyName.isEmpty() || shared::CompanyAddress.isEmpty() ||
-                            shared::CompanyPhone1.isEmpty() || shared::ContactPerson.isEmpty();
+    const bool incomplete = platform::CompanyName.isEmpty() || platform::CompanyAddress.isEmpty() ||
+                            platform::CompanyPhone1.isEmpty() || platform::ContactPerson.isEmpty();
     if (!incomplete)
         return;
     if (ShowMessage(QStringLiteral("基本信息不完整，请录入完整的信息，否则可能影响打印。你是否录入？"),
@@ -196,7 +196,21 @@ void MainWindow::openAddRecordWindow()
 {
     auto *window = new AddRecordWindow(resultGrid(), 树型框1);
     connect(window, &AddRecordWindow::customersChanged, resultGrid(), &ResultGrid::refresh);
+    connectRecordSheet(window);
     window->show();
+}
+
+void MainWindow::connectRecordSheet(AddRecordWindow *window)
+{
+    connect(window, &AddRecordWindow::printRequested, window,
+            [window] { printing::PrintRecordSheet(window->panel()->ReadPanel()); });
+}
+
+void MainWindow::openQueryWindow()
+{
+    // The query window is opened once and shown again afterwards: its button is connected once.
+    connect(OpenQueryWindow(resultGrid()), &QueryWindow::printRequested, this, &MainWindow::printQueryList,
+            Qt::UniqueConnection);
 }
 
 void MainWindow::openAddRecordWindowOnRow()
@@ -205,6 +219,7 @@ void MainWindow::openAddRecordWindowOnRow()
         return;
     AddRecordWindow window(resultGrid(), 树型框1);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
+    connectRecordSheet(&window);
     window.exec();
     resultGrid()->refresh();
 }
@@ -220,6 +235,8 @@ void MainWindow::popUp(QMenu *menu)
 }
 
 void MainWindow::printRecordSheet() { printing::PrintRecordSheet(m_panel->ReadPanel()); }
+
+void MainWindow::printQueryList() { printing::PrintQueryList(); }
 
 MainWindow *OpenMainWindow()
 {

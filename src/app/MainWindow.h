@@ -10,6 +10,7 @@ class QEventLoopLocker;
 class QMenu;
 class QSystemTrayIcon;
 class QToolBar;
+class AddRecordWindow;
 class CustomerList;
 class RecordPanel;
 class RegionEntryWindow;
@@ -67,9 +68,12 @@ private:
     void addCustomer();
     void openAddRecordWindow();
     void openAddRecordWindowOnRow();
+    void connectRecordSheet(AddRecordWindow *window);
+    void openQueryWindow();
     void openCompanyInfo();
     void popUp(QMenu *menu);
     void printRecordSheet();
+    void printQueryList();
 
     QWidget *m_central;
     QToolBar *工具条1;

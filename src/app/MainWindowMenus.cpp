@@ -47,7 +47,7 @@ QAction *item(QMenu *menu, const char *caption, QObject *context = nullptr, std:
 
 QString TrayHint()
 {
-    return platform::PlainToolTip(QStringLiteral("TallyfernV1.02Beat版  当前操作员：") + shared::OperatorName);
+    return platform::PlainToolTip(QStringLiteral("TallyfernV1.02Beat版  当前操作员：") + platform::OperatorName);
 }
 
 // The restore window destroys this main window while it is open, so it runs once the menu's handler has
@@ -73,7 +73,7 @@ void MainWindow::createMenus()
     item(m_systemMenu, "&H.隐藏", this, [this] { hideToTray(); });
     item(m_systemMenu, "&D.登录", this, [this] {
         connect(OpenOperatorSwitchWindow(), &OperatorSwitchWindow::operatorSwitched, this, [this](const QString &name) {
-            shared::OperatorName = name;
+            platform::OperatorName = name;
             setOperatorName(name);
             if (m_tray)
                 m_tray->setToolTip(TrayHint());
@@ -122,7 +122,7 @@ void MainWindow::createMenus()
 void MainWindow::createPopupMenus()
 {
     m_mainReport = std::make_unique<printing::MainReport>();
-    const auto print = [this] { m_mainReport->print(shared::CompanyName); };
+    const auto print = [this] { m_mainReport->print(platform::CompanyName); };
     m_printMenu = new QMenu(QStringLiteral("&P.打印"), this);
     QMenu *plain = m_printMenu->addMenu(QStringLiteral("普通打印"));
     item(plain, "普打印预览", this, [this] { m_mainReport->previewCustomerList(printing::MainWindowSnapshot()); });

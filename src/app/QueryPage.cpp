@@ -30,5 +30,5 @@ QueryPage::QueryPage(TabControl *tabs, int pageIndex) : QObject(tabs)
 
 void QueryPage::shown()
 {
-    表格2->setProviderFile(customer::TablePath());
+    表格2->setProviderFile(records::TablePath());
 }

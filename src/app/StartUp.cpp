@@ -47,10 +47,10 @@ int RunProgram(int argc, char **argv)
     platform::GuardedApplication app(argc, argv);
     // The name, not the display name: Qt would append a display name to every window's caption, the splash
     // window's empty one included. Message boxes without a title of their own show the name.
-    QApplication::setApplicationName(shared::kProgramTitleText);
+    QApplication::setApplicationName(platform::kProgramTitleText);
     platform::InstallFontSubstitutions();
 
-    shared::ProgramTitle = shared::kProgramTitleText;
+    platform::ProgramTitle = platform::kProgramTitleText;
     platform::SingleInstance guard(QStringLiteral("Hostrevin"));
     if (!PassSingleInstanceCheck(guard))
         return 0;

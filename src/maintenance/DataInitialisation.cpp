@@ -16,7 +16,7 @@ void InitialiseData(RegionTree *tree)
                     MbOkCancel | MbWarning) != AnswerOk)
         return;
     auto &store = RecordStore::instance();
-    for (const QString &table : {customer::TablePath(), region::TablePath(), users::TablePath()}) {
+    for (const QString &table : {records::TablePath(), regions::TablePath(), users::TablePath()}) {
         store.OpenTable(table);
         store.SelectTable(table);
         store.ClearTable();

@@ -94,7 +94,7 @@ QString DataRestore::checkTables() const
         const char *name;
         std::vector<platform::FieldDef> fields;
     } tables[] = {
-        {"khb.edb", customer::TableFields()}, {"qyb.edb", region::TableFields()}, {"yhb.edb", users::TableFields()}};
+        {"khb.edb", records::TableFields()}, {"qyb.edb", regions::TableFields()}, {"yhb.edb", users::TableFields()}};
     for (const auto &table : tables)
         if (!isTableOfKind(unpackedFile(table.name), table.fields))
             return QStringLiteral("备份文件中的") + QString::fromUtf8(table.name) +

@@ -1,6 +1,6 @@
 #include "platform/SharedValues.h"
 
-namespace shared {
+namespace platform {
 
 QString ProgramTitle;
 QString OperatorName;
@@ -9,4 +9,4 @@ QString CompanyAddress;
 QString CompanyPhone1;
 QString ContactPerson;
 
-} // namespace shared
+} // namespace platform

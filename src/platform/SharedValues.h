@@ -2,7 +2,7 @@
 // Values shared by the whole program for one run. Each is written only by the window named beside it.
 #include <QString>
 
-namespace shared {
+namespace platform {
 
 inline const QString kProgramTitleText = QStringLiteral("Tallyfern管理V2.10版");
 
@@ -15,4 +15,4 @@ extern QString CompanyAddress;
 extern QString CompanyPhone1;
 extern QString ContactPerson;
 
-} // namespace shared
+} // namespace platform

@@ -7,7 +7,7 @@ namespace printing {
 
 CompanySnapshot MainWindowSnapshot()
 {
-    return {shared::CompanyName, shared::CompanyAddress, shared::CompanyPhone1, shared::ContactPerson};
+    return {platform::CompanyName, platform::CompanyAddress, platform::CompanyPhone1, platform::ContactPerson};
 }
 
 QString DataFile(const QString &name)

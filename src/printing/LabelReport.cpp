@@ -2,12 +2,14 @@
 
 #include "platform/CompanyInfo.h"
 #include "platform/ReportPrinter.h"
-#include "printing/TableReading.h"
+#include "records/CustomerRecords.h"
 
 namespace printing {
 
 namespace companyFile = platform::CompanyInfo;
 using platform::CompanyKey;
+using records::CustomerRecords;
+
 namespace {
 
 constexpr int kLabelRows = 8; // seven lines and the gap
@@ -26,7 +28,7 @@ const LabelLine kLines[7] = {
     {"拼音简码：", 13, "备注：", 14},
 };
 
-void writeLabel(platform::ReportSource &source, TableReading &table, int k)
+void writeLabel(platform::ReportSource &source, const CustomerRecords::FieldText &text, int k)
 {
     const int first = kLabelRows * k - 5;
     source.SetCellText(first, 1, QStringLiteral("【%1】").arg(k));
@@ -34,9 +36,9 @@ void writeLabel(platform::ReportSource &source, TableReading &table, int k)
         const int row = first + line;
         const LabelLine &l = kLines[line];
         source.SetCellText(row, 2, QString::fromUtf8(l.leftCaption));
-        source.SetCellText(row, 3, table.text(l.leftField));
+        source.SetCellText(row, 3, text(l.leftField));
         source.SetCellText(row, 5, QString::fromUtf8(l.rightCaption));
-        source.SetCellText(row, 6, table.text(l.rightField));
+        source.SetCellText(row, 6, text(l.rightField));
         if (line % 2 == 0)
             source.SetBackColour(row, 1, 1, kColumns, kLabelShade);
     }
@@ -44,20 +46,17 @@ void writeLabel(platform::ReportSource &source, TableReading &table, int k)
 
 } // namespace
 
-void FillLabels(platform::ReportSource &source, const QString &customerTablePath)
+void FillLabels(platform::ReportSource &source)
 {
     const QString name = companyFile::Read(CompanyKey::Name);
     source.SetCellText(1, 1, (name.isEmpty() ? QStringLiteral("？？？？...") : name) + QStringLiteral("客户资料"));
     source.SetCellText(2, 1, QStringLiteral("公司名称:") + name);
     source.SetCellText(2, 5, QStringLiteral("公司地址:") + companyFile::Read(CompanyKey::Address));
     source.SetFixedRows(2);
-    TableReading table(customerTablePath);
-    const int count = table.recordCount();
-    for (int k = 1; k <= count; ++k) {
-        table.goTo(k);
-        writeLabel(source, table, k);
+    CustomerRecords::ForEachCustomer([&source](int k, const CustomerRecords::FieldText &text) {
+        writeLabel(source, text, k);
         source.AppendRows(kLabelRows);
-    }
+    });
 }
 
 } // namespace printing

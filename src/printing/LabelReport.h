@@ -11,8 +11,8 @@ namespace printing {
 
 constexpr int kLabelShade = 12632256; // silver
 
-// Fills the loaded template with the labels of every customer of the table, in record order: label k in rows
-// 8k − 5 to 8k + 1, the row after it left empty. A field that is not text raises the record store's error.
-void FillLabels(platform::ReportSource &source, const QString &customerTablePath);
+// Fills the loaded template with the labels of every customer, in record order: label k in rows 8k − 5 to
+// 8k + 1, the row after it left empty. A field that is not text raises the record store's error.
+void FillLabels(platform::ReportSource &source);
 
 } // namespace printing

@@ -41,30 +41,48 @@ ListHeading QueryListHeading(const CompanySnapshot &company)
              QStringLiteral("联系人:") + company.contact, companyFile::Read(CompanyKey::ContactPhone)}};
 }
 
-void FillList(platform::ReportSource &source, const ListHeading &heading, const QString &tablePath)
+ListedTable CustomerTable()
+{
+    return {records::CustomerRecords::FieldNames(), records::CustomerRecords::ForEachCustomer};
+}
+
+ListedTable TableFile(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return {{}, [](const auto &) {}};
+    QStringList names;
+    {
+        TableReading table(path);
+        for (int f = 1; f <= table.fieldCount(); ++f)
+            names << table.fieldName(f);
+    }
+    return {names, [path](const auto &visit) {
+                TableReading table(path);
+                const ListedTable::FieldText text = [&table](int field) { return table.text(field); };
+                const int count = table.recordCount();
+                for (int i = 1; i <= count; ++i) {
+                    table.goTo(i);
+                    visit(i, text);
+                }
+            }};
+}
+
+void FillList(platform::ReportSource &source, const ListHeading &heading, const ListedTable &table)
 {
     source.SetCellText(1, 1, heading.title);
     for (int i = 0; i < 4; ++i)
         source.SetCellText(2, kRow2Columns[i], heading.row2[i]);
-    if (!QFileInfo::exists(tablePath)) {
-        source.SetFixedRows(kHeadingRows);
-        source.AppendRows(1);
-        return;
-    }
-    TableReading table(tablePath);
-    for (int f = 1; f <= kColumns; ++f)
-        source.SetCellText(kHeadingRows, f, table.fieldName(f));
+    for (int f = 1; f <= kColumns && f <= table.fieldNames.size(); ++f)
+        source.SetCellText(kHeadingRows, f, table.fieldNames[f - 1]);
     source.SetFixedRows(kHeadingRows);
     source.AppendRows(1);
-    const int count = table.recordCount();
-    for (int i = 1; i <= count; ++i) {
-        table.goTo(i);
+    table.forEach([&source](int i, const ListedTable::FieldText &text) {
         const int row = i + kHeadingRows;
         for (int f = 1; f <= kColumns; ++f)
-            source.SetCellText(row, f, table.text(f));
+            source.SetCellText(row, f, text(f));
         source.SetBorders(row, 1, 1, kColumns, platform::kAllBorders);
         source.AppendRows(1);
-    }
+    });
 }
 
 } // namespace printing

@@ -5,7 +5,6 @@
 #include "printing/ListReport.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintTemplates.h"
-#include "records/CustomerTable.h"
 
 namespace printing {
 
@@ -14,7 +13,7 @@ void MainReport::previewCustomerList(const CompanySnapshot &company)
     prepare(
         kListTemplate,
         [&company](platform::ReportSource &source) {
-            FillList(source, CustomerListHeading(company), customer::TablePath());
+            FillList(source, CustomerListHeading(company), CustomerTable());
         },
         ListPrintOptions());
     m_grid.ShowPreview();
@@ -23,7 +22,7 @@ void MainReport::previewCustomerList(const CompanySnapshot &company)
 void MainReport::previewLabels()
 {
     prepare(
-        kLabelTemplate, [](platform::ReportSource &source) { FillLabels(source, customer::TablePath()); },
+        kLabelTemplate, [](platform::ReportSource &source) { FillLabels(source); },
         LabelPrintOptions());
     m_grid.ShowPreview();
 }

@@ -38,7 +38,7 @@ void PrintQueryList(const CompanySnapshot &company)
         ShowTemplateFailure();
         return;
     }
-    FillList(source, QueryListHeading(company), DataFile(QStringLiteral("cxb.edb")));
+    FillList(source, QueryListHeading(company), TableFile(DataFile(QStringLiteral("cxb.edb"))));
     source.SetPrintOptions(ListPrintOptions());
     platform::ReportGrid(source).ShowPreview();
 }

@@ -3,6 +3,7 @@
 #include "platform/Controls.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintSelection.h"
+#include "records/CustomerRecords.h"
 #include "records/CustomerTable.h"
 #include "records/ResultGrid.h"
 
@@ -53,7 +54,7 @@ void PrintFieldPanel::createControls()
 
 void PrintFieldPanel::openPanel()
 {
-    const QStringList names = printing::CustomerFieldNames();
+    const QStringList names = records::CustomerRecords::FieldNames();
     show();
     for (int i = 0; i < 15; ++i)
         m_fieldBoxes[size_t(i)]->setText(names.value(i));
@@ -68,7 +69,7 @@ void PrintFieldPanel::selectAll()
 
 void PrintFieldPanel::saveSelection()
 {
-    m_grid->setProviderFile(customer::TablePath());
+    m_grid->setProviderFile(records::TablePath());
     QStringList chosen;
     for (QCheckBox *box : m_fieldBoxes)
         if (box->isChecked())
@@ -87,4 +88,5 @@ void PrintFieldPanel::closePanel()
     hide();
     m_grid->resize(m_grid->width(), kFullGridHeight);
     printing::RemovePrintSelection();
+    m_grid->refresh(); // the file it may show is gone
 }

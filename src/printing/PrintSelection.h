@@ -8,9 +8,6 @@ namespace printing {
 
 QString PrintSelectionPath();
 
-// The field names of the customer table, in field order.
-QStringList CustomerFieldNames();
-
 // Builds the print selection table anew from every customer with the named fields (all fields when none are
 // named); a previous selection is replaced.
 void SavePrintSelection(const QStringList &fieldNames);

@@ -1,10 +1,12 @@
 #pragma once
-// Reading a table file record by record for a printout. The table is opened when it is not open yet (and
-// closed again afterwards); the record store's current table and the table's own record pointer are left
-// where they were, whatever happens while reading.
+// Reading a table file that no table module owns (the query result, the print selection) record by record for
+// a printout. The table is opened when it is not open yet (and closed again afterwards); the record store's
+// current table and the table's own record pointer are left where they were, whatever happens while reading.
 #include "platform/RecordStore.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace printing {
 
@@ -22,18 +24,12 @@ public:
     void goTo(int record) { m_store.GoTo(record); }
     QString text(int field) { return m_store.ReadText(field); } // raises PlatformError on a byte field
     QByteArray bytes(int field) { return m_store.ReadBytes(field); }
-    // Creates the target table anew with every record, holding the named fields (all when none are named).
-    void copyRecords(const QString &target, const QStringList &fieldNames)
-    {
-        m_store.CopyRecords(target, {}, fieldNames);
-    }
 
 private:
     platform::RecordStore &m_store;
     QString m_path;
-    QString m_previousTable;
     bool m_wasOpen;
-    int m_pointer = 0;
+    std::optional<platform::KeptPosition> m_kept;
 };
 
 } // namespace printing

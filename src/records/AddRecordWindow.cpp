@@ -26,7 +26,7 @@ QString ShownTable(const ResultGrid &grid)
     const auto same = [](const QString &a, const QString &b) {
         return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
     };
-    for (const QString &table : {customer::TablePath(), customer::QueryResultPath()})
+    for (const QString &table : {records::TablePath(), records::QueryResultPath()})
         if (same(grid.providerFile(), table) && QFileInfo::exists(table))
             return table;
     return {};
@@ -73,9 +73,9 @@ void AddRecordWindow::showGridRow(const ResultGrid &grid)
             return;
     }
     const platform::RecordValues values = records::ReadTableRecord(table, grid.currentRow(), true);
-    const bool customerRow = table == customer::TablePath();
+    const bool customerRow = table == records::TablePath();
     m_panel->showValues(values, customerRow ? records::LoadedCustomer{grid.currentRow(),
-                                                                       values.value(customer::kName - 1).toString()}
+                                                                       values.value(records::kName - 1).toString()}
                                             : records::LoadedCustomer{});
 }
 
@@ -86,6 +86,6 @@ bool AddRecordWindow::OpensOnRow(const ResultGrid &grid)
         return false;
     auto &store = RecordStore::instance();
     store.OpenTable(table);
-    store.SelectTable(customer::TablePath());
+    store.SelectTable(records::TablePath());
     return grid.currentRow() >= 1 && grid.currentRow() <= store.RecordCount();
 }

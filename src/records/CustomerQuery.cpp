@@ -11,7 +11,7 @@
 using platform::PinyinService;
 using platform::RecordStore;
 
-namespace customer {
+namespace records {
 
 QString QueryResultPath()
 {
@@ -37,4 +37,4 @@ void RemoveQueryResult()
     QFile::remove(platform::RecordStore::CompanionPath(QueryResultPath()));
 }
 
-} // namespace customer
+} // namespace records

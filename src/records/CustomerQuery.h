@@ -3,7 +3,7 @@
 // query result table "cxb.edb" (with "cxb.edt"), which exists only while the query window is open.
 #include <QString>
 
-namespace customer {
+namespace records {
 
 QString QueryResultPath(); // DataFolder + "cxb.edb"
 
@@ -15,4 +15,4 @@ void CopyMatchingCustomers(int field, const QString &typed);
 // Closes the query result and deletes its two files; nothing happens when they are not there.
 void RemoveQueryResult();
 
-} // namespace customer
+} // namespace records

@@ -12,19 +12,19 @@ namespace {
 RecordStore &store() { return RecordStore::instance(); }
 
 // Opening an open table again is harmless; a window may have closed it.
-void openTable() { store().OpenTable(customer::TablePath()); }
+void openTable() { store().OpenTable(records::TablePath()); }
 
 void selectTable()
 {
     openTable();
-    store().SelectTable(customer::TablePath());
+    store().SelectTable(records::TablePath());
 }
 
 // The first record, from the first, for which the condition holds; 0 when none does. The pointer stays.
 int firstWhere(const std::function<bool()> &condition)
 {
     openTable();
-    const KeptPosition kept(customer::TablePath());
+    const KeptPosition kept(records::TablePath());
     store().GoFirst();
     return store().Find(condition) ? store().RecordNumber() : 0;
 }
@@ -32,9 +32,9 @@ int firstWhere(const std::function<bool()> &condition)
 RecordValues readCurrent()
 {
     RecordValues values;
-    for (int field = 1; field < customer::kFieldCount; ++field)
+    for (int field = 1; field < records::kFieldCount; ++field)
         values << store().ReadText(field);
-    values << store().ReadBytes(customer::kPhoto);
+    values << store().ReadBytes(records::kPhoto);
     return values;
 }
 
@@ -42,11 +42,11 @@ RecordValues readCurrent()
 bool carries(int number, const QString &name)
 {
     openTable();
-    const KeptPosition kept(customer::TablePath());
+    const KeptPosition kept(records::TablePath());
     if (number < 1 || number > store().RecordCount())
         return false;
     store().GoTo(number);
-    return store().ReadText(customer::kName) == name;
+    return store().ReadText(records::kName) == name;
 }
 
 // Makes the loaded record current when it still carries the loaded name.
@@ -66,14 +66,14 @@ WriteOutcome goToLoaded(const LoadedCustomer &loaded)
 int CustomerRecords::Count()
 {
     openTable();
-    const KeptPosition kept(customer::TablePath());
+    const KeptPosition kept(records::TablePath());
     return store().RecordCount();
 }
 
 int CustomerRecords::CurrentNumber()
 {
     openTable();
-    const KeptPosition kept(customer::TablePath());
+    const KeptPosition kept(records::TablePath());
     return store().RecordNumber();
 }
 
@@ -82,7 +82,7 @@ RecordValues CustomerRecords::Load(int number)
     RecordValues values;
     {
         openTable();
-        const KeptPosition kept(customer::TablePath());
+        const KeptPosition kept(records::TablePath());
         store().GoTo(number);
         values = readCurrent();
     }
@@ -93,37 +93,37 @@ RecordValues CustomerRecords::Load(int number)
 
 int CustomerRecords::FindByName(const QString &name)
 {
-    return firstWhere([&] { return store().ReadText(customer::kName) == name; });
+    return firstWhere([&] { return store().ReadText(records::kName) == name; });
 }
 
 int CustomerRecords::FindByShortCode(const QString &typedCode)
 {
     const QString code = QString(typedCode).remove(QLatin1Char(' '));
-    return firstWhere([&] { return store().ReadText(customer::kShortCode) == code; });
+    return firstWhere([&] { return store().ReadText(records::kShortCode) == code; });
 }
 
 void CustomerRecords::ForEachNameInRegion(const QString &regionText,
                                           const std::function<void(const QString &)> &found)
 {
     openTable();
-    const KeptPosition kept(customer::TablePath());
+    const KeptPosition kept(records::TablePath());
     for (int n = 1; n <= store().RecordCount(); ++n) {
         store().GoTo(n);
-        if (store().ReadText(customer::kRegion).remove(QLatin1Char(' ')) == regionText)
-            found(store().ReadText(customer::kName));
+        if (store().ReadText(records::kRegion).remove(QLatin1Char(' ')) == regionText)
+            found(store().ReadText(records::kName));
     }
 }
 
 QStringList CustomerRecords::AllNames()
 {
     openTable();
-    const KeptPosition kept(customer::TablePath());
+    const KeptPosition kept(records::TablePath());
     QStringList names;
     const int count = store().RecordCount();
     names.reserve(count);
     for (int n = 1; n <= count; ++n) {
         store().GoTo(n);
-        names.append(store().ReadText(customer::kName));
+        names.append(store().ReadText(records::kName));
     }
     return names;
 }
@@ -136,7 +136,7 @@ QString CustomerRecords::TooltipText(const QString &name)
     static const char *const captions[] = {"客户名：",   "客户地址：", "联系人：",   "联系电话：", "联系手机：",
                                            "公司电话1：", "公司电话2：", "公司传真：", "网页：",     "电子邮件：：",
                                            "区域：",     "邮政编码：", "拼音简码：", "备注："};
-    const KeptPosition kept(customer::TablePath());
+    const KeptPosition kept(records::TablePath());
     store().GoTo(number);
     QStringList lines;
     for (int field = 1; field <= 14; ++field)
@@ -144,11 +144,40 @@ QString CustomerRecords::TooltipText(const QString &name)
     return lines.join("\r\n");
 }
 
+QStringList CustomerRecords::FieldNames()
+{
+    openTable();
+    const KeptPosition kept(records::TablePath());
+    QStringList names;
+    for (int n = 1; n <= store().FieldCount(); ++n)
+        names << store().FieldName(n);
+    return names;
+}
+
+void CustomerRecords::ForEachCustomer(const std::function<void(int, const FieldText &)> &visit)
+{
+    openTable();
+    const KeptPosition kept(records::TablePath());
+    const FieldText text = [](int field) { return store().ReadText(field); };
+    const int count = store().RecordCount();
+    for (int n = 1; n <= count; ++n) {
+        store().GoTo(n);
+        visit(n, text);
+    }
+}
+
+void CustomerRecords::CopyTo(const QString &targetPath, const QStringList &fieldNames)
+{
+    openTable();
+    const KeptPosition kept(records::TablePath());
+    store().CopyRecords(targetPath, {}, fieldNames);
+}
+
 LoadedCustomer CustomerRecords::Add(const RecordValues &values)
 {
     selectTable();
     store().AddRecord(values);
-    return {store().RecordNumber(), values.value(customer::kName - 1).toString()};
+    return {store().RecordNumber(), values.value(records::kName - 1).toString()};
 }
 
 WriteOutcome CustomerRecords::Change(LoadedCustomer &loaded, const RecordValues &values)
@@ -157,7 +186,7 @@ WriteOutcome CustomerRecords::Change(LoadedCustomer &loaded, const RecordValues 
     if (outcome != WriteOutcome::Written)
         return outcome;
     store().ModifyRecord(values);
-    loaded.name = values.value(customer::kName - 1).toString();
+    loaded.name = values.value(records::kName - 1).toString();
     return outcome;
 }
 

@@ -33,6 +33,9 @@ enum class WriteOutcome {
 
 class CustomerRecords {
 public:
+    // Reads a text field (1..14) of the record a walk stands on; raises PlatformError on the photo field.
+    using FieldText = std::function<QString(int field)>;
+
     static int Count();
     // The record the pointer stands on: 1..Count, or Count + 1 behind the last record.
     static int CurrentNumber();
@@ -54,6 +57,13 @@ public:
     // The balloon text of the first customer named `name`: fourteen captioned lines joined by CR LF; the empty
     // text when there is no such customer.
     static QString TooltipText(const QString &name);
+
+    // For the printouts: the field names in field order (the table's own), every customer in record order with a
+    // reader of its text fields, and a copy of every customer holding the named fields (all when none are named)
+    // into a new table file.
+    static QStringList FieldNames();
+    static void ForEachCustomer(const std::function<void(int number, const FieldText &text)> &visit);
+    static void CopyTo(const QString &targetPath, const QStringList &fieldNames);
 
     // Appends a customer; it becomes current and is the returned LoadedCustomer.
     static LoadedCustomer Add(const platform::RecordValues &values);

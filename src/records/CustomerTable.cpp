@@ -3,7 +3,7 @@
 #include "platform/ProgramServices.h"
 #include "platform/SharedValues.h"
 
-namespace customer {
+namespace records {
 
 const QStringList &FieldTitles()
 {
@@ -27,4 +27,4 @@ QString TablePath()
     return platform::DataFolder() + "khb.edb";
 }
 
-} // namespace customer
+} // namespace records

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace customer {
+namespace records {
 
 constexpr int kFieldCount = 15;
 constexpr int kName = 1;
@@ -20,4 +20,4 @@ const QStringList &FieldTitles();
 std::vector<platform::FieldDef> TableFields();
 QString TablePath(); // DataFolder + "khb.edb"
 
-} // namespace customer
+} // namespace records

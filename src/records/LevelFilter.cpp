@@ -45,11 +45,11 @@ void LevelFilter::rebuildRegionList()
     const QString typed = m_regionBox->currentText();
     const QSignalBlocker quiet(m_regionBox);
     m_regionBox->clear();
-    m_regionBox->addItems(region::RegionNames(selectedLevel()));
+    m_regionBox->addItems(regions::RegionNames(selectedLevel()));
     m_regionBox->setEditText(typed); // rebuilding the list leaves the typed region alone
 }
 
 void LevelFilter::onRegionChosen()
 {
-    m_regionBox->addItems(region::RegionNames());
+    m_regionBox->addItems(regions::RegionNames());
 }

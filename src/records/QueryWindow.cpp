@@ -8,6 +8,7 @@
 #include "platform/RecordStore.h"
 #include "platform/WindowSkin.h"
 #include "records/CustomerQuery.h"
+#include "records/CustomerRecords.h"
 #include "records/CustomerTable.h"
 #include "records/ResultGrid.h"
 
@@ -28,13 +29,13 @@ QueryWindow::QueryWindow(ResultGrid *grid) : QDialog(grid->window()), m_grid(gri
     connect(超级按钮2, &QPushButton::clicked, this, &QueryWindow::printRequested);
     connect(按钮1, &QPushButton::clicked, this, &QDialog::close);
     ApplyWindowSkin(this, 画板1, OliveSkin);
-    customer::RemoveQueryResult(); // a result left behind by a run that ended with the window open is no result
+    records::RemoveQueryResult(); // a result left behind by a run that ended with the window open is no result
     fillFieldNames();
 }
 
 QueryWindow::~QueryWindow()
 {
-    customer::RemoveQueryResult();
+    records::RemoveQueryResult();
     try {
         if (m_grid)
             m_grid->refresh();
@@ -61,11 +62,7 @@ void QueryWindow::createControls()
 
 void QueryWindow::fillFieldNames()
 {
-    m_fieldNames.clear();
-    auto &store = RecordStore::instance();
-    store.SelectTable(customer::TablePath());
-    for (int n = 1; n <= store.FieldCount(); ++n)
-        m_fieldNames << store.FieldName(n);
+    m_fieldNames = records::CustomerRecords::FieldNames();
     组合框1->addItems(m_fieldNames);
 }
 
@@ -73,12 +70,12 @@ void QueryWindow::query()
 {
     if (!m_grid)
         return;
-    RecordStore::instance().SelectTable(customer::TablePath());
-    m_grid->setProviderFile(customer::TablePath());
+    RecordStore::instance().SelectTable(records::TablePath());
+    m_grid->setProviderFile(records::TablePath());
     const int field = m_fieldNames.indexOf(组合框1->currentText()) + 1;
     if (field > 0)
-        customer::CopyMatchingCustomers(field, 编辑框1->text());
-    m_grid->setProviderFile(customer::QueryResultPath());
+        records::CopyMatchingCustomers(field, 编辑框1->text());
+    m_grid->setProviderFile(records::QueryResultPath());
 }
 
 QueryWindow *OpenQueryWindow(ResultGrid *grid)

@@ -30,7 +30,7 @@ const char *const kWindowLabelNames[14] = {"透明标签1",  "透明标签2",  "
 
 QString labelCaption(int field)
 {
-    return customer::FieldTitles().at(field - 1) + QStringLiteral("：");
+    return records::FieldTitles().at(field - 1) + QStringLiteral("：");
 }
 
 } // namespace
@@ -139,7 +139,7 @@ QList<QWidget *> RecordPanel::inputs() const
 
 void RecordPanel::setInputText(int field, const QString &text)
 {
-    if (field == customer::kRegion)
+    if (field == records::kRegion)
         m_regionCompletion.forget();
     QWidget *input = inputs().at(field - 1);
     if (auto *edit = qobject_cast<QLineEdit *>(input)) {
@@ -159,9 +159,9 @@ void RecordPanel::showRecord(int number)
     const RecordValues values = records::CustomerRecords::Load(number);
     for (int field = 1; field <= 14; ++field)
         setInputText(field, values.at(field - 1).toString());
-    图片框2->setPhoto(values.at(customer::kPhoto - 1).toByteArray());
+    图片框2->setPhoto(values.at(records::kPhoto - 1).toByteArray());
     const bool isRecord = number >= 1 && number <= records::CustomerRecords::Count();
-    m_loaded = isRecord ? records::LoadedCustomer{number, values.at(customer::kName - 1).toString()}
+    m_loaded = isRecord ? records::LoadedCustomer{number, values.at(records::kName - 1).toString()}
                         : records::LoadedCustomer{};
 }
 
@@ -169,7 +169,7 @@ void RecordPanel::showValues(const RecordValues &values, const records::LoadedCu
 {
     for (int field = 1; field <= 14; ++field)
         setInputText(field, values.value(field - 1).toString());
-    图片框2->setPhoto(values.value(customer::kPhoto - 1).toByteArray());
+    图片框2->setPhoto(values.value(records::kPhoto - 1).toByteArray());
     m_loaded = loaded;
 }
 

@@ -122,7 +122,7 @@ void RegionTree::fillChildren(QTreeWidgetItem *item)
 {
     if (item->childCount() == 0 && levelOf(item) <= 4) {
         const int childLevel = levelOf(item) + 1;
-        region::ForEachSubRegion(item->text(0), [item, childLevel](const QString &name) {
+        regions::ForEachSubRegion(item->text(0), [item, childLevel](const QString &name) {
             item->addChild(regionItem(name, childLevel));
         });
         if (item->childCount() == 0)

@@ -5,7 +5,7 @@
 
 using platform::RecordStore;
 
-namespace region {
+namespace regions {
 
 namespace {
 
@@ -113,4 +113,4 @@ void DeleteCurrentRegion()
 
 void ModifyCurrentRegion(const RegionRecord &region) { RecordStore::instance().ModifyRecord(Values(region)); }
 
-} // namespace region
+} // namespace regions

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace region {
+namespace regions {
 
 struct RegionRecord {
     QString name;
@@ -65,4 +65,4 @@ void DeleteCurrentRegion();
 // Overwrites the current record.
 void ModifyCurrentRegion(const RegionRecord &region);
 
-} // namespace region
+} // namespace regions

@@ -19,7 +19,7 @@
 #include <QPushButton>
 
 using namespace platform;
-using namespace region;
+using namespace regions;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/ProgramServices.h"
 #include "platform/SharedValues.h"
 
-namespace region {
+namespace regions {
 
 const QStringList &LevelNames()
 {
@@ -24,4 +24,4 @@ QString TablePath()
     return platform::DataFolder() + "qyb.edb";
 }
 
-} // namespace region
+} // namespace regions

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace region {
+namespace regions {
 
 constexpr int kName = 1;
 constexpr int kShortCode = 2;
@@ -19,4 +19,4 @@ const QStringList &LevelNames();
 std::vector<platform::FieldDef> TableFields();
 QString TablePath(); // DataFolder + "qyb.edb"
 
-} // namespace region
+} // namespace regions

@@ -82,7 +82,7 @@ void LoginWindow::prepare()
     fillUserNames();
     密码框->setFocus();
     透明标签2->setText(GreetingText(platform::Now()));
-    透明标签5->setText(shared::ProgramTitle);
+    透明标签5->setText(platform::ProgramTitle);
 }
 
 void LoginWindow::fillUserNames()
@@ -129,7 +129,7 @@ void LoginWindow::on按钮2Clicked()
 
 void LoginWindow::handOver(const QString &name)
 {
-    shared::OperatorName = name;
+    platform::OperatorName = name;
     if (m_hooks.openMainWindow)
         m_hooks.openMainWindow();
     platform::RecordStore::instance().CloseTable(users::TablePath());

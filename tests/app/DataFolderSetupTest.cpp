@@ -22,7 +22,7 @@ namespace {
 // A customer table with one customer and its photo, made in a folder of its own.
 bool MakeCustomerTable(const QString &path)
 {
-    RecordStore::CreateTable(path, customer::TableFields());
+    RecordStore::CreateTable(path, records::TableFields());
     platform::RecordValues values;
     for (int field = 1; field <= 14; ++field)
         values << QStringLiteral("值%1").arg(field);
@@ -58,7 +58,7 @@ class DataFolderSetupTest : public QObject {
                    WriteFileBytes(building + "-journal", "journal") && WriteFileBytes(buildingCompanion, {});
         const QTemporaryDir elsewhere;
         const QString made = elsewhere.filePath("khb.edb");
-        RecordStore::CreateTable(made, customer::TableFields());
+        RecordStore::CreateTable(made, records::TableFields());
         bool ok = QFile::copy(made, building) && QFile::copy(RecordStore::CompanionPath(made), buildingCompanion);
         if (step == "after the companion got its name" || step == "before the building names were removed")
             ok = ok && hardLink(buildingCompanion, data("khb.edt"));
@@ -121,7 +121,7 @@ private slots:
         auto &store = RecordStore::instance();
         store.OpenTable(data("khb.edb"));
         store.SelectTable(data("khb.edb"));
-        QCOMPARE(store.FieldCount(), customer::kFieldCount);
+        QCOMPARE(store.FieldCount(), records::kFieldCount);
         QCOMPARE(store.RecordCount(), 0);
     }
 
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(FileContent(data("khb.edb")), table);
         QCOMPARE(FileContent(data("khb.edt")), photos);
         QVERIFY_THROWS_EXCEPTION(platform::PlatformError,
-                                 RecordStore::CreateTable(data("khb.edb"), customer::TableFields()));
+                                 RecordStore::CreateTable(data("khb.edb"), records::TableFields()));
         QCOMPARE(FileContent(data("khb.edb")), table);
     }
 };

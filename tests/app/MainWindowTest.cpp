@@ -62,26 +62,26 @@ const Region kRegions[] = {
 void AddRegions()
 {
     auto &store = RecordStore::instance();
-    store.OpenTable(region::TablePath());
-    store.SelectTable(region::TablePath());
+    store.OpenTable(regions::TablePath());
+    store.SelectTable(regions::TablePath());
     for (const Region &r : kRegions)
         store.AddRecord({QString::fromUtf8(r.name), QString::fromUtf8(r.code), QString::fromUtf8(r.level),
                          QString::fromUtf8(r.parent)});
-    store.CloseTable(region::TablePath());
+    store.CloseTable(regions::TablePath());
 }
 
 // Appends a customer, whether or not the main window holds the customer table open.
 void AddCustomer(const QString &name)
 {
     auto &store = RecordStore::instance();
-    const QString path = customer::TablePath();
+    const QString path = records::TablePath();
     const bool wasOpen = store.IsOpen(path);
     const QString current = store.CurrentTable();
     store.OpenTable(path);
     store.SelectTable(path);
     platform::RecordValues values{name};
     for (int field = 2; field <= 14; ++field)
-        values << (field == customer::kRegion ? QStringLiteral("华东") : QString());
+        values << (field == records::kRegion ? QStringLiteral("华东") : QString());
     values << QByteArray();
     store.AddRecord(values);
     if (!wasOpen)
@@ -99,7 +99,7 @@ void WriteCompany(const QStringList &fourValues)
 
 QStringList Snapshot()
 {
-    return {shared::CompanyName, shared::CompanyAddress, shared::CompanyPhone1, shared::ContactPerson};
+    return {platform::CompanyName, platform::CompanyAddress, platform::CompanyPhone1, platform::ContactPerson};
 }
 
 const QStringList kCompany = {"甲乙商贸有限公司", "北京市海淀区", "010-62345678", "张三"};
@@ -195,8 +195,8 @@ void MainWindowTest::init()
     m_printing = std::make_unique<RecordedPrinting>();
     m_ended = std::make_unique<RecordedProgramEnd>();
     m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 8), QTime(9, 5, 3)));
-    shared::ProgramTitle = shared::kProgramTitleText;
-    shared::OperatorName = kOperator;
+    platform::ProgramTitle = platform::kProgramTitleText;
+    platform::OperatorName = kOperator;
     AddRegions();
 }
 
@@ -211,7 +211,7 @@ void MainWindowTest::cleanup()
     m_messages.reset();
     m_folder.reset();
     for (QString *value :
-         {&shared::CompanyName, &shared::CompanyAddress, &shared::CompanyPhone1, &shared::ContactPerson})
+         {&platform::CompanyName, &platform::CompanyAddress, &platform::CompanyPhone1, &platform::ContactPerson})
         value->clear();
 }
 
@@ -237,11 +237,11 @@ void MainWindowTest::creationFillsTheWindow()
     // "gsdh2" and "lxrdh" are no part of the completeness test: the four keys alone ask nothing.
     WriteCompany(kCompany);
     auto &store = RecordStore::instance();
-    QVERIFY(!store.IsOpen(region::TablePath()));
+    QVERIFY(!store.IsOpen(regions::TablePath()));
     open();
 
-    QVERIFY(store.IsOpen(region::TablePath()));
-    QVERIFY(store.IsOpen(customer::TablePath()));
+    QVERIFY(store.IsOpen(regions::TablePath()));
+    QVERIFY(store.IsOpen(records::TablePath()));
     QVERIFY(store.IsOpen(users::TablePath()));
     QVERIFY(m_messages->shown.isEmpty());
     QCOMPARE(Snapshot(), kCompany);
@@ -430,7 +430,7 @@ void MainWindowTest::marqueeCaptionReadWhenTheListPageShows()
     IniFile::Write(platform::DataFolder() + "khda.ini", "jbxx", "gsmc", "乙公司");
     m_window->tabs()->setCurrentIndex(1);
     QCOMPARE(marqueeLabel()->text(), QStringLiteral("乙公司"));
-    QCOMPARE(shared::CompanyName, kCompany[0]);
+    QCOMPARE(platform::CompanyName, kCompany[0]);
 
     m_window->tabs()->setCurrentIndex(0);
     IniFile::DeleteSection(platform::DataFolder() + "khda.ini", "jbxx");
@@ -589,7 +589,7 @@ void MainWindowTest::toolbarStepsThroughCustomers()
     open();
     m_window->tabs()->setCurrentIndex(1);
     auto &store = RecordStore::instance();
-    store.SelectTable(customer::TablePath());
+    store.SelectTable(records::TablePath());
     store.GoTo(2);
 
     auto *bar = m_window->findChild<QToolBar *>(QStringLiteral("工具条1"));
@@ -610,7 +610,7 @@ void MainWindowTest::hideAndComeBack()
         QVERIFY(m_window->trayIcon() && m_window->trayIcon()->isVisible());
         QCOMPARE(m_window->trayIcon()->toolTip(), QStringLiteral("TallyfernV1.02Beat版  当前操作员：") + kOperator);
         // Hiding again with another operator replaces the hint.
-        shared::OperatorName = QStringLiteral("李四");
+        platform::OperatorName = QStringLiteral("李四");
         m_window->trayEvent(2);
         m_window->hideToTray();
         QCOMPARE(m_window->trayIcon()->toolTip(), QStringLiteral("TallyfernV1.02Beat版  当前操作员：李四"));
@@ -679,8 +679,8 @@ void MainWindowTest::destroyingClosesTheTables()
     QVERIFY(store.IsOpen(users::TablePath()));
     m_window->close();
     QTRY_VERIFY(m_window.isNull());
-    QVERIFY(!store.IsOpen(region::TablePath()));
-    QVERIFY(!store.IsOpen(customer::TablePath()));
+    QVERIFY(!store.IsOpen(regions::TablePath()));
+    QVERIFY(!store.IsOpen(records::TablePath()));
     QVERIFY(!store.IsOpen(users::TablePath()));
     QCOMPARE(MainWindow::current(), nullptr);
 }

@@ -40,7 +40,7 @@ private:
     bool tablesOpen() const
     {
         auto &store = RecordStore::instance();
-        return store.IsOpen(customer::TablePath()) && store.IsOpen(region::TablePath()) &&
+        return store.IsOpen(records::TablePath()) && store.IsOpen(regions::TablePath()) &&
                store.IsOpen(users::TablePath());
     }
 
@@ -53,9 +53,9 @@ void MaintenanceMenuTest::init()
     m_folder = std::make_unique<ProgramFolderFixture>();
     for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
         platform::IniFile::Write(m_folder->dataFile("khda.ini"), "jbxx", key, "有");
-    AddRecords(region::TablePath(), {{"华东", "hd", "一级子项", ""}});
+    AddRecords(regions::TablePath(), {{"华东", "hd", "一级子项", ""}});
     m_messages = std::make_unique<ScriptedMessages>();
-    shared::OperatorName = QStringLiteral("王小二");
+    platform::OperatorName = QStringLiteral("王小二");
     OpenMainWindow();
 }
 
@@ -107,7 +107,7 @@ void MaintenanceMenuTest::initialisationEmptiesTheDataSet()
     QCOMPARE(m_messages->shown.size(), 1);
     QCOMPARE(MainWindow::current()->regionTree()->topLevelItemCount(), 0);
     auto &store = RecordStore::instance();
-    store.SelectTable(region::TablePath());
+    store.SelectTable(regions::TablePath());
     QCOMPARE(store.RecordCount(), 0);
 }
 

@@ -61,8 +61,8 @@ platform::RecordValues Customer(const QString &name, const QString &region, cons
     platform::RecordValues values;
     for (int field = 1; field <= 14; ++field)
         values << QString();
-    values[customer::kName - 1] = name;
-    values[customer::kRegion - 1] = region;
+    values[records::kName - 1] = name;
+    values[records::kRegion - 1] = region;
     values[13] = remark;
     values << QByteArray();
     return values;
@@ -135,10 +135,10 @@ private slots:
     {
         m_program = std::make_unique<ProgramTestFixture>();
         m_photoBox = new PhotoBox;
-        shared::ProgramTitle = shared::kProgramTitleText;
-        shared::OperatorName = QStringLiteral("王小二");
+        platform::ProgramTitle = platform::kProgramTitleText;
+        platform::OperatorName = QStringLiteral("王小二");
         WriteCompany(m_program->folder.dataFile("khda.ini"), QStringLiteral("杭州华信科技有限公司"));
-        AddRecords(region::TablePath(), {{"华北", "hb", "一级子项", ""}});
+        AddRecords(regions::TablePath(), {{"华北", "hb", "一级子项", ""}});
     }
 
     void cleanup()
@@ -212,9 +212,9 @@ private slots:
     {
         QFETCH(QString, place);
         WriteCompany(m_program->folder.dataFile("khda.ini"), kMarkup);
-        shared::OperatorName = kMarkup;
-        AddRecords(region::TablePath(), {{kMarkup, "jy", "一级子项", ""}});
-        AddRecords(customer::TablePath(), {Customer(kMarkup, "华北", QStringLiteral("<i>备注</i>"))});
+        platform::OperatorName = kMarkup;
+        AddRecords(regions::TablePath(), {{kMarkup, "jy", "一级子项", ""}});
+        AddRecords(records::TablePath(), {Customer(kMarkup, "华北", QStringLiteral("<i>备注</i>"))});
 
         if (place == "login company line") {
             QWidget *login = open("login");

@@ -11,7 +11,7 @@
 
 inline QString FieldValue(int k, int field)
 {
-    return field == customer::kName ? QStringLiteral("客户%1").arg(k) : QStringLiteral("%1-%2").arg(k).arg(field);
+    return field == records::kName ? QStringLiteral("客户%1").arg(k) : QStringLiteral("%1-%2").arg(k).arg(field);
 }
 
 inline platform::RecordValues Customer(int k, const QByteArray &photo = {})
@@ -28,7 +28,7 @@ inline void AddCustomers(int count)
     QList<platform::RecordValues> customers;
     for (int k = 1; k <= count; ++k)
         customers << Customer(k);
-    AddRecords(customer::TablePath(), customers);
+    AddRecords(records::TablePath(), customers);
 }
 
 // Writes the company file: name, address, telephone 1, contact, contact's telephone.

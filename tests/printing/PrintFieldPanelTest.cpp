@@ -92,7 +92,7 @@ void PrintFieldPanelTest::init()
     m_messages = std::make_unique<ScriptedMessages>();
     m_printing = std::make_unique<RecordedPrinting>();
     WriteCompanyFile({"甲乙商贸", "北京市海淀区", "010-62345678", "张三", "13900001111"});
-    AddRecords(customer::TablePath(), {Customer(1), Customer(2, "photo of 2"), Customer(3)});
+    AddRecords(records::TablePath(), {Customer(1), Customer(2, "photo of 2"), Customer(3)});
     m_window = OpenMainWindow();
     m_window->show();
     m_window->tabs()->setCurrentIndex(2);
@@ -115,7 +115,7 @@ void PrintFieldPanelTest::openingShowsTheFieldsAndShortensTheGrid()
     QStringList captions;
     for (int i = 1; i <= 15; ++i)
         captions << box(i)->text();
-    QCOMPARE(captions, customer::FieldTitles() + QStringList{QStringLiteral("相片")});
+    QCOMPARE(captions, records::FieldTitles() + QStringList{QStringLiteral("相片")});
     QCOMPARE(m_window->resultGrid()->height(), 296);
     QCOMPARE(panel()->geometry().bottom() + 1, 408);
 }
@@ -203,7 +203,7 @@ void PrintFieldPanelTest::printPreviewsWhatTheGridShows()
 {
     click("超级按钮7"); // before any save: the whole customer table
     QString text = PdfText(m_printing->previews.value(0));
-    for (const QString &title : customer::FieldTitles())
+    for (const QString &title : records::FieldTitles())
         QVERIFY2(text.contains(title), qPrintable(title));
     QVERIFY(text.contains(FieldValue(3, 14)));
 

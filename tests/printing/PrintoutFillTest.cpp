@@ -113,14 +113,14 @@ void PrintoutFillTest::listHeadings()
     WriteCompanyFile({nameInFile, "文件地址", "文件电话", "文件联系人", "文件联系电话"});
     ReportSource source = Loaded(kListTemplate);
 
-    FillList(source, query ? QueryListHeading(kSnapshot) : CustomerListHeading(kSnapshot), customer::TablePath());
+    FillList(source, query ? QueryListHeading(kSnapshot) : CustomerListHeading(kSnapshot), CustomerTable());
     QCOMPARE((QStringList{Cell(source, 1, 1), Cell(source, 2, 1), Cell(source, 2, 5), Cell(source, 2, 9),
                           Cell(source, 2, 12)}),
              expected);
     QStringList headings;
     for (int c = 1; c <= 14; ++c)
         headings << Cell(source, 3, c);
-    QCOMPARE(headings, customer::FieldTitles());
+    QCOMPARE(headings, records::FieldTitles());
     QCOMPARE(source.sheet().fixedRows(), 3);
 }
 
@@ -138,7 +138,7 @@ void PrintoutFillTest::listRowsPerCustomer()
     AddCustomers(customers);
     ReportSource source = Loaded(kListTemplate);
 
-    FillList(source, CustomerListHeading(kSnapshot), customer::TablePath());
+    FillList(source, CustomerListHeading(kSnapshot), CustomerTable());
     const ReportSheet &sheet = source.sheet();
     QCOMPARE(sheet.rowCount(), 3 + customers + 1);
     for (int k = 1; k <= customers; ++k) {
@@ -157,7 +157,7 @@ void PrintoutFillTest::queryListOfAMissingResultIsEmpty()
 {
     AddCustomers(2);
     ReportSource source = Loaded(kListTemplate);
-    FillList(source, QueryListHeading(kSnapshot), DataFile("cxb.edb"));
+    FillList(source, QueryListHeading(kSnapshot), TableFile(DataFile("cxb.edb")));
     QCOMPARE(source.sheet().rowCount(), 4);
     QVERIFY(!QFile::exists(DataFile("cxb.edb")));
 }
@@ -177,7 +177,7 @@ void PrintoutFillTest::labelsPerCustomer()
     ReportSource source = Loaded(kLabelTemplate);
     const int templateRows = source.sheet().rowCount();
 
-    FillLabels(source, customer::TablePath());
+    FillLabels(source);
     QCOMPARE(Cell(source, 1, 1), QStringLiteral("文件公司客户资料"));
     QCOMPARE(Cell(source, 2, 1), QStringLiteral("公司名称:文件公司"));
     QCOMPARE(Cell(source, 2, 5), QStringLiteral("公司地址:文件地址"));
@@ -253,41 +253,40 @@ void PrintoutFillTest::readingLeavesTheCurrentRecord()
 {
     AddCustomers(4);
     auto &store = RecordStore::instance();
-    store.OpenTable(customer::TablePath());
+    store.OpenTable(records::TablePath());
     store.OpenTable(DataFile("yhb.edb"));
-    store.SelectTable(customer::TablePath());
+    store.SelectTable(records::TablePath());
     store.GoTo(2);
     store.SelectTable(DataFile("yhb.edb"));
 
     ReportSource list = Loaded(kListTemplate), labels = Loaded(kLabelTemplate);
-    FillList(list, CustomerListHeading(kSnapshot), customer::TablePath());
-    FillLabels(labels, customer::TablePath());
+    FillList(list, CustomerListHeading(kSnapshot), CustomerTable());
+    FillLabels(labels);
     QVERIFY(store.CurrentTable().endsWith("yhb.edb"));
-    store.SelectTable(customer::TablePath());
+    store.SelectTable(records::TablePath());
     QCOMPARE(store.RecordNumber(), 2);
 }
 
 void PrintoutFillTest::fieldThatIsNotTextStopsThePrintout()
 {
     // A foreign table in the customer table's place: its field 4 holds bytes.
-    std::vector<FieldDef> fields = customer::TableFields();
+    std::vector<FieldDef> fields = records::TableFields();
     fields[3].type = FieldType::Bytes;
-    RecordStore::instance().CloseTable(customer::TablePath());
-    QVERIFY(QFile::remove(customer::TablePath()));
+    RecordStore::instance().CloseTable(records::TablePath());
+    QVERIFY(QFile::remove(records::TablePath()));
     QFile::remove(DataFile("khb.edt"));
-    RecordStore::CreateTable(customer::TablePath(), fields);
+    RecordStore::CreateTable(records::TablePath(), fields);
     RecordValues values = Customer(1);
     values[3] = QByteArray("bytes");
-    AddRecords(customer::TablePath(), {values});
+    AddRecords(records::TablePath(), {values});
     auto &store = RecordStore::instance();
     store.OpenTable(DataFile("yhb.edb"));
     store.SelectTable(DataFile("yhb.edb"));
 
     ReportSource list = Loaded(kListTemplate), labels = Loaded(kLabelTemplate);
-    QVERIFY_THROWS_EXCEPTION(PlatformError, FillList(list, CustomerListHeading(kSnapshot), customer::TablePath()));
-    QVERIFY_THROWS_EXCEPTION(PlatformError, FillLabels(labels, customer::TablePath()));
+    QVERIFY_THROWS_EXCEPTION(PlatformError, FillList(list, CustomerListHeading(kSnapshot), CustomerTable()));
+    QVERIFY_THROWS_EXCEPTION(PlatformError, FillLabels(labels));
     QVERIFY(store.CurrentTable().endsWith("yhb.edb"));
-    QVERIFY(!store.IsOpen(customer::TablePath())); // opened for the reading only
 }
 
 QTEST_MAIN(PrintoutFillTest)

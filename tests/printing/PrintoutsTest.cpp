@@ -8,11 +8,15 @@
 #include "platform/Fonts.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintTemplates.h"
+#include "records/AddRecordWindow.h"
+#include "records/QueryWindow.h"
 #include "records/RecordPanel.h"
 #include "support/RecordedPrinting.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -86,6 +90,7 @@ private slots:
     void recordSheetOfTheBoxesOnScreen_data();
     void recordSheetOfTheBoxesOnScreen();
     void queryListOfTheResultTable();
+    void queryAndAddRecordWindowsPrint();
 
 private:
     void trigger(const char *caption) const
@@ -278,7 +283,7 @@ void PrintoutsTest::recordSheetOfTheBoxesOnScreen()
 {
     QFETCH(bool, clearPhoto);
     QFETCH(bool, fromToolbar);
-    AddRecords(customer::TablePath(), {Customer(1, BluePhoto())});
+    AddRecords(records::TablePath(), {Customer(1, BluePhoto())});
     RecordPanel *panel = m_window->recordPanel();
     panel->setInputsEnabled(true);
     panel->openCustomerNamed(FieldValue(1, 1));
@@ -311,7 +316,7 @@ void PrintoutsTest::queryListOfTheResultTable()
 {
     AddCustomers(3);
     auto &store = RecordStore::instance();
-    store.SelectTable(customer::TablePath());
+    store.SelectTable(records::TablePath());
     store.CopyRecords(printing::DataFile("cxb.edb"), [&store] { return store.RecordNumber() != 1; });
     WriteCompanyFile({"", kCompany[1], kCompany[2], kCompany[3], kCompany[4]});
 
@@ -321,6 +326,40 @@ void PrintoutsTest::queryListOfTheResultTable()
     QVERIFY(text.contains(QStringLiteral("13900001111")));
     QVERIFY(text.contains(FieldValue(2, 1)) && text.contains(FieldValue(3, 14)));
     QVERIFY(!text.contains(FieldValue(1, 1)));
+}
+
+// The query window's "打 印" lists the result of its query; the add-record window's "打印" prints the record
+// sheet of its own boxes as they stand.
+void PrintoutsTest::queryAndAddRecordWindowsPrint()
+{
+    AddCustomers(3);
+    m_window->tabs()->setCurrentIndex(2);
+    for (int opened = 1; opened <= 2; ++opened) { // opening it again shows the same window, printing once
+        QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("超级按钮3")), Qt::LeftButton);
+        auto *query = m_window->findChild<QueryWindow *>();
+        QVERIFY(query);
+        query->findChild<QComboBox *>(QStringLiteral("组合框1"))->setCurrentIndex(0);
+        query->findChild<QLineEdit *>(QStringLiteral("编辑框1"))->setText(FieldValue(2, 1));
+        QTest::mouseClick(query->findChild<QPushButton *>(QStringLiteral("超级按钮1")), Qt::LeftButton);
+        QTest::mouseClick(query->findChild<QPushButton *>(QStringLiteral("超级按钮2")), Qt::LeftButton);
+        QCOMPARE(m_printing->previews.size(), opened);
+        const QString text = PdfText(lastPreview());
+        QVERIFY2(text.contains(FieldValue(2, 4)), qPrintable(text));
+        QVERIFY(!text.contains(FieldValue(3, 4)));
+    }
+
+    const QList<QWidget *> before = QApplication::topLevelWidgets();
+    m_window->findChild<QAction *>(QStringLiteral("&K.添加客户"))->trigger();
+    AddRecordWindow *added = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<AddRecordWindow *>(w); window && !before.contains(w))
+            added = window;
+    QVERIFY(added);
+    QTest::mouseClick(added->findChild<QPushButton *>(QStringLiteral("按钮1")), Qt::LeftButton); // 继续
+    TypeText(added->findChild<QLineEdit *>(QStringLiteral("编辑框1")), QStringLiteral("窗口里的名字"));
+    QTest::mouseClick(added->findChild<QPushButton *>(QStringLiteral("按钮8")), Qt::LeftButton);
+    QCOMPARE(m_printing->previews.size(), 3);
+    QVERIFY(PdfText(lastPreview()).contains(QStringLiteral("窗口里的名字")));
 }
 
 QTEST_MAIN(PrintoutsTest)

@@ -16,6 +16,7 @@
 #include "records/ResultGridModel.h"
 #include "records/ResultGridPage.h"
 #include "regions/RegionBox.h"
+#include "support/RecordedPrinting.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -78,7 +79,7 @@ QString State(const QWidget *window)
 QStringList StoredNames()
 {
     QStringList names;
-    for (const RecordValues &r : StoredRecords(customer::TablePath()))
+    for (const RecordValues &r : StoredRecords(records::TablePath()))
         names << r.at(0).toString();
     return names;
 }
@@ -111,15 +112,15 @@ class AddRecordWindowTest : public QObject {
         if (!table.isEmpty())
             m_window->tabs()->setCurrentIndex(2);
         if (table == "cxb" || table == "gone") {
-            customer::CopyMatchingCustomers(1, QStringLiteral("bj"));
-            grid()->setProviderFile(customer::QueryResultPath());
+            records::CopyMatchingCustomers(1, QStringLiteral("bj"));
+            grid()->setProviderFile(records::QueryResultPath());
         }
         if (table == "gone") {
-            customer::RemoveQueryResult();
+            records::RemoveQueryResult();
             grid()->refresh();
         } else if (table == "other") {
             auto &store = RecordStore::instance();
-            store.SelectTable(customer::TablePath());
+            store.SelectTable(records::TablePath());
             store.CopyRecords(m_program->folder.dataFile("dyk.edb"), {}, {"客户名称", "联系人"});
             grid()->setProviderFile(m_program->folder.dataFile("dyk.edb"));
         }
@@ -216,7 +217,7 @@ private slots:
         QCOMPARE(controls, expected);
         for (int i = 1; i <= 14; ++i)
             QCOMPARE(window->findChild<QLabel *>(QStringLiteral("透明标签%1").arg(i))->text(),
-                     customer::FieldTitles().at(i - 1) + QStringLiteral("："));
+                     records::FieldTitles().at(i - 1) + QStringLiteral("："));
     }
 
     void opensOnTheGridsRow_data()
@@ -247,7 +248,7 @@ private slots:
         QFETCH(QString, shown);
         showInGrid(table);
         auto &store = RecordStore::instance();
-        store.SelectTable(customer::TablePath());
+        store.SelectTable(records::TablePath());
         store.GoTo(4);
 
         QStringList facts;
@@ -278,7 +279,7 @@ private slots:
             const QString photo = shown == "重庆银行股份有限公司" ? "1" : "0";
             QCOMPARE(facts, QStringList({shown, way == "row" ? "1" : "0", "read-only 继续", photo}));
         }
-        store.SelectTable(customer::TablePath());
+        store.SelectTable(records::TablePath());
         QCOMPARE(store.RecordNumber(), 4); // showing a row moves no one's customer
     }
 
@@ -304,7 +305,7 @@ private slots:
         type(window, "编辑框15", QStringLiteral("bjxkh"));
         Click(window, "保存");
 
-        const QList<RecordValues> stored = StoredRecords(customer::TablePath());
+        const QList<RecordValues> stored = StoredRecords(records::TablePath());
         QCOMPARE(stored.size(), 7);
         QCOMPARE(stored[5], CustomerRecord({"火星探索公司", "", "", "", "", "", "", "", "", "", "火星"}));
         QCOMPARE(stored[6], CustomerRecord({"北京新客户", "", "", "", "", "", "", "", "", "", "北京", "", "bjxkh"}));
@@ -313,9 +314,9 @@ private slots:
         QCOMPARE(grid()->tableModel()->rowCount(), 7);
         QCOMPARE(State(window), QStringLiteral("editable 保存 修改 继续"));
 
-        QSignalSpy print(window, &AddRecordWindow::printRequested);
+        RecordedPrinting printing;
         Click(window, "打印");
-        QCOMPARE(print.size(), 1);
+        QCOMPARE(printing.previews.size(), 1);
     }
 
     // "退出" and closing close the window alone and store nothing.
@@ -369,7 +370,7 @@ private slots:
         QCOMPARE(m_program->messages.shown[0].text, QStringLiteral("你确认要删除信息吗？"));
         QCOMPARE(StoredNames(),
                  QStringList({"北京华信科技有限公司", "重庆银行股份有限公司", "新北京商贸", "杭州西湖食品厂"}));
-        QCOMPARE(StoredRecords(customer::QueryResultPath()).size(), 2);
+        QCOMPARE(StoredRecords(records::QueryResultPath()).size(), 2);
         QCOMPARE(grid()->tableModel()->rowCount(), 2);
     }
 };

@@ -86,8 +86,8 @@ MainWindow *OpenMainWindowOver(const ProgramFolderFixture &folder, const QList<R
     QList<RecordValues> regions;
     for (const char *name : {"北京", "上海", "重庆", "天津", "浙江"})
         regions << RecordValues{QString::fromUtf8(name), QString(), QStringLiteral("一级子项"), QString()};
-    AddRecordsAtOnce(region::TablePath(), regions);
-    AddRecordsAtOnce(customer::TablePath(), customers);
+    AddRecordsAtOnce(regions::TablePath(), regions);
+    AddRecordsAtOnce(records::TablePath(), customers);
     auto *window = new MainWindow;
     window->show();
     if (!QTest::qWaitForWindowExposed(window)) {

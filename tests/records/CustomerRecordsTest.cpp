@@ -28,9 +28,9 @@ RecordValues Customer(const QString &name, const QString &region, const QString 
     RecordValues values;
     for (int field = 1; field <= 14; ++field)
         values << QStringLiteral("%1-%2").arg(name).arg(field);
-    values[customer::kName - 1] = name;
-    values[customer::kRegion - 1] = region;
-    values[customer::kShortCode - 1] = code;
+    values[records::kName - 1] = name;
+    values[records::kRegion - 1] = region;
+    values[records::kShortCode - 1] = code;
     values << QByteArray("photo of " + name.toUtf8());
     return values;
 }
@@ -38,12 +38,12 @@ RecordValues Customer(const QString &name, const QString &region, const QString 
 QStringList StoredNames()
 {
     RecordStore store;
-    store.OpenTable(customer::TablePath());
-    store.SelectTable(customer::TablePath());
+    store.OpenTable(records::TablePath());
+    store.SelectTable(records::TablePath());
     QStringList names;
     for (int n = 1; n <= store.RecordCount(); ++n) {
         store.GoTo(n);
-        names << store.ReadText(customer::kName);
+        names << store.ReadText(records::kName);
     }
     return names;
 }
@@ -59,22 +59,22 @@ class CustomerRecordsTest : public QObject {
     // 甲 乙 丙 丁 戊, the region table open and current, the customer table's pointer on 丙.
     void prepare()
     {
-        AddRecords(customer::TablePath(), {Customer("甲", "北京", "j"), Customer("乙", " 北 京", "y"),
+        AddRecords(records::TablePath(), {Customer("甲", "北京", "j"), Customer("乙", " 北 京", "y"),
                                            Customer("丙", "天津", "b"), Customer("丁", "北京", "d"),
                                            Customer("戊", "天津", "b")});
-        store.OpenTable(customer::TablePath());
-        store.SelectTable(customer::TablePath());
+        store.OpenTable(records::TablePath());
+        store.SelectTable(records::TablePath());
         store.GoTo(3);
-        store.OpenTable(region::TablePath());
-        store.SelectTable(region::TablePath());
+        store.OpenTable(regions::TablePath());
+        store.SelectTable(regions::TablePath());
     }
     bool positionKept() const
     {
         if (!store.CurrentTable().endsWith("qyb.edb"))
             return false;
-        store.SelectTable(customer::TablePath());
+        store.SelectTable(records::TablePath());
         const bool onThird = store.RecordNumber() == 3;
-        store.SelectTable(region::TablePath());
+        store.SelectTable(regions::TablePath());
         return onThird;
     }
 
@@ -135,21 +135,21 @@ private slots:
     void aDamagedRecordStopsTheWalkAfterWhatWasPassedOn_data()
     {
         QTest::addColumn<int>("field");
-        QTest::newRow("damaged name") << customer::kName;
-        QTest::newRow("damaged region") << customer::kRegion;
+        QTest::newRow("damaged name") << records::kName;
+        QTest::newRow("damaged region") << records::kRegion;
     }
     void aDamagedRecordStopsTheWalkAfterWhatWasPassedOn()
     {
         QFETCH(int, field);
         store.CloseAllTables();
-        QVERIFY(DamageField(customer::TablePath(), 4, field));
+        QVERIFY(DamageField(records::TablePath(), 4, field));
         prepare();
         QStringList names;
         QVERIFY_THROWS_EXCEPTION(PlatformError, CustomerRecords::ForEachNameInRegion(
                                                     "北京", [&](const QString &name) { names << name; }));
         QCOMPARE(names, QStringList({"甲", "乙"}));
         QVERIFY(positionKept());
-        if (field == customer::kName) {
+        if (field == records::kName) {
             QVERIFY_THROWS_EXCEPTION(PlatformError, CustomerRecords::AllNames());
             QVERIFY(positionKept());
         }

@@ -38,8 +38,8 @@ RecordValues Customer(const QString &name, const QByteArray &photo)
     RecordValues values;
     for (int field = 1; field <= 14; ++field)
         values << QString();
-    values[customer::kName - 1] = name;
-    values[customer::kRegion - 1] = QStringLiteral("北京");
+    values[records::kName - 1] = name;
+    values[records::kRegion - 1] = QStringLiteral("北京");
     values << photo;
     return values;
 }
@@ -47,19 +47,19 @@ RecordValues Customer(const QString &name, const QByteArray &photo)
 QByteArray StoredPhoto(int record)
 {
     RecordStore store;
-    store.OpenTable(customer::TablePath());
-    store.SelectTable(customer::TablePath());
+    store.OpenTable(records::TablePath());
+    store.SelectTable(records::TablePath());
     if (record > store.RecordCount())
         return "no such record";
     store.GoTo(record);
-    return store.ReadBytes(customer::kPhoto);
+    return store.ReadBytes(records::kPhoto);
 }
 
 int StoredCount()
 {
     RecordStore store;
-    store.OpenTable(customer::TablePath());
-    store.SelectTable(customer::TablePath());
+    store.OpenTable(records::TablePath());
+    store.SelectTable(records::TablePath());
     return store.RecordCount();
 }
 
@@ -99,8 +99,8 @@ class PhotoTest : public QObject {
     bool openPanel(const QList<RecordValues> &customers)
     {
         auto &store = RecordStore::instance();
-        store.OpenTable(customer::TablePath());
-        store.SelectTable(customer::TablePath());
+        store.OpenTable(records::TablePath());
+        store.SelectTable(records::TablePath());
         for (const RecordValues &r : customers)
             store.AddRecord(r);
         store.GoFirst();
@@ -334,11 +334,11 @@ private slots:
         for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
             QVERIFY(platform::IniFile::Write(ini, "jbxx", key, QStringLiteral("值")));
         auto &store = RecordStore::instance();
-        store.OpenTable(customer::TablePath());
-        store.SelectTable(customer::TablePath());
+        store.OpenTable(records::TablePath());
+        store.SelectTable(records::TablePath());
         store.AddRecord(Customer("甲", WritePicture(m_folder->runDirectory() + "a.png", "PNG", kRed)));
         store.AddRecord(Customer("乙", {}));
-        store.CloseTable(customer::TablePath());
+        store.CloseTable(records::TablePath());
         std::unique_ptr<MainWindow> window(new MainWindow);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();

@@ -131,7 +131,7 @@ private slots:
         };
         QCOMPARE(controls, expected);
         auto *fieldBox = window->findChild<QComboBox *>("组合框1");
-        QCOMPARE(ItemTexts(fieldBox), customer::FieldTitles() + QStringList{"相片"});
+        QCOMPARE(ItemTexts(fieldBox), records::FieldTitles() + QStringList{"相片"});
         QCOMPARE(fieldBox->currentText(), QStringLiteral("客户名称"));
 
         query(window, QStringLiteral("客户名称"), QStringLiteral("bj"));
@@ -254,7 +254,7 @@ private slots:
         QTRY_VERIFY(!resultFilesExist());
         QVERIFY(!RecordStore::instance().IsOpen(resultPath()));
         QCOMPARE(grid()->tableModel()->rowCount(), 0);
-        QCOMPARE(StoredRecords(customer::TablePath()), SampleCustomers());
+        QCOMPARE(StoredRecords(records::TablePath()), SampleCustomers());
     }
 };
 

@@ -43,9 +43,9 @@ RecordValues Customer(const QString &name, const QString &region, const QString 
     RecordValues values;
     for (int field = 1; field <= 14; ++field)
         values << QString();
-    values[customer::kName - 1] = name;
-    values[customer::kRegion - 1] = region;
-    values[customer::kShortCode - 1] = code;
+    values[records::kName - 1] = name;
+    values[records::kRegion - 1] = region;
+    values[records::kShortCode - 1] = code;
     values << QByteArray();
     return values;
 }
@@ -54,13 +54,13 @@ RecordValues Customer(const QString &name, const QString &region, const QString 
 QList<RecordValues> StoredCustomers()
 {
     RecordStore store;
-    store.OpenTable(customer::TablePath());
-    store.SelectTable(customer::TablePath());
+    store.OpenTable(records::TablePath());
+    store.SelectTable(records::TablePath());
     QList<RecordValues> records;
     for (int n = 1; n <= store.RecordCount(); ++n) {
         store.GoTo(n);
         RecordValues values;
-        for (int field = 1; field <= customer::kFieldCount; ++field)
+        for (int field = 1; field <= records::kFieldCount; ++field)
             values << store.ReadField(field);
         records << values;
     }
@@ -71,7 +71,7 @@ QStringList StoredNames()
 {
     QStringList names;
     for (const RecordValues &r : StoredCustomers())
-        names << r.at(customer::kName - 1).toString();
+        names << r.at(records::kName - 1).toString();
     return names;
 }
 
@@ -100,11 +100,11 @@ class RecordPanelTest : public QObject {
         for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
             if (!platform::IniFile::Write(ini, "jbxx", key, QStringLiteral("值")))
                 return false;
-        AddRecords(region::TablePath(), {{"北京", "bj", "一级子项", ""},
+        AddRecords(regions::TablePath(), {{"北京", "bj", "一级子项", ""},
                                          {"天津", "tj", "一级子项", ""},
                                          {"河北", "hb", "一级子项", ""},
                                          {"石家庄", "sjz", "二级子项", "河北"}});
-        AddRecords(customer::TablePath(), customers);
+        AddRecords(records::TablePath(), customers);
         m_window = new MainWindow;
         m_window->show();
         return QTest::qWaitForWindowExposed(m_window);

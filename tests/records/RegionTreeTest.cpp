@@ -71,8 +71,8 @@ RecordValues CustomerValues(const Customer &c)
     RecordValues values;
     for (int field = 1; field <= 14; ++field)
         values << QStringLiteral("%1-%2").arg(QString::fromUtf8(c.name)).arg(field);
-    values[customer::kName - 1] = QString::fromUtf8(c.name);
-    values[customer::kRegion - 1] = QString::fromUtf8(c.region);
+    values[records::kName - 1] = QString::fromUtf8(c.name);
+    values[records::kRegion - 1] = QString::fromUtf8(c.region);
     values[1] = QString::fromUtf8(c.address);
     values << QByteArray();
     return values;
@@ -153,7 +153,7 @@ void RegionTreeTest::init()
 {
     m_folder = std::make_unique<ProgramFolderFixture>();
     m_messages = std::make_unique<ScriptedMessages>();
-    shared::OperatorName = QStringLiteral("王小二");
+    platform::OperatorName = QStringLiteral("王小二");
 }
 
 void RegionTreeTest::cleanup()
@@ -172,8 +172,8 @@ bool RegionTreeTest::open(const QList<RecordValues> &customers)
     for (const Region &r : kRegions)
         regions << RecordValues{QString::fromUtf8(r.name), QString(), QString::fromUtf8(r.level),
                                 QString::fromUtf8(r.parent)};
-    AddRecords(region::TablePath(), regions);
-    AddRecords(customer::TablePath(), customers);
+    AddRecords(regions::TablePath(), regions);
+    AddRecords(records::TablePath(), customers);
     m_messages->answer(platform::AnswerCancel);
     m_window = OpenMainWindow();
     return QTest::qWaitForWindowExposed(m_window) && m_messages->shown.size() == 1;
@@ -271,7 +271,7 @@ void RegionTreeTest::secondChoiceAddsNothing()
     QVERIFY(north);
     QCOMPARE(north->childCount(), 3);
     // A customer stored without the record panel's save reaches no tree item by a second choice.
-    AddRecords(customer::TablePath(), {CustomerValues({"庚公司", "华北", ""})});
+    AddRecords(records::TablePath(), {CustomerValues({"庚公司", "华北", ""})});
     QVERIFY(choosePath({"华东"}));
     QVERIFY(choosePath({"华北"}));
     QCOMPARE(ChildTexts(north), QStringList({"乙公司", "丙公司", "乙公司"}));
@@ -363,7 +363,7 @@ void RegionTreeTest::listRefilledOnEachShowing()
         stored << QString::fromUtf8(c.name);
     QCOMPARE(shown, stored);
 
-    AddRecords(customer::TablePath(), {CustomerValues({"庚公司", "华北", ""})});
+    AddRecords(records::TablePath(), {CustomerValues({"庚公司", "华北", ""})});
     QCOMPARE(list()->model()->rowCount(), stored.size()); // not before the page is shown again
     m_window->tabs()->setCurrentIndex(0);
     m_window->tabs()->setCurrentIndex(1);
@@ -438,11 +438,11 @@ void RegionTreeTest::aDamagedRecordKeepsTheItemsBeforeIt_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QStringList>("kept");
-    QTest::newRow("customer name") << "khb.edb" << 6 << customer::kName << QStringList{"华北"}
+    QTest::newRow("customer name") << "khb.edb" << 6 << records::kName << QStringList{"华北"}
                                    << QStringList{"乙公司", "丙公司"};
-    QTest::newRow("customer region") << "khb.edb" << 3 << customer::kRegion << QStringList{"华北"}
+    QTest::newRow("customer region") << "khb.edb" << 3 << records::kRegion << QStringList{"华北"}
                                      << QStringList{"乙公司"};
-    QTest::newRow("region name") << "qyb.edb" << 7 << region::kName << QStringList{"华东", "江苏", "南京"}
+    QTest::newRow("region name") << "qyb.edb" << 7 << regions::kName << QStringList{"华东", "江苏", "南京"}
                                  << QStringList{"鼓楼"};
 }
 
@@ -469,7 +469,7 @@ void RegionTreeTest::listModelPassesTheModelTester()
     QVERIFY(open());
     QAbstractItemModelTester tester(list()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_window->tabs()->setCurrentIndex(1);
-    AddRecords(customer::TablePath(), {CustomerValues({"庚公司", "华北", ""})});
+    AddRecords(records::TablePath(), {CustomerValues({"庚公司", "华北", ""})});
     m_window->tabs()->setCurrentIndex(0);
     m_window->tabs()->setCurrentIndex(1);
     QCOMPARE(list()->model()->rowCount(), int(std::size(kCustomers)) + 1);
@@ -502,7 +502,7 @@ void RegionTreeTest::levelFilterRebuildsTheRegionBox()
     QCOMPARE(ItemTexts(regionBox()), names);
 
     // A region added meanwhile is offered at the next drop-down, which rebuilds the list for the same button.
-    AddRecords(region::TablePath(), {{"上海", "", "二级子项", "华东"}});
+    AddRecords(regions::TablePath(), {{"上海", "", "二级子项", "华东"}});
     regionBox()->showPopup();
     regionBox()->hidePopup();
     QCOMPARE(ItemTexts(regionBox()), button == 0 || button == 2 ? names + QStringList{"上海"} : names);

@@ -77,12 +77,12 @@ class ResultGridTest : public QObject {
     // A grid of the page's size on screen, showing the customer table with these customers.
     bool showCustomers(const QList<RecordValues> &customers)
     {
-        AddRecordsAtOnce(customer::TablePath(), customers);
-        RecordStore::instance().OpenTable(customer::TablePath());
+        AddRecordsAtOnce(records::TablePath(), customers);
+        RecordStore::instance().OpenTable(records::TablePath());
         m_grid = std::make_unique<ResultGrid>();
         m_grid->resize(593, 408);
         m_grid->show();
-        m_grid->setProviderFile(customer::TablePath());
+        m_grid->setProviderFile(records::TablePath());
         return QTest::qWaitForWindowExposed(m_grid.get());
     }
     QString exportPath() const { return m_program->folder.runDirectory() + "导出.csv"; }
@@ -108,11 +108,11 @@ private slots:
         m_grid->resize(593, 296);
         m_grid->scrollBar()->setValue(m_grid->scrollBar()->maximum());
         m_grid->resize(593, 408);
-        AddRecords(customer::TablePath(), NumberedCustomers(3));
+        AddRecords(records::TablePath(), NumberedCustomers(3));
         m_grid->refresh();
         m_grid->setCurrentRow(63);
         m_grid->setProviderFile(m_program->folder.dataFile("none.edb"));
-        m_grid->setProviderFile(customer::TablePath());
+        m_grid->setProviderFile(records::TablePath());
         QCOMPARE(m_grid->tableModel()->rowCount(), 63);
     }
 
@@ -123,7 +123,7 @@ private slots:
         QStringList headings;
         for (int column = 0; column < model->columnCount(); ++column)
             headings << model->headerData(column, Qt::Horizontal).toString();
-        QStringList fieldNames = customer::FieldTitles();
+        QStringList fieldNames = records::FieldTitles();
         QCOMPARE(headings, fieldNames << QStringLiteral("相片"));
         QCOMPARE(model->rowCount(), 5);
         for (int record = 1; record <= 5; ++record) {
@@ -222,10 +222,10 @@ private slots:
         m_grid->setCurrentRow(30);
         const int first = m_grid->firstShownRow();
         if (change == "show") {
-            m_grid->setProviderFile(customer::TablePath());
+            m_grid->setProviderFile(records::TablePath());
         } else {
             auto &store = RecordStore::instance();
-            store.SelectTable(customer::TablePath());
+            store.SelectTable(records::TablePath());
             if (change == "add")
                 store.AddRecord(CustomerRecord({"新客户"}));
             if (change == "clear")
@@ -243,18 +243,18 @@ private slots:
     void missingFileShowsAnEmptyGrid()
     {
         QVERIFY(showCustomers(SampleCustomers()));
-        customer::CopyMatchingCustomers(1, QStringLiteral("bj"));
-        m_grid->setProviderFile(customer::QueryResultPath());
+        records::CopyMatchingCustomers(1, QStringLiteral("bj"));
+        m_grid->setProviderFile(records::QueryResultPath());
         QCOMPARE(m_grid->tableModel()->rowCount(), 2);
         m_grid->setCurrentRow(2);
 
-        customer::RemoveQueryResult();
+        records::RemoveQueryResult();
         m_grid->refresh();
         QCOMPARE(m_grid->tableModel()->rowCount(), 0);
         QCOMPARE(m_grid->tableModel()->columnCount(), 0);
         QCOMPARE(m_grid->currentRow(), 0);
         QVERIFY(!m_grid->grab().isNull());
-        QCOMPARE(m_grid->providerFile(), customer::QueryResultPath());
+        QCOMPARE(m_grid->providerFile(), records::QueryResultPath());
 
         m_grid->setProviderFile(m_program->folder.dataFile("never.edb"));
         QCOMPARE(m_grid->tableModel()->rowCount(), 0);
@@ -266,10 +266,10 @@ private slots:
     {
         QVERIFY(showCustomers(NumberedCustomers(80)));
         auto &store = RecordStore::instance();
-        store.SelectTable(customer::TablePath());
+        store.SelectTable(records::TablePath());
         store.GoTo(3);
-        store.OpenTable(region::TablePath());
-        store.SelectTable(region::TablePath());
+        store.OpenTable(regions::TablePath());
+        store.SelectTable(regions::TablePath());
 
         m_grid->scrollBar()->setValue(m_grid->scrollBar()->maximum());
         QVERIFY(!m_grid->grab().isNull());
@@ -279,8 +279,8 @@ private slots:
         m_grid->exportCsv();
         QVERIFY(QFile::exists(exportPath()));
 
-        QCOMPARE(store.CurrentTable(), region::TablePath());
-        store.SelectTable(customer::TablePath());
+        QCOMPARE(store.CurrentTable(), regions::TablePath());
+        store.SelectTable(records::TablePath());
         QCOMPARE(store.RecordNumber(), 3);
     }
 
@@ -297,7 +297,7 @@ private slots:
 
         window->tabs()->setCurrentIndex(2);
         ResultGrid *grid = window->resultGrid();
-        QCOMPARE(grid->providerFile(), customer::TablePath());
+        QCOMPARE(grid->providerFile(), records::TablePath());
         QCOMPARE(grid->tableModel()->rowCount(), 50);
         grid->scrollBar()->setValue(grid->scrollBar()->maximum());
         QVERIFY(!grid->grab().isNull());

@@ -34,7 +34,7 @@
 #include <memory>
 
 using platform::RecordStore;
-using region::RegionRecord;
+using regions::RegionRecord;
 
 namespace {
 
@@ -52,19 +52,19 @@ const RegionRecord kRegions[] = {
 void AddRegions(const QList<RegionRecord> &regions)
 {
     auto &store = RecordStore::instance();
-    store.OpenTable(region::TablePath());
-    store.SelectTable(region::TablePath());
+    store.OpenTable(regions::TablePath());
+    store.SelectTable(regions::TablePath());
     for (const RegionRecord &r : regions)
         store.AddRecord({r.name, r.shortCode, r.level, r.parent});
-    store.CloseTable(region::TablePath());
+    store.CloseTable(regions::TablePath());
 }
 
 // The regions as the table file holds them, read through a store of its own.
 QList<RegionRecord> StoredRegions()
 {
     RecordStore store;
-    store.OpenTable(region::TablePath());
-    store.SelectTable(region::TablePath());
+    store.OpenTable(regions::TablePath());
+    store.SelectTable(regions::TablePath());
     QList<RegionRecord> regions;
     for (int n = 1; n <= store.RecordCount(); ++n) {
         store.GoTo(n);
@@ -147,7 +147,7 @@ void RegionEntryWindowTest::init()
 {
     m_folder = std::make_unique<ProgramFolderFixture>();
     m_messages = std::make_unique<ScriptedMessages>();
-    shared::OperatorName = QStringLiteral("王小二");
+    platform::OperatorName = QStringLiteral("王小二");
     // A complete company file: the main window asks nothing.
     const char *keys[] = {"gsmc", "gsdz", "gsdh1", "lxr"};
     for (const char *key : keys)
@@ -212,7 +212,7 @@ bool RegionEntryWindowTest::choose(QComboBox *box, const QString &text)
 
 bool RegionEntryWindowTest::chooseLevel(int level)
 {
-    return choose(levelBox(), region::LevelNames().at(level - 1));
+    return choose(levelBox(), regions::LevelNames().at(level - 1));
 }
 
 // Chooses the tree items along the path, each one below the previous one, so that each is filled.
@@ -258,7 +258,7 @@ void RegionEntryWindowTest::fillsListsAndBoxesInRecordOrder()
     QCOMPARE(ItemTexts(parentBox(3)), ItemTexts(list(2)));
     QCOMPARE(ItemTexts(parentBox(4)), ItemTexts(list(3)));
     QCOMPARE(ItemTexts(parentBox(5)), ItemTexts(list(4)));
-    QCOMPARE(ItemTexts(levelBox()), region::LevelNames());
+    QCOMPARE(ItemTexts(levelBox()), regions::LevelNames());
     for (QComboBox *box : {levelBox(), parentBox(2), parentBox(3), parentBox(4), parentBox(5)}) {
         QVERIFY(box->isEditable());
         QCOMPARE(box->currentText(), QString()); // nothing is chosen for the operator
@@ -266,7 +266,7 @@ void RegionEntryWindowTest::fillsListsAndBoxesInRecordOrder()
     QVERIFY(!button("按钮2")->isEnabled());
     QVERIFY(!button("按钮4")->isEnabled());
     QVERIFY(button("按钮1")->isEnabled());
-    QVERIFY(RecordStore::instance().IsOpen(region::TablePath()));
+    QVERIFY(RecordStore::instance().IsOpen(regions::TablePath()));
 
     TypeText(nameBox(), QStringLiteral("北京"));
     QCOMPARE(codeLabel()->text(), platform::MakeShortCode(QStringLiteral("北京")));
@@ -389,7 +389,7 @@ void RegionEntryWindowTest::loadingARegion()
     QVERIFY(clickItem(level, name));
     QCOMPARE(nameBox()->text(), name);
     QCOMPARE(codeLabel()->text(), platform::MakeShortCode(name));
-    QCOMPARE(levelBox()->currentText(), region::LevelNames().at(level - 1));
+    QCOMPARE(levelBox()->currentText(), regions::LevelNames().at(level - 1));
     for (int k = 2; k <= 5; ++k) {
         QCOMPARE(parentBox(k)->currentText(), k == level ? parent : QString());
         QCOMPARE(parentBox(k)->isEnabled(), k == level);
@@ -439,7 +439,7 @@ void RegionEntryWindowTest::saveLandsWhereItsLevelSays()
     QTest::mouseClick(button("按钮1"), Qt::LeftButton);
 
     QVERIFY(m_messages->shown.isEmpty());
-    const RegionRecord expected{name, platform::MakeShortCode(name), region::LevelNames().at(level - 1), parent};
+    const RegionRecord expected{name, platform::MakeShortCode(name), regions::LevelNames().at(level - 1), parent};
     QVERIFY(Same(StoredRegions().last(), expected));
     QCOMPARE(StoredRegions().size(), int(std::size(kRegions)) + 1);
     for (int k = 1; k <= 5; ++k)
@@ -462,7 +462,7 @@ void RegionEntryWindowTest::saveLandsWhereItsLevelSays()
 
     QCOMPARE(nameBox()->text(), QString());
     QCOMPARE(codeLabel()->text(), QString());
-    QCOMPARE(levelBox()->currentText(), region::LevelNames().at(level - 1)); // the rest of the entry stays
+    QCOMPARE(levelBox()->currentText(), regions::LevelNames().at(level - 1)); // the rest of the entry stays
     QVERIFY(!button("按钮2")->isEnabled());
     QVERIFY(!button("按钮4")->isEnabled());
 }
@@ -523,7 +523,7 @@ void RegionEntryWindowTest::saveRefusals()
     const QStringList regionBoxBefore = ItemTexts(regionBox());
     const int rootsBefore = tree()->topLevelItemCount();
     TypeText(nameBox(), name);
-    const int levelNumber = region::LevelNumber(level);
+    const int levelNumber = regions::LevelNumber(level);
     if (levelNumber > 0)
         QVERIFY(chooseLevel(levelNumber));
     else
@@ -556,7 +556,7 @@ void RegionEntryWindowTest::enterInTheLevelBoxSaves()
     QVERIFY(chooseLevel(1));
     QTest::keyClick(levelBox()->lineEdit(), Qt::Key_Return);
     QCOMPARE(StoredNames(), QStringList({"华东", "华南"}));
-    QCOMPARE(ItemTexts(levelBox()), region::LevelNames()); // Enter adds nothing to the level box itself
+    QCOMPARE(ItemTexts(levelBox()), regions::LevelNames()); // Enter adds nothing to the level box itself
     QCOMPARE(nameBox()->text(), QString());
 }
 
@@ -720,7 +720,7 @@ void RegionEntryWindowTest::closingClosesTheRegionTable()
     open(QList<RegionRecord>(std::begin(kRegions), std::end(kRegions)));
     QTest::mouseClick(button("按钮3"), Qt::LeftButton);
     QTRY_VERIFY(!m_window);
-    QVERIFY(!RecordStore::instance().IsOpen(region::TablePath()));
+    QVERIFY(!RecordStore::instance().IsOpen(regions::TablePath()));
 
     // The main window's views open it again when they read it.
     QTreeWidgetItem *east = openPath({"华东"});

@@ -72,7 +72,7 @@ private slots:
     {
         m_folder = std::make_unique<ProgramFolderFixture>();
         m_messages = std::make_unique<ScriptedMessages>();
-        shared::OperatorName.clear();
+        platform::OperatorName.clear();
     }
 
     void cleanup()
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(m_messages->shown[0].text.contains(QDir::toNativeSeparators(settings())));
         QCOMPARE(m_messages->shown[0].title, QStringLiteral("提示"));
         QCOMPARE(m_messages->shown[0].flags, platform::MbOk | platform::MbError);
-        QVERIFY(shared::OperatorName.isEmpty());
+        QVERIFY(platform::OperatorName.isEmpty());
         QVERIFY(window.isVisible());
     }
 

@@ -133,7 +133,7 @@ class LoginWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { shared::ProgramTitle = shared::kProgramTitleText; }
+    void initTestCase() { platform::ProgramTitle = platform::kProgramTitleText; }
 
     void init()
     {
@@ -141,7 +141,7 @@ private slots:
         m_messages = std::make_unique<ScriptedMessages>();
         m_end = std::make_unique<RecordedProgramEnd>();
         m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2005, 3, 8), QTime(9, 0)));
-        shared::OperatorName.clear();
+        platform::OperatorName.clear();
     }
 
     void cleanup()
@@ -231,7 +231,7 @@ private slots:
 
         QCOMPARE(shownTexts(*m_messages), messages);
         QCOMPARE(m_end->codes, endCodes);
-        QCOMPARE(shared::OperatorName, operatorName);
+        QCOMPARE(platform::OperatorName, operatorName);
         if (operatorName.isEmpty()) {
             QVERIFY(!openMainWindow());
             QVERIFY(window && window->isVisible());
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(comboItems(combo), listed);
         TypeText(passwordBox, password + "\n");
         QCOMPARE(shownTexts(*m_messages), messages);
-        QTEST(shared::OperatorName, "operatorName");
+        QTEST(platform::OperatorName, "operatorName");
     }
 
     void greeting_data()
@@ -448,7 +448,7 @@ private slots:
         auto *window = new LoginWindow(ProgramLoginHooks());
         window->show();
         attempt(*window, {kAdmin, "40517"}, false);
-        QCOMPARE(shared::OperatorName, kAdmin);
+        QCOMPARE(platform::OperatorName, kAdmin);
 
         QFile file(settings);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -472,9 +472,9 @@ private slots:
         attempt(*window, {kAdmin, "40517"}, false);
         attempt(*window, {kAdmin, "新口令9"}, false); // exact: the space counts
         QCOMPARE(shownTexts(*m_messages), (QStringList{kAdminWrong, kAdminWrong}));
-        QVERIFY(shared::OperatorName.isEmpty());
+        QVERIFY(platform::OperatorName.isEmpty());
         attempt(*window, {kAdmin, "新口令 9"}, false);
-        QCOMPARE(shared::OperatorName, kAdmin);
+        QCOMPARE(platform::OperatorName, kAdmin);
         QVERIFY(openMainWindow());
     }
 };

@@ -91,7 +91,7 @@ private slots:
     void init()
     {
         m_program = std::make_unique<ProgramTestFixture>();
-        shared::OperatorName = kAdmin;
+        platform::OperatorName = kAdmin;
     }
 
     void cleanup()
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(switched.size(), switchedTo.isEmpty() ? 0 : 1);
         if (!switchedTo.isEmpty())
             QCOMPARE(switched.first().first().toString(), switchedTo);
-        QCOMPARE(shared::OperatorName, kAdmin); // the window announces; the main window records
+        QCOMPARE(platform::OperatorName, kAdmin); // the window announces; the main window records
         if (closed) {
             QTRY_VERIFY(!window);
             QVERIFY(!RecordStore::instance().IsOpen(users::TablePath()));
@@ -235,7 +235,7 @@ private slots:
             Try(first, {"张三", wrong}, false);
         QTRY_VERIFY(!first);
         QCOMPARE(status->partText(1), kAdmin);
-        QCOMPARE(shared::OperatorName, kAdmin);
+        QCOMPARE(platform::OperatorName, kAdmin);
 
         menuItem->trigger();
         QPointer<OperatorSwitchWindow> second = openedSwitchWindow();
@@ -245,7 +245,7 @@ private slots:
         Try(second, {"张 三", "abc"}, true);
         QCOMPARE(ShownTexts(m_program->messages), (QStringList{kWrong, kWrong, kThird, kWrong, kWrong}));
         QTRY_VERIFY(!second);
-        QCOMPARE(shared::OperatorName, QStringLiteral("张三"));
+        QCOMPARE(platform::OperatorName, QStringLiteral("张三"));
         QCOMPARE(status->partText(1), QStringLiteral("张三"));
 
         main->hideToTray();

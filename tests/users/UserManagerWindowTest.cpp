@@ -129,8 +129,8 @@ private slots:
     void init()
     {
         m_program = std::make_unique<ProgramTestFixture>();
-        shared::ProgramTitle = shared::kProgramTitleText;
-        shared::OperatorName = kAdmin;
+        platform::ProgramTitle = platform::kProgramTitleText;
+        platform::OperatorName = kAdmin;
         WriteCompleteCompanyFile();
     }
 
@@ -350,9 +350,9 @@ private slots:
         Type(window, "编辑框1", "王五");
         Type(window, "编辑框2", "pw 1");
         Click(window, "按钮1");
-        shared::OperatorName.clear();
+        platform::OperatorName.clear();
         QCOMPARE(LogIn("王五", "pw1"), (QStringList{"王五", kAdmin}));
-        QCOMPARE(shared::OperatorName, QStringLiteral("王五"));
+        QCOMPARE(platform::OperatorName, QStringLiteral("王五"));
 
         Click(window, "单选框2");
         Choose(window, "王五");
@@ -360,15 +360,15 @@ private slots:
         Type(window, "编辑框6", "pw2");
         Type(window, "编辑框5", "pw2");
         Click(window, "按钮1");
-        shared::OperatorName.clear();
+        platform::OperatorName.clear();
         answerOk(1);
         LogIn("王五", "pw1");
         QCOMPARE(ShownTexts(m_program->messages),
                  QStringList{BoxText(QStringLiteral("密码错误！请重新输入密码。"), QStringLiteral("警告"),
                                      platform::MbOk | platform::MbError)});
-        QVERIFY(shared::OperatorName.isEmpty());
+        QVERIFY(platform::OperatorName.isEmpty());
         LogIn("王五", "pw2");
-        QCOMPARE(shared::OperatorName, QStringLiteral("王五"));
+        QCOMPARE(platform::OperatorName, QStringLiteral("王五"));
 
         QPointer<OperatorSwitchWindow> takeOver = OpenOperatorSwitchWindow();
         QSignalSpy switched(takeOver.data(), &OperatorSwitchWindow::operatorSwitched);
@@ -388,7 +388,7 @@ private slots:
     void openedFromTheMainWindow()
     {
         AddUsers(kZhangAndLi);
-        shared::OperatorName = QStringLiteral("张三");
+        platform::OperatorName = QStringLiteral("张三");
         MainWindow *main = OpenMainWindow();
         const StatusBar *status = main->statusPanel();
 
@@ -406,7 +406,7 @@ private slots:
         m_program->messages.answer(platform::AnswerOk);
         Click(window, "按钮3");
         QCOMPARE(StoredNames(), QStringList{"李四"});
-        QCOMPARE(shared::OperatorName, QStringLiteral("张三"));
+        QCOMPARE(platform::OperatorName, QStringLiteral("张三"));
         QCOMPARE(status->partText(1), QStringLiteral("张三"));
 
         status = main->statusPanel();
@@ -449,7 +449,7 @@ private slots:
         QFile::setPermissions(users::TablePath(), QFile::ReadOwner | QFile::WriteOwner);
 
         QCOMPARE(LogIn("张三", "abc"), (QStringList{"张三", "李 四", kAdmin}));
-        QCOMPARE(shared::OperatorName, QStringLiteral("张三"));
+        QCOMPARE(platform::OperatorName, QStringLiteral("张三"));
 
         QPointer<UserManagerWindow> window = openInChangeMode();
         QCOMPARE(ItemTexts(Find<QComboBox>(window, "组合框1")), (QStringList{"张三", "李 四"}));
