@@ -5,6 +5,7 @@
 #include "platform/RecordStore.h"
 #include "platform/WindowSkin.h"
 #include "records/CustomerQuery.h"
+#include "records/CustomerRecords.h"
 #include "records/CustomerTable.h"
 #include "records/RecordPanel.h"
 #include "records/RegionTree.h"
@@ -64,14 +65,9 @@ void AddRecordWindow::showGridRow(const ResultGrid &grid)
     const QString table = ShownTable(grid);
     if (table.isEmpty())
         return;
-    auto &store = RecordStore::instance();
-    store.OpenTable(table);
-    {
-        const records::KeptPosition kept(table);
-        store.SelectTable(table);
-        if (grid.currentRow() < 1 || grid.currentRow() > store.RecordCount())
-            return;
-    }
+    RecordStore::instance().OpenTable(table);
+    if (grid.currentRow() < 1 || grid.currentRow() > records::ReadTableShape(table).records)
+        return;
     const platform::RecordValues values = records::ReadTableRecord(table, grid.currentRow(), true);
     const bool customerRow = table == records::TablePath();
     m_panel->showValues(values, customerRow ? records::LoadedCustomer{grid.currentRow(),
@@ -84,8 +80,6 @@ bool AddRecordWindow::OpensOnRow(const ResultGrid &grid)
     const QString table = ShownTable(grid);
     if (table.isEmpty())
         return false;
-    auto &store = RecordStore::instance();
-    store.OpenTable(table);
-    store.SelectTable(records::TablePath());
-    return grid.currentRow() >= 1 && grid.currentRow() <= store.RecordCount();
+    RecordStore::instance().OpenTable(table);
+    return grid.currentRow() >= 1 && grid.currentRow() <= records::CustomerRecords::Count();
 }

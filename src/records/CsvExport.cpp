@@ -3,6 +3,7 @@
 #include "records/TableRows.h"
 
 using platform::FieldType;
+using platform::KeptPosition;
 using platform::RecordStore;
 
 namespace records {

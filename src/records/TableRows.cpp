@@ -1,30 +1,11 @@
 #include "records/TableRows.h"
 
 using platform::FieldType;
+using platform::KeptPosition;
 using platform::RecordStore;
 using platform::RecordValues;
 
 namespace records {
-
-KeptPosition::KeptPosition(const QString &path) : m_path(path)
-{
-    auto &store = RecordStore::instance();
-    m_previous = store.CurrentTable();
-    store.SelectTable(path);
-    m_pointer = store.RecordNumber();
-}
-
-// Nothing here may throw: the tables are still open, so selecting them again cannot fail.
-KeptPosition::~KeptPosition()
-{
-    auto &store = RecordStore::instance();
-    if (store.IsOpen(m_path)) {
-        store.SelectTable(m_path);
-        store.GoTo(m_pointer);
-    }
-    if (!m_previous.isEmpty() && store.IsOpen(m_previous))
-        store.SelectTable(m_previous);
-}
 
 TableShape ReadTableShape(const QString &path)
 {

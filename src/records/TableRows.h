@@ -10,21 +10,6 @@
 
 namespace records {
 
-// Selects a table for the lifetime of the object and then puts back the current table and that table's record
-// pointer. The table must be open.
-class KeptPosition {
-public:
-    explicit KeptPosition(const QString &path);
-    ~KeptPosition();
-    KeptPosition(const KeptPosition &) = delete;
-    KeptPosition &operator=(const KeptPosition &) = delete;
-
-private:
-    QString m_path;
-    QString m_previous;
-    int m_pointer = 0;
-};
-
 struct TableShape {
     std::vector<platform::FieldDef> fields;
     int records = 0;
