@@ -93,7 +93,7 @@ void AboutWindow::createControls()
         m_frames.append(QPixmap::fromImage(frame));
     图片框2->setPixmap(m_frames.first());
     m_animation = new QTimer(this);
-    connect(m_animation, &QTimer::timeout, this, &AboutWindow::showNextFrame);
+    connect(m_animation, &QTimer::timeout, this, &AboutWindow::onAnimationTimeout);
     m_animation->start(kAnimationFrameMs);
 
     系统信息按钮 = MakeControl<QPushButton>(this, "系统信息按钮", {272, 42, 72, 24}, QStringLiteral("系统信息"));
@@ -151,7 +151,7 @@ void AboutWindow::scrollStep()
     透明标签2->move(透明标签2->x(), top);
 }
 
-void AboutWindow::showNextFrame()
+void AboutWindow::onAnimationTimeout()
 {
     m_frame = (m_frame + 1) % m_frames.size();
     图片框2->setPixmap(m_frames[m_frame]);

@@ -38,7 +38,7 @@ private:
     void createInfoFrame();
     void createScrollPanel();
     void showComputerInfo();
-    void showNextFrame();
+    void onAnimationTimeout();
     bool isClickWithoutDrag(const QPoint &releasedAt) const;
 
     platform::DrawingBoard *画板2, *画板1;

@@ -95,14 +95,14 @@ void MainWindow::createPages()
     选择夹1->addPage(QStringLiteral("浏览查询"));
     m_queryPage = new QueryPage(选择夹1, 2);
 
-    connect(选择夹1, &TabControl::currentChanged, this, &MainWindow::pageChanged);
+    connect(选择夹1, &TabControl::currentChanged, this, &MainWindow::on选择夹1CurrentChanged);
     connect(选择夹1, &TabControl::rightButtonPressed, this, [this] { popUp(m_printMenu); });
     connect(m_listPage->list(), &CustomerList::rightButtonPressed, this, [this] { popUp(m_printMenu); });
     connect(m_queryPage, &QueryPage::backRequested, this, [this] { 选择夹1->setCurrentIndex(0); });
     connect(m_queryPage, &QueryPage::queryRequested, this, &MainWindow::openQueryWindow);
     connect(resultGrid(), &ResultGrid::rowChosen, this, &MainWindow::openAddRecordWindowOnRow);
     connect(m_queryPage, &QueryPage::printRequested, m_queryPage->printSettings(), &PrintFieldPanel::openPanel);
-    connect(树型框1, &RegionTree::openRequested, this, &MainWindow::openCustomerFromTree);
+    connect(树型框1, &RegionTree::openRequested, this, &MainWindow::on树型框1OpenRequested);
     connect(m_panel, &RecordPanel::customerSaved, 树型框1, &RegionTree::addCustomerItems);
     connect(m_panel, &RecordPanel::customerRemoved, 树型框1, &RegionTree::removeCurrentItem);
     connect(m_panel, &RecordPanel::timeOfDay, this, [this](const QString &time) { 状态条1->setPartText(6, time); });
@@ -167,7 +167,7 @@ void MainWindow::setOperatorName(const QString &name)
     状态条1->setPartText(1, name);
 }
 
-void MainWindow::pageChanged(int index)
+void MainWindow::on选择夹1CurrentChanged(int index)
 {
     if (index == 1) {
         m_listPage->shown();
@@ -178,7 +178,7 @@ void MainWindow::pageChanged(int index)
         m_queryPage->shown();
 }
 
-void MainWindow::openCustomerFromTree(const QString &name)
+void MainWindow::on树型框1OpenRequested(const QString &name)
 {
     选择夹1->setCurrentIndex(0);
     m_panel->openCustomerNamed(name);

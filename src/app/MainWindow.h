@@ -63,8 +63,8 @@ private:
     void created();
     void fillRegionBoxAndRoots();
     void loadCompanySnapshot();
-    void pageChanged(int index);
-    void openCustomerFromTree(const QString &name);
+    void on选择夹1CurrentChanged(int index);
+    void on树型框1OpenRequested(const QString &name);
     void addCustomer();
     void openAddRecordWindow();
     void openAddRecordWindowOnRow();

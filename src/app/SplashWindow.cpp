@@ -28,10 +28,10 @@ SplashWindow::SplashWindow()
     时钟1->setTimerType(Qt::PreciseTimer); // a coarse timer may end the splash up to 5 % early
 
     connect(时钟1, &QTimer::timeout, this, &SplashWindow::on时钟1Tick);
-    connect(m_animation, &QTimer::timeout, this, &SplashWindow::nextFrame);
+    connect(m_animation, &QTimer::timeout, this, &SplashWindow::onAnimationTimeout);
 
     透明标签1->setText(QStringLiteral("欢迎您使用档案管理软件"));
-    nextFrame();
+    onAnimationTimeout();
     m_animation->start(100);
     时钟1->start(kStayMilliseconds);
 }
@@ -42,7 +42,7 @@ void SplashWindow::on时钟1Tick()
     close();
 }
 
-void SplashWindow::nextFrame()
+void SplashWindow::onAnimationTimeout()
 {
     图片框1->setPixmap(m_frames.at(m_frame));
     m_frame = (m_frame + 1) % int(m_frames.size());

@@ -21,7 +21,7 @@ protected:
 
 private: // handlers, connected in the constructor
     void on时钟1Tick();
-    void nextFrame();
+    void onAnimationTimeout();
 
 private:
     QLabel *透明标签1;

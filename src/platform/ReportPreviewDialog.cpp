@@ -41,8 +41,8 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportSheet &sheet, const PrintOp
     layout->setSpacing(0);
     layout->addWidget(m_toolbar);
     layout->addWidget(m_view);
-    connect(m_view, &ReportPageView::currentPageChanged, this, &ReportPreviewDialog::pageShown);
-    pageShown(0);
+    connect(m_view, &ReportPageView::currentPageChanged, this, &ReportPreviewDialog::onViewCurrentPageChanged);
+    onViewCurrentPageChanged(0);
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;
@@ -94,7 +94,7 @@ void ReportPreviewDialog::createToolbar()
     addTool(m_toolbar, QStringLiteral("关闭"), [this] { reject(); });
 }
 
-void ReportPreviewDialog::pageShown(int page)
+void ReportPreviewDialog::onViewCurrentPageChanged(int page)
 {
     const QSignalBlocker quiet(m_pageBox);
     m_pageBox->setValue(page + 1);

@@ -30,7 +30,7 @@ public:
 
 private:
     void createToolbar();
-    void pageShown(int page);
+    void onViewCurrentPageChanged(int page);
 
     const ReportSheet &m_sheet;
     PrintOptions m_options;

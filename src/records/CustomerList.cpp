@@ -98,7 +98,7 @@ CustomerList::CustomerList(QWidget *parent) : QListView(parent), m_model(new Cus
     setItemDelegate(new CellDelegate(this));
     setWordWrap(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &CustomerList::takeTooltipFor);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &CustomerList::onCurrentChanged);
 }
 
 void CustomerList::refill()
@@ -107,7 +107,7 @@ void CustomerList::refill()
     m_tooltip.clear(); // no item is current in the new list
 }
 
-void CustomerList::takeTooltipFor(const QModelIndex &current)
+void CustomerList::onCurrentChanged(const QModelIndex &current)
 {
     if (!current.isValid())
         return;

@@ -39,7 +39,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    void takeTooltipFor(const QModelIndex &current);
+    void onCurrentChanged(const QModelIndex &current);
     void showTooltip(const QPoint &globalPos);
     CustomerListModel *m_model;
     QString m_tooltip;

@@ -126,7 +126,7 @@ void RecordPanel::connectHandlers()
     if (m_variant == Variant::MainPage) {
         connect(编辑框1, &QLineEdit::textChanged, this,
                 [this](const QString &name) { 编辑框15->setText(platform::MakeShortCode(name)); });
-        connect(组合框1->lineEdit(), &QLineEdit::textEdited, this, &RecordPanel::completeRegion);
+        connect(组合框1->lineEdit(), &QLineEdit::textEdited, this, &RecordPanel::on组合框1TextEdited);
         connect(图片框2, &PhotoBox::rightButtonPressed, this, &RecordPanel::photoMenuRequested);
     }
 }
@@ -354,7 +354,7 @@ void RecordPanel::clearPhoto()
     图片框2->setPhoto({});
 }
 
-void RecordPanel::completeRegion(const QString &edited)
+void RecordPanel::on组合框1TextEdited(const QString &edited)
 {
     QStringList regions;
     for (int i = 0; i < 组合框1->count(); ++i)

@@ -68,7 +68,7 @@ private:
     void createInputs(const struct RecordPanelLayout &layout);
     void createButtons(const struct RecordPanelLayout &layout);
     void connectHandlers();
-    void completeRegion(const QString &edited);
+    void on组合框1TextEdited(const QString &edited);
     void showRecord(int number);
     void showWriteRefused(const QString &action);
     void tick();

@@ -64,8 +64,8 @@ ResultGrid::ResultGrid(QWidget *parent) : QFrame(parent)
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     connect(m_scroll, &QScrollBar::valueChanged, this, &ResultGrid::scrollTo);
-    connect(m_table, &QAbstractItemModel::modelReset, this, &ResultGrid::tableReset);
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &ResultGrid::viewCurrentChanged);
+    connect(m_table, &QAbstractItemModel::modelReset, this, &ResultGrid::onTableModelReset);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &ResultGrid::onViewCurrentChanged);
     connect(m_view, &QTableView::activated, this, [this] {
         if (m_currentRow > 0)
             emit rowChosen(m_currentRow);
@@ -102,7 +102,7 @@ int ResultGrid::firstShownRow() const
 }
 
 // A new table: the photo column narrower, the scroll bar over the new row count.
-void ResultGrid::tableReset()
+void ResultGrid::onTableModelReset()
 {
     for (int column = 0; column < m_table->columnCount(); ++column)
         m_view->setColumnWidth(column, m_table->isByteField(column) ? kPictureColumnWidth : kColumnWidth);
@@ -149,7 +149,7 @@ void ResultGrid::showCurrentRow()
     m_placing = false;
 }
 
-void ResultGrid::viewCurrentChanged(const QModelIndex &current)
+void ResultGrid::onViewCurrentChanged(const QModelIndex &current)
 {
     if (!m_placing && current.isValid())
         m_currentRow = m_page->first() + current.row() + 1;

@@ -44,12 +44,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void tableReset();
+    void onTableModelReset();
     int capacityForView() const;
     void fitPage();
     void scrollTo(int first);
     void showCurrentRow();
-    void viewCurrentChanged(const QModelIndex &current);
+    void onViewCurrentChanged(const QModelIndex &current);
     bool navigate(int key, Qt::KeyboardModifiers modifiers);
 
     ResultGridModel *m_table;
