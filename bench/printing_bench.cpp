@@ -8,7 +8,7 @@
 //  interleaved rounds in processor time.
 // The main report is the program's own (printing::MainReport); its preview goes to a print service that lays
 // the pages out, or also draws the first one, as the preview dialog does when it opens.
-#include "CustomerFile.h"
+#include "BenchCustomers.h"
 #include "platform/ProgramServices.h"
 #include "platform/ReportLayout.h"
 #include "platform/ReportPainter.h"
@@ -71,7 +71,7 @@ struct ProgramFolder {
     explicit ProgramFolder(int customers)
     {
         QDir().mkpath(dir.filePath("data"));
-        FillCustomerTable(dir.filePath("data/khb.edb"), customers);
+        WriteCustomerTable(dir.filePath("data/khb.edb"), customers);
         printing::InstallMissingTemplates(dir.filePath("data/"));
     }
     QString table() const { return dir.filePath("data/khb.edb"); }
