@@ -177,9 +177,9 @@ BENCHMARK(BM_QueryRawSqlite)->Unit(benchmark::kMillisecond);
 // ---- (b) the grid ------------------------------------------------------------------------------------------------
 
 // From page 0: show page 2, Ctrl+End in the grid, paint the grid.
-void ShowLastRow(MainWindow &window)
+void ShowLastRow(MainWindow &window, TabControl *tabs)
 {
-    window.tabs()->setCurrentIndex(2);
+    tabs->setCurrentIndex(2);
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
     QApplication::sendEvent(window.resultGrid()->view(), &end);
     const QPixmap painted = window.resultGrid()->grab();
@@ -205,9 +205,10 @@ public:
     Times showing()
     {
         m_folder.select();
-        m_window->tabs()->setCurrentIndex(0);
+        auto *tabs = m_window->findChild<TabControl *>("选择夹1");
+        tabs->setCurrentIndex(0);
         QApplication::processEvents();
-        const Times times = Measure([&] { ShowLastRow(*m_window); });
+        const Times times = Measure([&] { ShowLastRow(*m_window, tabs); });
         const ResultGridPage *page = m_window->resultGrid()->pageModel();
         const int lastShown = page->headerData(page->rowCount() - 1, Qt::Vertical).toInt();
         if (m_window->resultGrid()->currentRow() != m_folder.count() || lastShown != m_folder.count())

@@ -120,9 +120,14 @@ public:
         m_window = new MainWindow;
         m_window->show();
         QApplication::processEvents();
-        for (int i = 0; i < m_window->regionTree()->topLevelItemCount(); ++i)
-            if (m_window->regionTree()->topLevelItem(i)->text(0) == QString::fromUtf8(kChosenRegion))
-                m_regionItem = m_window->regionTree()->topLevelItem(i);
+        m_tree = m_window->findChild<RegionTree *>("树型框1");
+        m_tabs = m_window->findChild<TabControl *>("选择夹1");
+        m_list = m_window->findChild<CustomerList *>("超级列表框1");
+        if (!m_tree || !m_tabs || !m_list)
+            throw std::runtime_error("main window controls missing");
+        for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+            if (m_tree->topLevelItem(i)->text(0) == QString::fromUtf8(kChosenRegion))
+                m_regionItem = m_tree->topLevelItem(i);
         if (!m_regionItem)
             throw std::runtime_error("region item missing");
     }
@@ -159,33 +164,35 @@ public:
     // From page 0 to page 1, up to the list laid out and painted for its first showing.
     void leaveListPage()
     {
-        m_window->tabs()->setCurrentIndex(0);
+        m_tabs->setCurrentIndex(0);
         QApplication::processEvents();
     }
     void showListPage()
     {
-        m_window->tabs()->setCurrentIndex(1);
+        m_tabs->setCurrentIndex(1);
         QApplication::processEvents();
     }
     // Further on, until the list has placed its last item: the view lays its items out in batches, one batch
     // per pass of the event loop, while the page is already shown and usable.
     void layOutWholeList()
     {
-        const CustomerList *list = m_window->customerList();
-        const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
-        for (int pass = 0; pass < 10000 && !list->visualRect(last).isValid(); ++pass)
+        const QModelIndex last = m_list->model()->index(m_list->model()->rowCount() - 1, 0);
+        for (int pass = 0; pass < 10000 && !m_list->visualRect(last).isValid(); ++pass)
             QApplication::processEvents();
     }
-    int listRows() const { return m_window->customerList()->model()->rowCount(); }
+    int listRows() const { return m_list->model()->rowCount(); }
 
     void emptyRegionItem() { qDeleteAll(m_regionItem->takeChildren()); }
-    void fillRegionItem() { m_window->regionTree()->fillChildren(m_regionItem); }
+    void fillRegionItem() { m_tree->fillChildren(m_regionItem); }
     int regionChildren() const { return m_regionItem->childCount(); }
 
 private:
     QTemporaryDir m_dir;
     sqlite3 *m_raw = nullptr;
     MainWindow *m_window = nullptr;
+    RegionTree *m_tree = nullptr;
+    TabControl *m_tabs = nullptr;
+    CustomerList *m_list = nullptr;
     QTreeWidgetItem *m_regionItem = nullptr;
 };
 

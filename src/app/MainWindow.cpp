@@ -246,11 +246,6 @@ MainWindow *OpenMainWindow()
     return window;
 }
 
-CustomerList *MainWindow::customerList() const
-{
-    return m_listPage->list();
-}
-
 ResultGrid *MainWindow::resultGrid() const
 {
     return m_queryPage->grid();

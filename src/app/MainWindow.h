@@ -11,7 +11,6 @@ class QMenu;
 class QSystemTrayIcon;
 class QToolBar;
 class AddRecordWindow;
-class CustomerList;
 class RecordPanel;
 class RegionEntryWindow;
 class RegionTree;
@@ -42,16 +41,6 @@ public:
     // the snapshot is incomplete and opens the company dialog on OK.
     void askForMissingCompanyInfo();
 
-    RecordPanel *recordPanel() const { return m_panel; }
-    RegionTree *regionTree() const { return 树型框1; }
-    CustomerList *customerList() const;
-    TabControl *tabs() const { return 选择夹1; }
-    StatusBar *statusPanel() const { return 状态条1; }
-    QMenu *printMenu() const { return m_printMenu; }
-    QMenu *photoMenu() const { return m_photoMenu; }
-    QMenu *musicMenu() const { return m_musicMenu; }
-    QMenu *systemMenu() const { return m_systemMenu; }
-    QSystemTrayIcon *trayIcon() const { return m_tray; }
     ResultGrid *resultGrid() const;
 
 private:

@@ -66,6 +66,7 @@ void openRestoreWindow()
 void MainWindow::createMenus()
 {
     m_systemMenu = menuBar()->addMenu(QStringLiteral("系统维护"));
+    m_systemMenu->setObjectName("系统维护菜单");
     item(m_systemMenu, "&Y.用户管理", this, [this] {
         setOperationText(QStringLiteral("启动了用户管理项"));
         OpenUserManagerWindow();
@@ -124,6 +125,7 @@ void MainWindow::createPopupMenus()
     m_mainReport = std::make_unique<printing::MainReport>();
     const auto print = [this] { m_mainReport->print(platform::CompanyName); };
     m_printMenu = new QMenu(QStringLiteral("&P.打印"), this);
+    m_printMenu->setObjectName("打印菜单");
     QMenu *plain = m_printMenu->addMenu(QStringLiteral("普通打印"));
     item(plain, "普打印预览", this, [this] { m_mainReport->previewCustomerList(printing::MainWindowSnapshot()); });
     item(plain, "普打印", this, print);
@@ -132,6 +134,7 @@ void MainWindow::createPopupMenus()
     item(labels, "签打印", this, print);
 
     m_photoMenu = new QMenu(QStringLiteral("弹出菜单"), this);
+    m_photoMenu->setObjectName("相片菜单");
     item(m_photoMenu, "相片属性", this, [this] {
         PhotoFrameWindow dialog(m_panel->photoBox());
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -139,6 +142,7 @@ void MainWindow::createPopupMenus()
     });
 
     m_musicMenu = new QMenu(QStringLiteral("音乐"), this);
+    m_musicMenu->setObjectName("音乐菜单");
     item(m_musicMenu, "MP3播放", this, [] { OpenMp3PlayerWindow(); });
     item(m_musicMenu, "背景音乐设置", this, [] { OpenMusicSettingsWindow(); });
 }

@@ -44,7 +44,7 @@ private slots:
 
 private:
     void trigger(const QString &item) const { m_window->findChild<QAction *>(item)->trigger(); }
-    QString operationText() const { return m_window->statusPanel()->partText(3); }
+    QString operationText() const { return Child<StatusBar>(m_window, "状态条1")->partText(3); }
 
     std::unique_ptr<ProgramTestFixture> m_program;
     std::unique_ptr<RecordedProcesses> m_processes;

@@ -172,9 +172,15 @@ private slots:
 
 private:
     MainWindow *open(); // through OpenMainWindow, as the login does
+    TabControl *tabs() const { return Child<TabControl>(m_window, "选择夹1"); }
+    RecordPanel *panel() const { return Child<RecordPanel>(m_window, "RecordPanel"); }
+    RegionTree *tree() const { return Child<RegionTree>(m_window, "树型框1"); }
+    CustomerList *list() const { return Child<CustomerList>(m_window, "超级列表框1"); }
+    QMenu *menu(const char *name) const { return Child<QMenu>(m_window, name); }
+    QSystemTrayIcon *tray() const { return m_window->findChild<QSystemTrayIcon *>(); } // made on the first hiding
     QList<QMenu *> popUps() const
     {
-        return {m_window->printMenu(), m_window->musicMenu(), m_window->systemMenu(), m_window->photoMenu()};
+        return {menu("打印菜单"), menu("音乐菜单"), menu("系统维护菜单"), menu("相片菜单")};
     }
     QList<QMenu *> visiblePopUps() const;
     QTimer *timer(const char *name) const { return m_window->findChild<QTimer *>(QString::fromUtf8(name)); }
@@ -247,19 +253,19 @@ void MainWindowTest::creationFillsTheWindow()
     QCOMPARE(Snapshot(), kCompany);
 
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Tallyfern管理V2.10版"));
-    QCOMPARE(m_window->tabs()->currentIndex(), 0);
-    const QTabBar *pages = m_window->tabs()->tabBar();
+    QCOMPARE(tabs()->currentIndex(), 0);
+    const QTabBar *pages = tabs()->tabBar();
     QCOMPARE(QStringList({pages->tabText(0), pages->tabText(1), pages->tabText(2)}),
              QStringList({"新增客户", "图标显示", "浏览查询"}));
-    QCOMPARE(ItemTexts(m_window->recordPanel()->findChild<QComboBox *>(QStringLiteral("组合框1"))),
+    QCOMPARE(ItemTexts(panel()->findChild<QComboBox *>(QStringLiteral("组合框1"))),
              QStringList({"华东", "上海", "东北", "北京", "华北", "朝阳"}));
-    QCOMPARE(RootTexts(m_window->regionTree()), QStringList({"华东", "东北", "华北"}));
+    QCOMPARE(RootTexts(tree()), QStringList({"华东", "东北", "华北"}));
     for (int i = 0; i < 3; ++i) // nothing below the roots until the operator chooses one
-        QCOMPARE(m_window->regionTree()->topLevelItem(i)->childCount(), 0);
-    QVERIFY(!m_window->recordPanel()->nameBox()->isEnabled());
+        QCOMPARE(tree()->topLevelItem(i)->childCount(), 0);
+    QVERIFY(!panel()->nameBox()->isEnabled());
     QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("分组框3"))->isHidden());
 
-    const StatusBar *status = m_window->statusPanel();
+    const StatusBar *status = Child<StatusBar>(m_window, "状态条1");
     QCOMPARE(status->partText(0), QStringLiteral("当前操作员"));
     QCOMPARE(status->partText(1), kOperator);
     QCOMPARE(status->partText(2), QStringLiteral("当前操作项目"));
@@ -321,7 +327,7 @@ void MainWindowTest::incompleteCompanyAsks()
     // The window goes on working after either answer, and no dialog is left behind.
     QVERIFY(m_window->isVisible());
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(RootTexts(m_window->regionTree()), QStringList({"华东", "东北", "华北"}));
+    QCOMPARE(RootTexts(tree()), QStringList({"华东", "东北", "华北"}));
 }
 
 void MainWindowTest::snapshotKeptWhenTheQuestionsDialogSaves()
@@ -359,7 +365,7 @@ void MainWindowTest::marqueeTurnsAtItsTwoEnds()
 {
     WriteCompany(kCompany);
     open();
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     QLabel *label = marqueeLabel();
     auto *marquee = label->findChild<TitleMarquee *>();
     QVERIFY(marquee);
@@ -406,16 +412,16 @@ void MainWindowTest::marqueeRunsOnlyOnTheListPage()
     QCOMPARE(label->x(), 85);
     QVERIFY(!timer("时钟3")->isActive() && !timer("时钟4")->isActive());
 
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     QTRY_VERIFY(label->x() < 80);
-    m_window->tabs()->setCurrentIndex(otherPage);
+    tabs()->setCurrentIndex(otherPage);
     QVERIFY(!timer("时钟3")->isActive() && !timer("时钟4")->isActive());
     const int stoppedAt = label->x();
     QTest::qWait(0); // let any tick already queued arrive
     QCOMPARE(label->x(), stoppedAt);
 
     // Back on the list page it runs on leftwards from where it stood.
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     QVERIFY(timer("时钟3")->isActive() && !timer("时钟4")->isActive());
     QCOMPARE(label->x(), stoppedAt);
     QTRY_VERIFY(label->x() < stoppedAt);
@@ -428,13 +434,13 @@ void MainWindowTest::marqueeCaptionReadWhenTheListPageShows()
     QCOMPARE(marqueeLabel()->text(), QString());
 
     IniFile::Write(platform::DataFolder() + "khda.ini", "jbxx", "gsmc", "乙公司");
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     QCOMPARE(marqueeLabel()->text(), QStringLiteral("乙公司"));
     QCOMPARE(platform::CompanyName, kCompany[0]);
 
-    m_window->tabs()->setCurrentIndex(0);
+    tabs()->setCurrentIndex(0);
     IniFile::DeleteSection(platform::DataFolder() + "khda.ini", "jbxx");
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     QCOMPARE(marqueeLabel()->text(), QString());
 }
 
@@ -444,27 +450,27 @@ void MainWindowTest::listPageRefillsEachTime()
     AddCustomer("乙客户");
     AddCustomer("甲客户");
     open();
-    m_window->tabs()->setCurrentIndex(1);
-    QCOMPARE(ListedNames(m_window->customerList()), QStringList({"乙客户", "甲客户"}));
+    tabs()->setCurrentIndex(1);
+    QCOMPARE(ListedNames(list()), QStringList({"乙客户", "甲客户"}));
 
-    m_window->tabs()->setCurrentIndex(0);
+    tabs()->setCurrentIndex(0);
     AddCustomer("丙客户");
-    m_window->tabs()->setCurrentIndex(1);
-    QCOMPARE(ListedNames(m_window->customerList()), QStringList({"乙客户", "甲客户", "丙客户"}));
+    tabs()->setCurrentIndex(1);
+    QCOMPARE(ListedNames(list()), QStringList({"乙客户", "甲客户", "丙客户"}));
 }
 
 void MainWindowTest::queryPagePointsTheGridAtTheCustomerTable()
 {
     WriteCompany(kCompany);
     open();
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     QVERIFY(timer("时钟3")->isActive());
-    m_window->tabs()->setCurrentIndex(2);
+    tabs()->setCurrentIndex(2);
     QCOMPARE(m_window->resultGrid()->providerFile(), m_folder->runDirectory() + "data/khb.edb");
     QVERIFY(!timer("时钟3")->isActive() && !timer("时钟4")->isActive());
 
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("超级按钮5")), Qt::LeftButton); // 返　回
-    QCOMPARE(m_window->tabs()->currentIndex(), 0);
+    QCOMPARE(tabs()->currentIndex(), 0);
 }
 
 // The print menu belongs to the tab control and the customer list; the photo box takes its own right click,
@@ -488,20 +494,19 @@ void MainWindowTest::rightButtonPopsUpThePrintMenu()
     open();
     QWidget *target = nullptr;
     if (where.endsWith("photo box")) {
-        m_window->recordPanel()->setInputsEnabled(where == "photo box");
-        target = m_window->recordPanel()->photoBox();
+        panel()->setInputsEnabled(where == "photo box");
+        target = panel()->photoBox();
     } else {
-        m_window->tabs()->setCurrentIndex(1);
-        target = where == "tab bar" ? static_cast<QWidget *>(m_window->tabs()->tabBar())
-                                    : m_window->customerList()->viewport();
+        tabs()->setCurrentIndex(1);
+        target = where == "tab bar" ? static_cast<QWidget *>(tabs()->tabBar()) : list()->viewport();
     }
-    const int page = m_window->tabs()->currentIndex();
+    const int page = tabs()->currentIndex();
     QTest::mouseClick(target, Qt::RightButton, {}, QPoint(50, 10));
     QStringList shown;
     for (QMenu *popUp : visiblePopUps())
         shown << popUp->title();
     QCOMPARE(shown, menu.isEmpty() ? QStringList() : QStringList{menu});
-    QCOMPARE(m_window->tabs()->currentIndex(), page);
+    QCOMPARE(tabs()->currentIndex(), page);
 }
 
 void MainWindowTest::toolbar_data()
@@ -535,7 +540,7 @@ void MainWindowTest::toolbar()
     QFETCH(bool, preview);
     WriteCompany(kCompany);
     open();
-    m_window->tabs()->setCurrentIndex(startPage);
+    tabs()->setCurrentIndex(startPage);
     const QList<QWidget *> before = VisibleWindows();
 
     if (index >= 0 && index <= 8) {
@@ -549,7 +554,7 @@ void MainWindowTest::toolbar()
         m_window->toolbarClicked(index);
     }
 
-    QCOMPARE(m_window->tabs()->currentIndex(), endPage);
+    QCOMPARE(tabs()->currentIndex(), endPage);
     QCOMPARE(m_printing->previews.size(), preview ? 1 : 0);
     QStringList shownMenus;
     for (QMenu *menu : visiblePopUps())
@@ -587,46 +592,46 @@ void MainWindowTest::toolbarStepsThroughCustomers()
     for (const char *name : {"甲客户", "乙客户", "丙客户"})
         AddCustomer(QString::fromUtf8(name));
     open();
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     auto &store = RecordStore::instance();
     store.SelectTable(records::TablePath());
     store.GoTo(2);
 
     auto *bar = m_window->findChild<QToolBar *>(QStringLiteral("工具条1"));
     QTest::mouseClick(bar->widgetForAction(bar->actions().at(index)), Qt::LeftButton);
-    QCOMPARE(m_window->tabs()->currentIndex(), 0);
-    QCOMPARE(m_window->recordPanel()->nameBox()->text(), shown);
+    QCOMPARE(tabs()->currentIndex(), 0);
+    QCOMPARE(panel()->nameBox()->text(), shown);
 }
 
 void MainWindowTest::hideAndComeBack()
 {
     WriteCompany(kCompany);
     open();
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     m_window->findChild<QAction *>(QStringLiteral("&H.隐藏"))->trigger();
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         QVERIFY(!m_window->isVisible());
-        QVERIFY(m_window->trayIcon() && m_window->trayIcon()->isVisible());
-        QCOMPARE(m_window->trayIcon()->toolTip(), QStringLiteral("TallyfernV1.02Beat版  当前操作员：") + kOperator);
+        QVERIFY(tray() && tray()->isVisible());
+        QCOMPARE(tray()->toolTip(), QStringLiteral("TallyfernV1.02Beat版  当前操作员：") + kOperator);
         // Hiding again with another operator replaces the hint.
         platform::OperatorName = QStringLiteral("李四");
         m_window->trayEvent(2);
         m_window->hideToTray();
-        QCOMPARE(m_window->trayIcon()->toolTip(), QStringLiteral("TallyfernV1.02Beat版  当前操作员：李四"));
+        QCOMPARE(tray()->toolTip(), QStringLiteral("TallyfernV1.02Beat版  当前操作员：李四"));
     } else {
         // No notification area to come back from: the window is minimised instead of hidden.
         QVERIFY(m_window->isVisible());
         QTRY_VERIFY(m_window->isMinimized());
-        QVERIFY(!m_window->trayIcon());
+        QVERIFY(!tray());
     }
 
     m_window->trayEvent(2);
     QTRY_VERIFY(m_window->isVisible() && !m_window->isMinimized());
-    QCOMPARE(m_window->tabs()->currentIndex(), 1);
-    QCOMPARE(RootTexts(m_window->regionTree()), QStringList({"华东", "东北", "华北"}));
-    if (m_window->trayIcon())
-        QVERIFY(m_window->trayIcon()->isVisible());
+    QCOMPARE(tabs()->currentIndex(), 1);
+    QCOMPARE(RootTexts(tree()), QStringList({"华东", "东北", "华北"}));
+    if (tray())
+        QVERIFY(tray()->isVisible());
 }
 
 void MainWindowTest::trayEvents_data()
@@ -658,7 +663,7 @@ void MainWindowTest::trayEvents()
     const bool minimised = m_window->isMinimized();
 
     m_window->trayEvent(kind);
-    QCOMPARE(visiblePopUps(), systemMenu ? QList<QMenu *>{m_window->systemMenu()} : QList<QMenu *>());
+    QCOMPARE(visiblePopUps(), systemMenu ? QList<QMenu *>{menu("系统维护菜单")} : QList<QMenu *>());
     QCOMPARE(m_window->isVisible(), visible);
     QCOMPARE(m_window->isMinimized(), minimised);
 }

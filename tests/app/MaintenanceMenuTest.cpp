@@ -77,7 +77,7 @@ void MaintenanceMenuTest::backupOpensItsWindow()
             backup = b;
     QVERIFY(backup);
     QVERIFY(!backup->isModal());
-    QCOMPARE(MainWindow::current()->statusPanel()->partText(3), QStringLiteral("启动了数据备份项"));
+    QCOMPARE(Child<StatusBar>(MainWindow::current(), "状态条1")->partText(3), QStringLiteral("启动了数据备份项"));
 }
 
 void MaintenanceMenuTest::restoreTakesTheMainWindowAwayWhileItIsOpen()
@@ -96,8 +96,8 @@ void MaintenanceMenuTest::restoreTakesTheMainWindowAwayWhileItIsOpen()
     QVERIFY(sawRestoreAlone);
     QTRY_VERIFY(MainWindow::current() && MainWindow::current()->isVisible());
     QVERIFY(tablesOpen());
-    QCOMPARE(MainWindow::current()->statusPanel()->partText(3), QStringLiteral("启动了数据恢复项"));
-    QCOMPARE(MainWindow::current()->regionTree()->topLevelItemCount(), 1);
+    QCOMPARE(Child<StatusBar>(MainWindow::current(), "状态条1")->partText(3), QStringLiteral("启动了数据恢复项"));
+    QCOMPARE(Child<RegionTree>(MainWindow::current(), "树型框1")->topLevelItemCount(), 1);
 }
 
 void MaintenanceMenuTest::initialisationEmptiesTheDataSet()
@@ -105,7 +105,7 @@ void MaintenanceMenuTest::initialisationEmptiesTheDataSet()
     m_messages->answer(platform::AnswerOk);
     menuItem("数据初始化")->trigger();
     QCOMPARE(m_messages->shown.size(), 1);
-    QCOMPARE(MainWindow::current()->regionTree()->topLevelItemCount(), 0);
+    QCOMPARE(Child<RegionTree>(MainWindow::current(), "树型框1")->topLevelItemCount(), 0);
     auto &store = RecordStore::instance();
     store.SelectTable(regions::TablePath());
     QCOMPARE(store.RecordCount(), 0);

@@ -119,7 +119,7 @@ class WindowDefaultsTest : public QObject {
             opened = OpenQueryWindow(static_cast<MainWindow *>(open("main"))->resultGrid());
         else if (window == "add record") {
             auto *main = static_cast<MainWindow *>(open("main"));
-            opened = new AddRecordWindow(main->resultGrid(), main->regionTree());
+            opened = new AddRecordWindow(main->resultGrid(), Child<RegionTree>(main, "树型框1"));
         }
         if (opened) {
             opened->show();
@@ -226,23 +226,24 @@ private slots:
         auto *main = static_cast<MainWindow *>(open("main"));
         QVERIFY(main);
         if (place == "list page marquee" || place == "status bar operator") {
-            main->tabs()->setCurrentIndex(place == "list page marquee" ? 1 : 0);
+            Child<TabControl>(main, "选择夹1")->setCurrentIndex(place == "list page marquee" ? 1 : 0);
             auto *label = main->findChild<QLabel *>(place == "list page marquee" ? "标签14" : "part1");
             QCOMPARE(label->text(), kMarkup);
             QVERIFY(ShowsLiterally(label));
         } else if (place == "region tree item") {
-            QTreeWidgetItem *item = ChildNamed(main->regionTree(), nullptr, kMarkup);
+            QTreeWidgetItem *item = ChildNamed(Child<RegionTree>(main, "树型框1"), nullptr, kMarkup);
             QVERIFY(item);
             QVERIFY(ShowsAsWritten(item->toolTip(0), kMarkup));
         } else if (place == "customer tree item") {
-            QTreeWidgetItem *north = ChildNamed(main->regionTree(), nullptr, QStringLiteral("华北"));
-            main->regionTree()->setCurrentItem(north);
-            QTreeWidgetItem *item = ChildNamed(main->regionTree(), north, kMarkup);
+            auto *tree = Child<RegionTree>(main, "树型框1");
+            QTreeWidgetItem *north = ChildNamed(tree, nullptr, QStringLiteral("华北"));
+            tree->setCurrentItem(north);
+            QTreeWidgetItem *item = ChildNamed(tree, north, kMarkup);
             QVERIFY(item);
             QVERIFY(ShowsAsWritten(item->toolTip(0), kMarkup));
         } else {
-            main->tabs()->setCurrentIndex(1);
-            CustomerList *list = main->customerList();
+            Child<TabControl>(main, "选择夹1")->setCurrentIndex(1);
+            CustomerList *list = Child<CustomerList>(main, "超级列表框1");
             list->setCurrentIndex(list->model()->index(0, 0));
             QTRY_VERIFY(QToolTip::isVisible());
             QVERIFY(ShowsAsWritten(QToolTip::text(), list->tooltipText()));

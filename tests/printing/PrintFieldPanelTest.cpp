@@ -95,7 +95,7 @@ void PrintFieldPanelTest::init()
     AddRecords(records::TablePath(), {Customer(1), Customer(2, "photo of 2"), Customer(3)});
     m_window = OpenMainWindow();
     m_window->show();
-    m_window->tabs()->setCurrentIndex(2);
+    Child<TabControl>(m_window, "选择夹1")->setCurrentIndex(2);
     click("超级按钮4");
 }
 

@@ -95,7 +95,7 @@ private slots:
 private:
     void trigger(const char *caption) const
     {
-        m_window->printMenu()->findChild<QAction *>(QString::fromUtf8(caption))->trigger();
+        Child<QMenu>(m_window, "打印菜单")->findChild<QAction *>(QString::fromUtf8(caption))->trigger();
     }
     QString lastPreview() const { return m_printing->previews.value(m_printing->previews.size() - 1); }
 
@@ -239,7 +239,9 @@ void PrintoutsTest::withoutTemplateTheButtonsShowNothing()
     QVERIFY(QFile::remove(printing::DataFile(templateName)));
     m_messages->answer(AnswerOk);
     if (recordSheet)
-        QTest::mouseClick(m_window->recordPanel()->findChild<QPushButton *>(QStringLiteral("按钮8")), Qt::LeftButton);
+        QTest::mouseClick(
+            Child<RecordPanel>(m_window, "RecordPanel")->findChild<QPushButton *>(QStringLiteral("按钮8")),
+            Qt::LeftButton);
     else
         printing::PrintQueryList({});
     QCOMPARE(m_messages->shown.size(), 1);
@@ -284,7 +286,7 @@ void PrintoutsTest::recordSheetOfTheBoxesOnScreen()
     QFETCH(bool, clearPhoto);
     QFETCH(bool, fromToolbar);
     AddRecords(records::TablePath(), {Customer(1, BluePhoto())});
-    RecordPanel *panel = m_window->recordPanel();
+    RecordPanel *panel = Child<RecordPanel>(m_window, "RecordPanel");
     panel->setInputsEnabled(true);
     panel->openCustomerNamed(FieldValue(1, 1));
     auto *name = panel->findChild<QLineEdit *>(QStringLiteral("编辑框1"));
@@ -294,7 +296,7 @@ void PrintoutsTest::recordSheetOfTheBoxesOnScreen()
         QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("超级按钮2")), Qt::LeftButton);
 
     if (fromToolbar) {
-        m_window->tabs()->setCurrentIndex(0);
+        Child<TabControl>(m_window, "选择夹1")->setCurrentIndex(0);
         m_window->toolbarClicked(4);
     } else {
         QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("按钮8")), Qt::LeftButton);
@@ -333,7 +335,7 @@ void PrintoutsTest::queryListOfTheResultTable()
 void PrintoutsTest::queryAndAddRecordWindowsPrint()
 {
     AddCustomers(3);
-    m_window->tabs()->setCurrentIndex(2);
+    Child<TabControl>(m_window, "选择夹1")->setCurrentIndex(2);
     for (int opened = 1; opened <= 2; ++opened) { // opening it again shows the same window, printing once
         QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("超级按钮3")), Qt::LeftButton);
         auto *query = m_window->findChild<QueryWindow *>();

@@ -93,6 +93,8 @@ class AddRecordWindowTest : public QObject {
     std::unique_ptr<MainWindow> m_window;
 
     ResultGrid *grid() const { return m_window->resultGrid(); }
+    TabControl *tabs() const { return Child<TabControl>(m_window.get(), "选择夹1"); }
+    RecordPanel *panel() const { return Child<RecordPanel>(m_window.get(), "RecordPanel"); }
 
     // Menu "&K.添加客户"; the window it opened.
     AddRecordWindow *openFromMenu()
@@ -110,7 +112,7 @@ class AddRecordWindowTest : public QObject {
     void showInGrid(const QString &table)
     {
         if (!table.isEmpty())
-            m_window->tabs()->setCurrentIndex(2);
+            tabs()->setCurrentIndex(2);
         if (table == "cxb" || table == "gone") {
             records::CopyMatchingCustomers(1, QStringLiteral("bj"));
             grid()->setProviderFile(records::QueryResultPath());
@@ -262,9 +264,9 @@ private slots:
             AddRecordWindow *window = openFromMenu();
             QVERIFY(window);
             look(window);
-            QCOMPARE(m_window->tabs()->currentIndex(), 0);
-            QVERIFY(m_window->recordPanel()->nameBox()->isEnabled());
-            QCOMPARE(m_window->focusWidget(), m_window->recordPanel()->nameBox());
+            QCOMPARE(tabs()->currentIndex(), 0);
+            QVERIFY(panel()->nameBox()->isEnabled());
+            QCOMPARE(m_window->focusWidget(), panel()->nameBox());
         } else {
             WhenModal(m_window.get(), [&](QWidget *dialog) {
                 look(dialog);
@@ -287,7 +289,7 @@ private slots:
     // stays enabled; a save reaches the table, the main window's tree and the grid.
     void entersCustomersAsTyped()
     {
-        m_window->tabs()->setCurrentIndex(2);
+        tabs()->setCurrentIndex(2);
         AddRecordWindow *window = openFromMenu();
         Click(window, "继续");
         QCOMPARE(State(window), QStringLiteral("editable 保存 修改 继续"));
@@ -309,7 +311,8 @@ private slots:
         QCOMPARE(stored.size(), 7);
         QCOMPARE(stored[5], CustomerRecord({"火星探索公司", "", "", "", "", "", "", "", "", "", "火星"}));
         QCOMPARE(stored[6], CustomerRecord({"北京新客户", "", "", "", "", "", "", "", "", "", "北京", "", "bjxkh"}));
-        QTreeWidgetItem *beijing = ChildNamed(m_window->regionTree(), nullptr, QStringLiteral("北京"));
+        QTreeWidgetItem *beijing =
+            ChildNamed(Child<RegionTree>(m_window.get(), "树型框1"), nullptr, QStringLiteral("北京"));
         QCOMPARE(ChildTexts(beijing), QStringList{"北京新客户"});
         QCOMPARE(grid()->tableModel()->rowCount(), 7);
         QCOMPARE(State(window), QStringLiteral("editable 保存 修改 继续"));
@@ -348,8 +351,8 @@ private slots:
     void browsesTheCustomerTableAfterAResultRow()
     {
         for (int i = 0; i < 2; ++i)
-            QTest::mouseClick(m_window->recordPanel()->findChild<QPushButton *>("按钮4"), Qt::LeftButton);
-        QCOMPARE(m_window->recordPanel()->nameBox()->text(), QStringLiteral("重庆银行股份有限公司"));
+            QTest::mouseClick(panel()->findChild<QPushButton *>("按钮4"), Qt::LeftButton);
+        QCOMPARE(panel()->nameBox()->text(), QStringLiteral("重庆银行股份有限公司"));
         showInGrid("cxb");
 
         QStringList shown;

@@ -343,10 +343,10 @@ private slots:
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        RecordPanel *panel = window->recordPanel();
+        RecordPanel *panel = Child<RecordPanel>(window.get(), "RecordPanel");
         QTest::mouseClick(panel->findChild<QPushButton *>("按钮1"), Qt::LeftButton);
         QTest::mousePress(panel->photoBox(), Qt::RightButton, {}, QPoint(20, 20));
-        QMenu *menu = window->photoMenu();
+        QMenu *menu = Child<QMenu>(window.get(), "相片菜单");
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->title(), QStringLiteral("弹出菜单"));
         QAction *properties = menu->findChild<QAction *>(QStringLiteral("相片属性"));

@@ -86,7 +86,7 @@ private slots:
         m_program = std::make_unique<ProgramTestFixture>();
         m_window.reset(OpenMainWindowOver(m_program->folder, SampleCustomers()));
         QVERIFY(m_window);
-        m_window->tabs()->setCurrentIndex(2);
+        Child<TabControl>(m_window.get(), "选择夹1")->setCurrentIndex(2);
     }
 
     void cleanup()

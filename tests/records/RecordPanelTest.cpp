@@ -110,7 +110,9 @@ class RecordPanelTest : public QObject {
         return QTest::qWaitForWindowExposed(m_window);
     }
 
-    RecordPanel *panel() const { return m_window->recordPanel(); }
+    RecordPanel *panel() const { return Child<RecordPanel>(m_window, "RecordPanel"); }
+    TabControl *tabs() const { return Child<TabControl>(m_window, "选择夹1"); }
+    RegionTree *regionTree() const { return Child<RegionTree>(m_window, "树型框1"); }
     template <typename T = QWidget> T *control(const char *name) const
     {
         return panel()->findChild<T *>(QString::fromUtf8(name));
@@ -154,7 +156,7 @@ class RecordPanelTest : public QObject {
     // item double-clicked.
     bool openFromTree(const QString &region, const QString &name) const
     {
-        RegionTree *tree = m_window->regionTree();
+        RegionTree *tree = regionTree();
         QTreeWidgetItem *regionItem = TreeItem(tree, region);
         if (!regionItem)
             return false;
@@ -404,14 +406,14 @@ private slots:
         QCOMPARE(StoredCustomers(), before);
         QCOMPARE(edit("编辑框1")->text(), QStringLiteral("乙公司"));
         QCOMPARE(enabledButtons(), QStringLiteral("保存 修改 删除 继续"));
-        QCOMPARE(ChildTexts(TreeItem(m_window->regionTree(), "北京")), QStringList({"甲公司", "乙公司"}));
+        QCOMPARE(ChildTexts(TreeItem(regionTree(), "北京")), QStringList({"甲公司", "乙公司"}));
     }
 
     // The new name goes under every item of levels 1 to 4 that carries the region's name, never under level 5.
     void saveAddsTheNameToTheRegionItems()
     {
         QVERIFY(openMainWindow({}));
-        RegionTree *tree = m_window->regionTree();
+        RegionTree *tree = regionTree();
         QTreeWidgetItem *parent = TreeItem(tree, "河北");
         QList<QTreeWidgetItem *> chain; // 北京 at levels 2 to 5 below 河北
         for (int level = 2; level <= 5; ++level) {
@@ -551,7 +553,7 @@ private slots:
         expected[1] = address;
         QCOMPARE(stored[1], expected);
         QVERIFY(panelEmpty());
-        QCOMPARE(ChildTexts(TreeItem(m_window->regionTree(), "北京")), QStringList());
+        QCOMPARE(ChildTexts(TreeItem(regionTree(), "北京")), QStringList());
     }
 
     void deleteRemovesRecordAndTreeItem()
@@ -560,7 +562,7 @@ private slots:
         QVERIFY(run({"tree:北京/乙公司", "ok", "删除"}));
         QCOMPARE(m_messages->shown.size(), 1);
         QCOMPARE(StoredNames(), QStringList({"甲公司", "丙公司"}));
-        QCOMPARE(ChildTexts(TreeItem(m_window->regionTree(), "北京")), QStringList({"甲公司", "丙公司"}));
+        QCOMPARE(ChildTexts(TreeItem(regionTree(), "北京")), QStringList({"甲公司", "丙公司"}));
         QVERIFY(panelEmpty());
     }
 
@@ -583,19 +585,19 @@ private slots:
         QVERIFY(openMainWindow(customers));
         QVERIFY(run({"继续", "tree:北京/乙公司"}));
         if (view == "region item") {
-            RegionTree *tree = m_window->regionTree();
+            RegionTree *tree = regionTree();
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                               tree->visualItemRect(TreeItem(tree, "天津")).center());
             QCOMPARE(ChildTexts(TreeItem(tree, "天津")), QStringList({"丙公司", "丁公司"}));
         } else {
-            m_window->tabs()->setCurrentIndex(1);
+            tabs()->setCurrentIndex(1);
             if (view == "list item") {
-                CustomerList *list = m_window->customerList();
+                CustomerList *list = Child<CustomerList>(m_window, "超级列表框1");
                 const QModelIndex third = list->model()->index(2, 0);
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(third).center());
                 QVERIFY(list->tooltipText().startsWith(QStringLiteral("客户名：丙公司")));
             }
-            m_window->tabs()->setCurrentIndex(0);
+            tabs()->setCurrentIndex(0);
         }
         QCOMPARE(edit("编辑框1")->text(), QStringLiteral("乙公司"));
         QVERIFY(run({"编辑框2=新地址", "ok", caption}));
@@ -778,12 +780,12 @@ private slots:
     void addCustomerMenuPreparesThePanel()
     {
         QVERIFY(openMainWindow({Customer("甲公司", "北京")}));
-        m_window->tabs()->setCurrentIndex(1);
+        tabs()->setCurrentIndex(1);
         QVERIFY(QTest::qWaitForWindowActive(m_window));
         QAction *add = m_window->findChild<QAction *>(QStringLiteral("&K.添加客户"));
         QVERIFY(add);
         add->trigger();
-        QCOMPARE(m_window->tabs()->currentIndex(), 0);
+        QCOMPARE(tabs()->currentIndex(), 0);
         QVERIFY(inputsEnabled(true));
         QCOMPARE(enabledButtons(), QStringLiteral("继续"));
         QTRY_COMPARE(QApplication::focusWidget(), edit("编辑框1"));
@@ -793,9 +795,9 @@ private slots:
     {
         FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(9, 5, 3)));
         QVERIFY(openMainWindow({}));
-        QTRY_COMPARE(m_window->statusPanel()->partText(6), QStringLiteral("9:5:3"));
+        QTRY_COMPARE(Child<StatusBar>(m_window, "状态条1")->partText(6), QStringLiteral("9:5:3"));
         clock.set(QDateTime(QDate(2024, 3, 1), QTime(23, 59, 10)));
-        QTRY_COMPARE(m_window->statusPanel()->partText(6), QStringLiteral("23:59:10"));
+        QTRY_COMPARE(Child<StatusBar>(m_window, "状态条1")->partText(6), QStringLiteral("23:59:10"));
     }
 };
 

@@ -126,19 +126,21 @@ private slots:
 
 private:
     bool open(const QList<RecordValues> &customers = AllCustomers());
-    RegionTree *tree() const { return m_window->regionTree(); }
-    CustomerList *list() const { return m_window->customerList(); }
-    RegionBox *regionBox() const { return m_window->recordPanel()->regionBox(); }
+    RegionTree *tree() const { return Child<RegionTree>(m_window, "树型框1"); }
+    CustomerList *list() const { return Child<CustomerList>(m_window, "超级列表框1"); }
+    TabControl *tabs() const { return Child<TabControl>(m_window, "选择夹1"); }
+    RecordPanel *panel() const { return Child<RecordPanel>(m_window, "RecordPanel"); }
+    RegionBox *regionBox() const { return panel()->regionBox(); }
     QTreeWidgetItem *choosePath(const QStringList &path);
     bool clickListItem(int row);
     bool clickRadio(int index);
     QString panelText(const char *name) const
     {
-        return m_window->recordPanel()->findChild<QLineEdit *>(QString::fromUtf8(name))->text();
+        return panel()->findChild<QLineEdit *>(QString::fromUtf8(name))->text();
     }
     QPushButton *panelButton(const char *caption) const
     {
-        for (QPushButton *b : m_window->recordPanel()->findChildren<QPushButton *>())
+        for (QPushButton *b : panel()->findChildren<QPushButton *>())
             if (b->text() == QString::fromUtf8(caption))
                 return b;
         return nullptr;
@@ -208,8 +210,7 @@ bool RegionTreeTest::clickListItem(int row)
 
 bool RegionTreeTest::clickRadio(int index)
 {
-    auto *button =
-        m_window->recordPanel()->levelFilter()->findChild<QRadioButton *>(QStringLiteral("单选框%1").arg(index + 1));
+    auto *button = panel()->levelFilter()->findChild<QRadioButton *>(QStringLiteral("单选框%1").arg(index + 1));
     if (!button)
         return false;
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
@@ -289,7 +290,7 @@ void RegionTreeTest::fifthLevelCustomersOnlyInTheList()
     QVERIFY(!texts.contains("丁公司"));
     QVERIFY(texts.contains("戊公司"));
 
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     QCOMPARE(list()->model()->index(3, 0).data().toString(), QStringLiteral("丁公司"));
 }
 
@@ -307,14 +308,14 @@ void RegionTreeTest::openingACustomer()
     QTreeWidgetItem *north = choosePath({"华北"});
     QVERIFY(north);
     tree()->expandItem(north);
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     QTreeWidgetItem *customer = north->child(item);
     QCOMPARE(customer->text(0), QStringLiteral("乙公司"));
 
     const QPoint at = tree()->visualItemRect(customer).center();
     QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(m_window->tabs()->currentIndex(), 0);
+    QCOMPARE(tabs()->currentIndex(), 0);
     QCOMPARE(panelText("编辑框1"), QStringLiteral("乙公司"));
     QCOMPARE(panelText("编辑框2"), QStringLiteral("北京路2号"));
     QCOMPARE(RecordStore::instance().RecordNumber(), 2);
@@ -326,13 +327,13 @@ void RegionTreeTest::openingACustomer()
 void RegionTreeTest::openingARegionItemLoadsNothing()
 {
     QVERIFY(open());
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     QTreeWidgetItem *north = tree()->topLevelItem(1);
     QCOMPARE(north->text(0), QStringLiteral("华北"));
     const QPoint at = tree()->visualItemRect(north).center();
     QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(m_window->tabs()->currentIndex(), 0);
+    QCOMPARE(tabs()->currentIndex(), 0);
     QCOMPARE(panelText("编辑框1"), QString());
     QCOMPARE(panelText("编辑框2"), QString());
     QVERIFY(panelButton("继续")->isEnabled());
@@ -351,7 +352,7 @@ void RegionTreeTest::listRefilledOnEachShowing()
     for (int column = 0; column < 7; ++column)
         QCOMPARE(list()->model()->headerData(column, Qt::Horizontal).toString(), captions[column]);
 
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     QStringList shown;
     for (int row = 0; row < list()->model()->rowCount(); ++row) {
         const QModelIndex index = list()->model()->index(row, 0);
@@ -365,8 +366,8 @@ void RegionTreeTest::listRefilledOnEachShowing()
 
     AddRecords(records::TablePath(), {CustomerValues({"庚公司", "华北", ""})});
     QCOMPARE(list()->model()->rowCount(), stored.size()); // not before the page is shown again
-    m_window->tabs()->setCurrentIndex(0);
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(0);
+    tabs()->setCurrentIndex(1);
     QCOMPARE(list()->model()->rowCount(), stored.size() + 1);
     QCOMPARE(list()->model()->index(stored.size(), 0).data().toString(), QStringLiteral("庚公司"));
 }
@@ -385,7 +386,7 @@ void RegionTreeTest::tooltipLineByLine()
     QFETCH(int, row);
     QFETCH(int, customer);
     QVERIFY(open());
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     QVERIFY(clickListItem(row));
 
     const QStringList captions = {"客户名：",    "客户地址：",  "联系人：",   "联系电话：", "联系手机：",
@@ -418,7 +419,7 @@ void RegionTreeTest::tooltipLineByLine()
 void RegionTreeTest::emptyCustomerTable()
 {
     QVERIFY(open({}));
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     QCOMPARE(list()->model()->rowCount(), 0);
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(list()->tooltipText(), QString());
@@ -468,10 +469,10 @@ void RegionTreeTest::listModelPassesTheModelTester()
 {
     QVERIFY(open());
     QAbstractItemModelTester tester(list()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     AddRecords(records::TablePath(), {CustomerValues({"庚公司", "华北", ""})});
-    m_window->tabs()->setCurrentIndex(0);
-    m_window->tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(0);
+    tabs()->setCurrentIndex(1);
     QCOMPARE(list()->model()->rowCount(), int(std::size(kCustomers)) + 1);
 }
 
@@ -494,8 +495,7 @@ void RegionTreeTest::levelFilterRebuildsTheRegionBox()
     QFETCH(QString, caption);
     QFETCH(QStringList, names);
     QVERIFY(open());
-    auto *radio =
-        m_window->recordPanel()->levelFilter()->findChild<QRadioButton *>(QStringLiteral("单选框%1").arg(button + 1));
+    auto *radio = panel()->levelFilter()->findChild<QRadioButton *>(QStringLiteral("单选框%1").arg(button + 1));
     QCOMPARE(radio->text(), caption);
     regionBox()->addItem(QStringLiteral("多余")); // whatever the list held goes
     QVERIFY(clickRadio(button));

@@ -290,12 +290,12 @@ private slots:
     {
         std::unique_ptr<MainWindow> window(OpenMainWindowOver(m_program->folder, NumberedCustomers(50)));
         QVERIFY(window);
-        RecordPanel *panel = window->recordPanel();
+        RecordPanel *panel = Child<RecordPanel>(window.get(), "RecordPanel");
         for (int i = 0; i < 3; ++i)
             QTest::mouseClick(panel->findChild<QPushButton *>("按钮4"), Qt::LeftButton); // 浏览下一个
         QCOMPARE(panel->nameBox()->text(), QStringLiteral("客户4"));
 
-        window->tabs()->setCurrentIndex(2);
+        Child<TabControl>(window.get(), "选择夹1")->setCurrentIndex(2);
         ResultGrid *grid = window->resultGrid();
         QCOMPARE(grid->providerFile(), records::TablePath());
         QCOMPARE(grid->tableModel()->rowCount(), 50);
@@ -303,7 +303,7 @@ private slots:
         QVERIFY(!grid->grab().isNull());
         QCOMPARE(PageRows(*grid).last(), QStringLiteral("50 客户50"));
 
-        window->tabs()->setCurrentIndex(0);
+        Child<TabControl>(window.get(), "选择夹1")->setCurrentIndex(0);
         QTest::mouseClick(panel->findChild<QPushButton *>("按钮4"), Qt::LeftButton);
         QCOMPARE(panel->nameBox()->text(), QStringLiteral("客户5"));
     }

@@ -129,8 +129,9 @@ private:
     QLineEdit *nameBox() const { return find<QLineEdit>("编辑框1"); }
     QLabel *codeLabel() const { return find<QLabel>("透明标签3"); }
     QPushButton *button(const char *name) const { return find<QPushButton>(name); }
-    QComboBox *regionBox() const { return m_main->recordPanel()->regionBox(); }
-    RegionTree *tree() const { return m_main->regionTree(); }
+    RecordPanel *panel() const { return Child<RecordPanel>(m_main, "RecordPanel"); }
+    QComboBox *regionBox() const { return panel()->regionBox(); }
+    RegionTree *tree() const { return Child<RegionTree>(m_main, "树型框1"); }
     bool clickItem(int level, const QString &text);
     bool chooseLevel(int level);
     bool choose(QComboBox *box, const QString &text);
@@ -318,7 +319,7 @@ void RegionEntryWindowTest::menuAndToolbarOpenIndependentWindows()
     QCOMPARE(opened.size(), 1);
     QVERIFY(!opened[0]->isModal());
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(m_main->statusPanel()->partText(3), QStringLiteral("启动了添加区域项"));
+    QCOMPARE(Child<StatusBar>(m_main, "状态条1")->partText(3), QStringLiteral("启动了添加区域项"));
 
     m_main->setOperationText(QStringLiteral("别的操作"));
     auto *bar = m_main->findChild<QToolBar *>(QStringLiteral("工具条1"));
@@ -329,7 +330,8 @@ void RegionEntryWindowTest::menuAndToolbarOpenIndependentWindows()
     for (QWidget *w : QApplication::topLevelWidgets())
         visible += qobject_cast<RegionEntryWindow *>(w) && w->isVisible();
     QCOMPARE(visible, 2);
-    QCOMPARE(m_main->statusPanel()->partText(3), QStringLiteral("别的操作")); // the toolbar writes nothing
+    // The toolbar writes nothing.
+    QCOMPARE(Child<StatusBar>(m_main, "状态条1")->partText(3), QStringLiteral("别的操作"));
 }
 
 void RegionEntryWindowTest::levelChoiceEnablesOnlyTheParentBox_data()
@@ -654,8 +656,7 @@ void RegionEntryWindowTest::deleteAndModifyActOnTheLoadedRecord()
     QFETCH(bool, modify);
     open(QList<RegionRecord>(std::begin(kRegions), std::end(kRegions)));
     QVERIFY(clickItem(2, "江苏"));
-    QTest::mouseClick(m_main->recordPanel()->levelFilter()->findChild<QRadioButton *>(QStringLiteral("单选框3")),
-                      Qt::LeftButton);
+    QTest::mouseClick(panel()->levelFilter()->findChild<QRadioButton *>(QStringLiteral("单选框3")), Qt::LeftButton);
     QVERIFY(openPath({"华北"}));
 
     QList<RegionRecord> expected(std::begin(kRegions), std::end(kRegions));
@@ -726,8 +727,7 @@ void RegionEntryWindowTest::closingClosesTheRegionTable()
     QTreeWidgetItem *east = openPath({"华东"});
     QVERIFY(east);
     QCOMPARE(ChildTexts(east), QStringList({"江苏", "浙江"}));
-    QTest::mouseClick(m_main->recordPanel()->levelFilter()->findChild<QRadioButton *>(QStringLiteral("单选框2")),
-                      Qt::LeftButton);
+    QTest::mouseClick(panel()->levelFilter()->findChild<QRadioButton *>(QStringLiteral("单选框2")), Qt::LeftButton);
     QCOMPARE(ItemTexts(regionBox()), QStringList({"华东", "华北"}));
 }
 

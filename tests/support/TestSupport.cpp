@@ -242,6 +242,12 @@ QTreeWidgetItem *ChildNamed(const QTreeWidget *tree, const QTreeWidgetItem *pare
     return nullptr;
 }
 
+void FailMissingChild(const QObject *parent, const char *type, const char *name)
+{
+    const QByteArray owner = parent ? QByteArray(parent->metaObject()->className()) : QByteArray("nothing");
+    qFatal("%s holds no %s named \"%s\"", owner.constData(), type, name);
+}
+
 void CloseAllWindows()
 {
     QList<QPointer<QWidget>> windows;

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -139,6 +140,18 @@ QStringList RootTexts(const QTreeWidget *tree);
 QStringList ChildTexts(const QTreeWidgetItem *item);
 // The first item directly below parent (a root when parent is null) with this text, or nullptr.
 QTreeWidgetItem *ChildNamed(const QTreeWidget *tree, const QTreeWidgetItem *parent, const QString &text);
+
+// The object of this type and object name somewhere below parent: tests reach a window's controls by the names
+// the window gives them. A missing one ends the test run with a message naming what was looked for, since every
+// step after it would only fail on an empty pointer.
+[[noreturn]] void FailMissingChild(const QObject *parent, const char *type, const char *name);
+template <class T> T *Child(const QObject *parent, const char *name)
+{
+    T *child = parent ? parent->findChild<T *>(QString::fromUtf8(name)) : nullptr;
+    if (!child)
+        FailMissingChild(parent, T::staticMetaObject.className(), name);
+    return child;
+}
 
 // Deletes every top-level window the test left behind.
 void CloseAllWindows();

@@ -223,7 +223,7 @@ private slots:
         AddUsers(kZhangAndLi);
         MainWindow *main = openMainWindow();
         QAction *menuItem = main->findChild<QAction *>(QStringLiteral("&D.登录"));
-        const StatusBar *status = main->statusPanel();
+        const StatusBar *status = Child<StatusBar>(main, "状态条1");
         QCOMPARE(status->partText(1), kAdmin);
 
         answerOk(5);
@@ -249,12 +249,12 @@ private slots:
         QCOMPARE(status->partText(1), QStringLiteral("张三"));
 
         main->hideToTray();
-        if (main->trayIcon()) {
-            QCOMPARE(main->trayIcon()->toolTip(), QStringLiteral("TallyfernV1.02Beat版  当前操作员：张三"));
+        if (auto *tray = main->findChild<QSystemTrayIcon *>()) {
+            QCOMPARE(tray->toolTip(), QStringLiteral("TallyfernV1.02Beat版  当前操作员：张三"));
             // Switching while the tray icon is up changes its hint at once.
             menuItem->trigger();
             Try(openedSwitchWindow(), {"李四", "def"}, false);
-            QCOMPARE(main->trayIcon()->toolTip(), QStringLiteral("TallyfernV1.02Beat版  当前操作员：李四"));
+            QCOMPARE(tray->toolTip(), QStringLiteral("TallyfernV1.02Beat版  当前操作员：李四"));
         }
         delete main; // before the tray icon's own window, which the clean-up would delete first
     }

@@ -390,7 +390,7 @@ private slots:
         AddUsers(kZhangAndLi);
         platform::OperatorName = QStringLiteral("张三");
         MainWindow *main = OpenMainWindow();
-        const StatusBar *status = main->statusPanel();
+        const StatusBar *status = Child<StatusBar>(main, "状态条1");
 
         QList<QWidget *> before = QApplication::topLevelWidgets();
         main->findChild<QAction *>(QStringLiteral("&Y.用户管理"))->trigger();
@@ -409,7 +409,7 @@ private slots:
         QCOMPARE(platform::OperatorName, QStringLiteral("张三"));
         QCOMPARE(status->partText(1), QStringLiteral("张三"));
 
-        status = main->statusPanel();
+        status = Child<StatusBar>(main, "状态条1");
         main->setOperationText(QStringLiteral("启动了关于"));
         before = QApplication::topLevelWidgets();
         auto *bar = main->findChild<QToolBar *>(QStringLiteral("工具条1"));
