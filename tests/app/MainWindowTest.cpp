@@ -186,9 +186,7 @@ private:
     QTimer *timer(const char *name) const { return m_window->findChild<QTimer *>(QString::fromUtf8(name)); }
     QLabel *marqueeLabel() const { return m_window->findChild<QLabel *>(QStringLiteral("标签14")); }
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<RecordedProgramEnd> m_ended;
+    std::unique_ptr<ProgramTestFixture> m_program;
     std::unique_ptr<FixedClock> m_clock;
     std::unique_ptr<RecordedPrinting> m_printing;
     QPointer<MainWindow> m_window;
@@ -196,10 +194,8 @@ private:
 
 void MainWindowTest::init()
 {
-    m_folder = std::make_unique<ProgramFolderFixture>();
-    m_messages = std::make_unique<ScriptedMessages>();
+    m_program = std::make_unique<ProgramTestFixture>();
     m_printing = std::make_unique<RecordedPrinting>();
-    m_ended = std::make_unique<RecordedProgramEnd>();
     m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 8), QTime(9, 5, 3)));
     platform::ProgramTitle = platform::kProgramTitleText;
     platform::OperatorName = kOperator;
@@ -209,16 +205,14 @@ void MainWindowTest::init()
 void MainWindowTest::cleanup()
 {
     CloseAllWindows();
-    if (m_messages)
-        QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
+    const bool answersUsed = m_program->allScriptedAnswersUsed();
     m_clock.reset();
     m_printing.reset();
-    m_ended.reset();
-    m_messages.reset();
-    m_folder.reset();
+    m_program.reset();
     for (QString *value :
          {&platform::CompanyName, &platform::CompanyAddress, &platform::CompanyPhone1, &platform::ContactPerson})
         value->clear();
+    QVERIFY2(answersUsed, "a scripted answer was never asked for");
 }
 
 MainWindow *MainWindowTest::open()
@@ -249,7 +243,7 @@ void MainWindowTest::creationFillsTheWindow()
     QVERIFY(store.IsOpen(regions::TablePath()));
     QVERIFY(store.IsOpen(records::TablePath()));
     QVERIFY(store.IsOpen(users::TablePath()));
-    QVERIFY(m_messages->shown.isEmpty());
+    QVERIFY(m_program->messages.shown.isEmpty());
     QCOMPARE(Snapshot(), kCompany);
 
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Tallyfern管理V2.10版"));
@@ -308,14 +302,14 @@ void MainWindowTest::incompleteCompanyAsks()
             dialogName = modal->findChild<QLineEdit *>(QStringLiteral("编辑框1"))->text();
             QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("按钮1")), Qt::LeftButton); // 退出
         });
-    m_messages->answer(answer);
+    m_program->messages.answer(answer);
     open();
     delete poll;
 
-    QCOMPARE(m_messages->shown.size(), 1);
-    QCOMPARE(m_messages->shown[0].text, kQuestion);
-    QCOMPARE(m_messages->shown[0].title, QStringLiteral("提示"));
-    QCOMPARE(m_messages->shown[0].flags, platform::MbOkCancel | platform::MbInformation);
+    QCOMPARE(m_program->messages.shown.size(), 1);
+    QCOMPARE(m_program->messages.shown[0].text, kQuestion);
+    QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("提示"));
+    QCOMPARE(m_program->messages.shown[0].flags, platform::MbOkCancel | platform::MbInformation);
     if (answer == platform::AnswerOk) {
         QCOMPARE(dialogClass, QStringLiteral("CompanyInfoWindow"));
         QVERIFY(dialogModal);
@@ -346,7 +340,7 @@ void MainWindowTest::snapshotKeptWhenTheQuestionsDialogSaves()
         saved = modal->findChild<QLineEdit *>(QStringLiteral("编辑框1"))->text().isEmpty();
         QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("按钮1")), Qt::LeftButton); // 退出
     });
-    m_messages->answer(platform::AnswerOk);
+    m_program->messages.answer(platform::AnswerOk);
     open();
     delete poll;
 
@@ -357,7 +351,7 @@ void MainWindowTest::snapshotKeptWhenTheQuestionsDialogSaves()
     // The next main window takes the saved values and asks nothing.
     delete m_window;
     open();
-    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(m_program->messages.shown.size(), 1);
     QCOMPARE(Snapshot(), kCompany);
 }
 
@@ -466,7 +460,7 @@ void MainWindowTest::queryPagePointsTheGridAtTheCustomerTable()
     tabs()->setCurrentIndex(1);
     QVERIFY(timer("时钟3")->isActive());
     tabs()->setCurrentIndex(2);
-    QCOMPARE(m_window->resultGrid()->providerFile(), m_folder->runDirectory() + "data/khb.edb");
+    QCOMPARE(m_window->resultGrid()->providerFile(), m_program->folder.runDirectory() + "data/khb.edb");
     QVERIFY(!timer("时钟3")->isActive() && !timer("时钟4")->isActive());
 
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("超级按钮5")), Qt::LeftButton); // 返　回
@@ -673,7 +667,7 @@ void MainWindowTest::exitEndsTheProgram()
     WriteCompany(kCompany);
     open();
     m_window->findChild<QAction *>(QStringLiteral("退出系统"))->trigger();
-    QCOMPARE(m_ended->codes, QList<int>{0});
+    QCOMPARE(m_program->end.codes, QList<int>{0});
 }
 
 void MainWindowTest::destroyingClosesTheTables()

@@ -90,11 +90,8 @@ QColor Seen(PhotoBox *box, const QPoint &at)
 class PhotoTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ProgramTestFixture> m_program;
     std::unique_ptr<RecordPanel> m_panel;
-    QStringList m_dialogTitles, m_dialogFilters;
-    QString m_chosenFile;
 
     bool openPanel(const QList<RecordValues> &customers)
     {
@@ -118,7 +115,7 @@ class PhotoTest : public QObject {
     }
     QByteArray addPhotoFrom(const QString &path)
     {
-        m_chosenFile = path;
+        m_program->dialogs.answer(path);
         click("超级按钮1");
         return photoBox()->photo();
     }
@@ -126,23 +123,15 @@ class PhotoTest : public QObject {
 private slots:
     void init()
     {
-        m_folder = std::make_unique<ProgramFolderFixture>();
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_dialogTitles.clear();
-        m_dialogFilters.clear();
-        platform::SetFileDialogAnswer([this](const QString &title, const QString &filter) {
-            m_dialogTitles << title;
-            m_dialogFilters << filter;
-            return m_chosenFile;
-        });
+        m_program = std::make_unique<ProgramTestFixture>();
     }
 
     void cleanup()
     {
         m_panel.reset();
-        platform::SetFileDialogAnswer({});
-        m_messages.reset();
-        m_folder.reset();
+        const bool answersUsed = m_program->allScriptedAnswersUsed();
+        m_program.reset();
+        QVERIFY2(answersUsed, "a scripted answer was never asked for");
     }
 
     // The file's bytes go into the box and, with the save, into the table exactly as read; pictures are shown.
@@ -161,7 +150,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QByteArray, format);
         QFETCH(bool, picture);
-        const QString path = m_folder->runDirectory() + file;
+        const QString path = m_program->folder.runDirectory() + file;
         QByteArray bytes;
         if (picture) {
             bytes = WritePicture(path, format.constData(), kRed);
@@ -174,31 +163,31 @@ private slots:
         QVERIFY(openPanel({}));
         click("按钮1");
         QCOMPARE(addPhotoFrom(path), bytes);
-        QCOMPARE(m_dialogTitles, QStringList{"请选择相片"});
-        QVERIFY2(m_dialogFilters.first().contains("*.bmp") && m_dialogFilters.first().contains("*.jpg"),
-                 qPrintable(m_dialogFilters.first()));
+        QCOMPARE(m_program->dialogs.titles, QStringList{"请选择相片"});
+        QVERIFY2(m_program->dialogs.filters.first().contains("*.bmp") && m_program->dialogs.filters.first().contains("*.jpg"),
+                 qPrintable(m_program->dialogs.filters.first()));
         QCOMPARE(photoBox()->showsPicture(), picture);
         const QColor centre = Seen(photoBox(), photoBox()->rect().center());
         QVERIFY2(Near(centre, picture ? kRed : photoBox()->background()), qPrintable(centre.name()));
 
         typeNameAndRegion();
         click("按钮2");
-        QVERIFY(m_messages->shown.isEmpty());
+        QVERIFY(m_program->messages.shown.isEmpty());
         QCOMPARE(StoredPhoto(1), bytes);
     }
 
     void cancelChangesNothing()
     {
-        const QString path = m_folder->runDirectory() + "photo.png";
+        const QString path = m_program->folder.runDirectory() + "photo.png";
         const QByteArray photo = WritePicture(path, "PNG", kRed);
         QVERIFY(openPanel({Customer("甲", {}), Customer("乙", photo)}));
         click("按钮1");
         click("按钮4");
         QCOMPARE(photoBox()->photo(), photo);
         QCOMPARE(addPhotoFrom(QString()), photo);
-        QCOMPARE(m_dialogTitles.size(), 1);
+        QCOMPARE(m_program->dialogs.titles.size(), 1);
         QVERIFY(photoBox()->showsPicture());
-        QVERIFY(m_messages->shown.isEmpty());
+        QVERIFY(m_program->messages.shown.isEmpty());
     }
 
     // The table gets the photo as the box holds it at the save or change: cleared, or as it was loaded.
@@ -218,7 +207,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, record);
         QFETCH(bool, kept);
-        const QByteArray photo = WritePicture(m_folder->runDirectory() + "photo.bmp", "BMP", kRed);
+        const QByteArray photo = WritePicture(m_program->folder.runDirectory() + "photo.bmp", "BMP", kRed);
         QVERIFY(openPanel({Customer("甲", {}), Customer("乙", photo)}));
         click("按钮1");
         click("按钮4");
@@ -228,7 +217,7 @@ private slots:
             QVERIFY(!photoBox()->showsPicture());
         }
         if (button == "按钮5")
-            m_messages->answer(platform::AnswerOk);
+            m_program->messages.answer(platform::AnswerOk);
         QTest::keyClicks(m_panel->findChild<QLineEdit *>("编辑框2"), " road");
         QTest::mouseClick(m_panel->findChild<QPushButton *>(button), Qt::LeftButton);
         QCOMPARE(StoredCount(), record);
@@ -238,13 +227,13 @@ private slots:
 
     void loadingAnotherCustomerDiscardsTheUnsavedPhoto()
     {
-        const QByteArray first = WritePicture(m_folder->runDirectory() + "first.png", "PNG", Qt::blue);
-        const QByteArray added = WritePicture(m_folder->runDirectory() + "added.png", "PNG", kRed);
+        const QByteArray first = WritePicture(m_program->folder.runDirectory() + "first.png", "PNG", Qt::blue);
+        const QByteArray added = WritePicture(m_program->folder.runDirectory() + "added.png", "PNG", kRed);
         QVERIFY(openPanel({Customer("甲", first), Customer("乙", {})}));
         click("按钮1");
         click("按钮4");
         QVERIFY(!photoBox()->showsPicture());
-        QCOMPARE(addPhotoFrom(m_folder->runDirectory() + "added.png"), added);
+        QCOMPARE(addPhotoFrom(m_program->folder.runDirectory() + "added.png"), added);
         QVERIFY(photoBox()->showsPicture());
         click("按钮3");
         QCOMPARE(photoBox()->photo(), first);
@@ -314,7 +303,7 @@ private slots:
     void colourAppliesAtOnce()
     {
         QVERIFY(openPanel({}));
-        photoBox()->setPhoto(WritePicture(m_folder->runDirectory() + "small.png", "PNG", kRed));
+        photoBox()->setPhoto(WritePicture(m_program->folder.runDirectory() + "small.png", "PNG", kRed));
         photoBox()->setFitting(PhotoBox::TopLeft);
         QPointer<PhotoFrameWindow> window = new PhotoFrameWindow(photoBox());
         window->show();
@@ -330,13 +319,13 @@ private slots:
     // window modal; its settings hold for the customers shown afterwards.
     void frameWindowFromThePhotoMenu()
     {
-        const QString ini = m_folder->dataFile("khda.ini");
+        const QString ini = m_program->folder.dataFile("khda.ini");
         for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
             QVERIFY(platform::IniFile::Write(ini, "jbxx", key, QStringLiteral("值")));
         auto &store = RecordStore::instance();
         store.OpenTable(records::TablePath());
         store.SelectTable(records::TablePath());
-        store.AddRecord(Customer("甲", WritePicture(m_folder->runDirectory() + "a.png", "PNG", kRed)));
+        store.AddRecord(Customer("甲", WritePicture(m_program->folder.runDirectory() + "a.png", "PNG", kRed)));
         store.AddRecord(Customer("乙", {}));
         store.CloseTable(records::TablePath());
         std::unique_ptr<MainWindow> window(new MainWindow);

@@ -88,15 +88,13 @@ QTreeWidgetItem *TreeItem(RegionTree *tree, const QString &text)
 class RecordPanelTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<RecordedProgramEnd> m_end;
+    std::unique_ptr<ProgramTestFixture> m_program;
     MainWindow *m_window = nullptr;
 
     // The main window over a data folder with complete company information, four regions and the customers.
     bool openMainWindow(const QList<RecordValues> &customers)
     {
-        const QString ini = m_folder->dataFile("khda.ini");
+        const QString ini = m_program->folder.dataFile("khda.ini");
         for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
             if (!platform::IniFile::Write(ini, "jbxx", key, QStringLiteral("值")))
                 return false;
@@ -179,7 +177,7 @@ class RecordPanelTest : public QObject {
     {
         for (const QString &step : steps) {
             if (step == "ok" || step == "cancel") {
-                m_messages->answer(step == "ok" ? platform::AnswerOk : platform::AnswerCancel);
+                m_program->messages.answer(step == "ok" ? platform::AnswerOk : platform::AnswerCancel);
             } else if (step.startsWith("tree:")) {
                 const QStringList parts = step.mid(5).split('/');
                 if (!openFromTree(parts.at(0), parts.at(1)))
@@ -218,19 +216,16 @@ class RecordPanelTest : public QObject {
 private slots:
     void init()
     {
-        m_folder = std::make_unique<ProgramFolderFixture>();
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_end = std::make_unique<RecordedProgramEnd>();
+        m_program = std::make_unique<ProgramTestFixture>();
     }
 
     void cleanup()
     {
         delete m_window;
         m_window = nullptr;
-        QVERIFY2(m_messages->allAnswersUsed(), "an answer was queued for a box that never came");
-        m_end.reset();
-        m_messages.reset();
-        m_folder.reset();
+        const bool answersUsed = m_program->allScriptedAnswersUsed();
+        m_program.reset();
+        QVERIFY2(answersUsed, "an answer was queued for a box or file dialog that never came");
     }
 
     void buttonStates_data()
@@ -310,7 +305,7 @@ private slots:
         expected << QByteArray("not really a picture");
         panel()->photoBox()->setPhoto(expected.last().toByteArray());
         QVERIFY(click("保存"));
-        QVERIFY(m_messages->shown.isEmpty());
+        QVERIFY(m_program->messages.shown.isEmpty());
         QCOMPARE(StoredCustomers(), QList<RecordValues>{expected});
         QVERIFY(panelEmpty());
         QTRY_COMPARE(QApplication::focusWidget(), edit("编辑框1"));
@@ -370,12 +365,12 @@ private slots:
         const QList<RecordValues> before = StoredCustomers();
         QVERIFY(run({"继续", "tree:北京/甲公司", "编辑框1=" + name, "组合框1=" + region, "编辑框2=新地址"}));
         const QString buttonsBefore = enabledButtons();
-        m_messages->answer(platform::AnswerOk);
+        m_program->messages.answer(platform::AnswerOk);
         QVERIFY(click(caption));
-        QCOMPARE(m_messages->shown.size(), 1);
-        QCOMPARE(m_messages->shown.first().text, text);
-        QCOMPARE(m_messages->shown.first().title, QStringLiteral("提示"));
-        QCOMPARE(m_messages->shown.first().flags, flags);
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(m_program->messages.shown.first().text, text);
+        QCOMPARE(m_program->messages.shown.first().title, QStringLiteral("提示"));
+        QCOMPARE(m_program->messages.shown.first().flags, flags);
         QCOMPARE(StoredCustomers(), before);
         QCOMPARE(edit("编辑框2")->text(), QStringLiteral("新地址"));
         QCOMPARE(enabledButtons(), buttonsBefore);
@@ -399,10 +394,10 @@ private slots:
         QVERIFY(openMainWindow({Customer("甲公司", "北京", "jgs"), Customer("乙公司", "北京", "ygs")}));
         const QList<RecordValues> before = StoredCustomers();
         QVERIFY(run({"继续", "tree:北京/乙公司", "编辑框2=新地址", "cancel", caption}));
-        QCOMPARE(m_messages->shown.size(), 1);
-        QCOMPARE(m_messages->shown.first().text, question);
-        QCOMPARE(m_messages->shown.first().title, QStringLiteral("询问"));
-        QCOMPARE(m_messages->shown.first().flags, platform::MbOkCancel | platform::MbInformation);
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(m_program->messages.shown.first().text, question);
+        QCOMPARE(m_program->messages.shown.first().title, QStringLiteral("询问"));
+        QCOMPARE(m_program->messages.shown.first().flags, platform::MbOkCancel | platform::MbInformation);
         QCOMPARE(StoredCustomers(), before);
         QCOMPARE(edit("编辑框1")->text(), QStringLiteral("乙公司"));
         QCOMPARE(enabledButtons(), QStringLiteral("保存 修改 删除 继续"));
@@ -443,7 +438,7 @@ private slots:
         QVERIFY(button("浏览上一个")->isEnabled());
         QVERIFY(!button("浏览下一个")->isEnabled());
         QCOMPARE(edit("编辑框2")->text(), QStringLiteral("地址"));
-        QVERIFY(m_messages->shown.isEmpty());
+        QVERIFY(m_program->messages.shown.isEmpty());
         QVERIFY(StoredCustomers().isEmpty());
     }
 
@@ -560,7 +555,7 @@ private slots:
     {
         QVERIFY(openMainWindow({Customer("甲公司", "北京"), Customer("乙公司", "北京"), Customer("丙公司", "北京")}));
         QVERIFY(run({"tree:北京/乙公司", "ok", "删除"}));
-        QCOMPARE(m_messages->shown.size(), 1);
+        QCOMPARE(m_program->messages.shown.size(), 1);
         QCOMPARE(StoredNames(), QStringList({"甲公司", "丙公司"}));
         QCOMPARE(ChildTexts(TreeItem(regionTree(), "北京")), QStringList({"甲公司", "丙公司"}));
         QVERIFY(panelEmpty());
@@ -643,13 +638,13 @@ private slots:
         QVERIFY(run({"编辑框1=乙公司", "组合框1=北京", "编辑框2=新地址"}));
         const QList<RecordValues> before = StoredCustomers();
         if (loaded)
-            m_messages->answer(platform::AnswerOk);
-        m_messages->answer(platform::AnswerOk);
+            m_program->messages.answer(platform::AnswerOk);
+        m_program->messages.answer(platform::AnswerOk);
         QVERIFY(click(caption));
-        QCOMPARE(m_messages->shown.size(), loaded ? 2 : 1);
-        QCOMPARE(m_messages->shown.last().text, text);
-        QCOMPARE(m_messages->shown.last().title, QStringLiteral("提示"));
-        QCOMPARE(m_messages->shown.last().flags, flags);
+        QCOMPARE(m_program->messages.shown.size(), loaded ? 2 : 1);
+        QCOMPARE(m_program->messages.shown.last().text, text);
+        QCOMPARE(m_program->messages.shown.last().title, QStringLiteral("提示"));
+        QCOMPARE(m_program->messages.shown.last().flags, flags);
         QCOMPARE(StoredCustomers(), before);
         QCOMPARE(edit("编辑框2")->text(), QStringLiteral("新地址"));
     }
@@ -773,7 +768,7 @@ private slots:
     {
         QVERIFY(openMainWindow({}));
         QVERIFY(click("退出"));
-        QCOMPARE(m_end->codes, QList<int>{0});
+        QCOMPARE(m_program->end.codes, QList<int>{0});
     }
 
     // The menu brings the panel forward ready for typing; the buttons keep their states.

@@ -146,24 +146,22 @@ private:
         return nullptr;
     }
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ProgramTestFixture> m_program;
     QPointer<MainWindow> m_window;
 };
 
 void RegionTreeTest::init()
 {
-    m_folder = std::make_unique<ProgramFolderFixture>();
-    m_messages = std::make_unique<ScriptedMessages>();
+    m_program = std::make_unique<ProgramTestFixture>();
     platform::OperatorName = QStringLiteral("王小二");
 }
 
 void RegionTreeTest::cleanup()
 {
     CloseAllWindows();
-    QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
-    m_messages.reset();
-    m_folder.reset();
+    const bool answersUsed = m_program->allScriptedAnswersUsed();
+    m_program.reset();
+    QVERIFY2(answersUsed, "a scripted answer was never asked for");
 }
 
 // The main window over the regions and the customers; the company file is incomplete, and the question it
@@ -176,9 +174,9 @@ bool RegionTreeTest::open(const QList<RecordValues> &customers)
                                 QString::fromUtf8(r.parent)};
     AddRecords(regions::TablePath(), regions);
     AddRecords(records::TablePath(), customers);
-    m_messages->answer(platform::AnswerCancel);
+    m_program->messages.answer(platform::AnswerCancel);
     m_window = OpenMainWindow();
-    return QTest::qWaitForWindowExposed(m_window) && m_messages->shown.size() == 1;
+    return QTest::qWaitForWindowExposed(m_window) && m_program->messages.shown.size() == 1;
 }
 
 // Chooses the items along the path with the mouse, each below the previous one, so that each is filled.
@@ -455,9 +453,9 @@ void RegionTreeTest::aDamagedRecordKeepsTheItemsBeforeIt()
     QFETCH(QStringList, path);
     QFETCH(QStringList, kept);
     QVERIFY(open());
-    QVERIFY(DamageField(m_folder->dataFile(table), record, field));
-    RecordStore::instance().CloseTable(m_folder->dataFile(table)); // opened anew, it has read nothing before
-    RecordStore::instance().OpenTable(m_folder->dataFile(table));
+    QVERIFY(DamageField(m_program->folder.dataFile(table), record, field));
+    RecordStore::instance().CloseTable(m_program->folder.dataFile(table)); // opened anew, it has read nothing before
+    RecordStore::instance().OpenTable(m_program->folder.dataFile(table));
     QTreeWidgetItem *parent = path.size() > 1 ? choosePath(path.mid(0, path.size() - 1)) : nullptr;
     QTreeWidgetItem *item = ChildNamed(tree(), parent, path.last());
     QVERIFY(item);
