@@ -71,14 +71,14 @@ private:
     QTimer *scrollTimer() const { return m_window->findChild<QTimer *>("时钟1"); }
     QWidget *panel() const { return m_window->findChild<platform::DrawingBoard *>("画板1"); }
 
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ProgramTestFixture> m_program;
     std::unique_ptr<RecordedProcesses> m_processes;
     QPointer<AboutWindow> m_window;
 };
 
 void AboutWindowTest::init()
 {
-    m_messages = std::make_unique<ScriptedMessages>();
+    m_program = std::make_unique<ProgramTestFixture>();
     m_processes = std::make_unique<RecordedProcesses>();
 }
 
@@ -86,7 +86,9 @@ void AboutWindowTest::cleanup()
 {
     CloseAllWindows();
     m_processes.reset();
-    m_messages.reset();
+    const bool answersUsed = m_program->allScriptedAnswersUsed();
+    m_program.reset();
+    QVERIFY2(answersUsed, "a scripted answer was never asked for");
 }
 
 AboutWindow *AboutWindowTest::open()

@@ -82,18 +82,16 @@ private:
     QPushButton *button(const char *name) const { return m_window->findChild<QPushButton *>(QString::fromUtf8(name)); }
     QStringList boxTexts() const;
     void typeInto(int i, const QString &text);
-    QString file() const { return m_folder->dataFile("khda.ini"); }
+    QString file() const { return m_program->folder.dataFile("khda.ini"); }
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ProgramTestFixture> m_program;
     QPointer<CompanyInfoWindow> m_window;
     int m_writes = 0;
 };
 
 void CompanyInfoWindowTest::init()
 {
-    m_folder = std::make_unique<ProgramFolderFixture>();
-    m_messages = std::make_unique<ScriptedMessages>();
+    m_program = std::make_unique<ProgramTestFixture>();
     m_writes = 0;
     platform::SetFileWriteFailure([this](const QString &path) {
         if (path == file())
@@ -106,10 +104,9 @@ void CompanyInfoWindowTest::cleanup()
 {
     delete m_window;
     platform::SetFileWriteFailure({});
-    if (m_messages)
-        QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
-    m_messages.reset();
-    m_folder.reset();
+    const bool answersUsed = m_program->allScriptedAnswersUsed();
+    m_program.reset();
+    QVERIFY2(answersUsed, "a scripted answer was never asked for");
 }
 
 CompanyInfoWindow *CompanyInfoWindowTest::open()
@@ -206,7 +203,7 @@ void CompanyInfoWindowTest::save()
     QCOMPARE(SixValues(file()), typed);
     QCOMPARE(boxTexts(), QStringList(6, QString()));
     QVERIFY(m_window->isVisible());
-    QVERIFY(m_messages->shown.isEmpty());
+    QVERIFY(m_program->messages.shown.isEmpty());
 }
 
 void CompanyInfoWindowTest::saveOverStoredValues()
@@ -244,12 +241,12 @@ void CompanyInfoWindowTest::remove()
     const QByteArray before = ReadBytes(file());
     open();
 
-    m_messages->answer(answer);
+    m_program->messages.answer(answer);
     QTest::mouseClick(button("按钮4"), Qt::LeftButton);
-    QCOMPARE(m_messages->shown.size(), 1);
-    QCOMPARE(m_messages->shown[0].text, QStringLiteral("你确认要删除基本信息吗"));
-    QCOMPARE(m_messages->shown[0].title, QStringLiteral("提示"));
-    QCOMPARE(m_messages->shown[0].flags, platform::MbOkCancel | platform::MbInformation);
+    QCOMPARE(m_program->messages.shown.size(), 1);
+    QCOMPARE(m_program->messages.shown[0].text, QStringLiteral("你确认要删除基本信息吗"));
+    QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("提示"));
+    QCOMPARE(m_program->messages.shown[0].flags, platform::MbOkCancel | platform::MbInformation);
     QCOMPARE(boxTexts(), QStringList(6, QString()));
     QVERIFY(QFile::exists(file()));
 
@@ -271,14 +268,14 @@ void CompanyInfoWindowTest::failedWriteKeepsTheBoxes()
     for (int i = 0; i < 6; ++i)
         typeInto(i, kStored[i]);
 
-    m_messages->answer(platform::AnswerOk);
+    m_program->messages.answer(platform::AnswerOk);
     QTest::mouseClick(button("按钮2"), Qt::LeftButton);
-    QCOMPARE(m_messages->shown.size(), 1);
-    QVERIFY2(m_messages->shown[0].text.startsWith(QStringLiteral("基本信息没有保存")),
-             qPrintable(m_messages->shown[0].text));
-    QVERIFY(m_messages->shown[0].text.contains("khda.ini"));
-    QCOMPARE(m_messages->shown[0].title, QStringLiteral("提示"));
-    QCOMPARE(m_messages->shown[0].flags, platform::MbOk | platform::MbError);
+    QCOMPARE(m_program->messages.shown.size(), 1);
+    QVERIFY2(m_program->messages.shown[0].text.startsWith(QStringLiteral("基本信息没有保存")),
+             qPrintable(m_program->messages.shown[0].text));
+    QVERIFY(m_program->messages.shown[0].text.contains("khda.ini"));
+    QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("提示"));
+    QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbError);
     QCOMPARE(boxTexts(), kStored);
     QVERIFY(!QFile::exists(file()));
 
@@ -290,12 +287,12 @@ void CompanyInfoWindowTest::failedWriteKeepsTheBoxes()
 
     // A delete that cannot be written says so and leaves the values in the file.
     platform::SetFileWriteFailure([this](const QString &path) { return path == file(); });
-    m_messages->answer(platform::AnswerOk);
-    m_messages->answer(platform::AnswerOk);
+    m_program->messages.answer(platform::AnswerOk);
+    m_program->messages.answer(platform::AnswerOk);
     QTest::mouseClick(button("按钮4"), Qt::LeftButton);
-    QCOMPARE(m_messages->shown.size(), 3);
-    QVERIFY(m_messages->shown[2].text.startsWith(QStringLiteral("基本信息没有删除")));
-    QCOMPARE(m_messages->shown[2].flags, platform::MbOk | platform::MbError);
+    QCOMPARE(m_program->messages.shown.size(), 3);
+    QVERIFY(m_program->messages.shown[2].text.startsWith(QStringLiteral("基本信息没有删除")));
+    QCOMPARE(m_program->messages.shown[2].flags, platform::MbOk | platform::MbError);
     QCOMPARE(SixValues(file()), kStored);
 }
 

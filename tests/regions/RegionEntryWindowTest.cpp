@@ -138,29 +138,27 @@ private:
     QTreeWidgetItem *openPath(const QStringList &path);
     void enter(const QString &name, int level, const QString &parent);
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ProgramTestFixture> m_program;
     QPointer<MainWindow> m_main;
     QPointer<RegionEntryWindow> m_window;
 };
 
 void RegionEntryWindowTest::init()
 {
-    m_folder = std::make_unique<ProgramFolderFixture>();
-    m_messages = std::make_unique<ScriptedMessages>();
+    m_program = std::make_unique<ProgramTestFixture>();
     platform::OperatorName = QStringLiteral("王小二");
     // A complete company file: the main window asks nothing.
     const char *keys[] = {"gsmc", "gsdz", "gsdh1", "lxr"};
     for (const char *key : keys)
-        QVERIFY(platform::IniFile::Write(m_folder->dataFile("khda.ini"), "jbxx", key, QStringLiteral("有")));
+        QVERIFY(platform::IniFile::Write(m_program->folder.dataFile("khda.ini"), "jbxx", key, QStringLiteral("有")));
 }
 
 void RegionEntryWindowTest::cleanup()
 {
     CloseAllWindows();
-    QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
-    m_messages.reset();
-    m_folder.reset();
+    const bool answersUsed = m_program->allScriptedAnswersUsed();
+    m_program.reset();
+    QVERIFY2(answersUsed, "a scripted answer was never asked for");
 }
 
 void RegionEntryWindowTest::open(const QList<RegionRecord> &regions)
@@ -284,12 +282,12 @@ void RegionEntryWindowTest::emptyTable()
     }
 
     enter(QStringLiteral("江苏"), 2, QString());
-    m_messages->answer(platform::AnswerOk);
+    m_program->messages.answer(platform::AnswerOk);
     QTest::mouseClick(button("按钮1"), Qt::LeftButton);
-    QCOMPARE(m_messages->shown.size(), 1);
-    QCOMPARE(m_messages->shown[0].text, kNoParent);
-    QCOMPARE(m_messages->shown[0].title, QStringLiteral("信息提示"));
-    QCOMPARE(m_messages->shown[0].flags, platform::MbOk | platform::MbQuestion);
+    QCOMPARE(m_program->messages.shown.size(), 1);
+    QCOMPARE(m_program->messages.shown[0].text, kNoParent);
+    QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("信息提示"));
+    QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbQuestion);
     QVERIFY(StoredRegions().isEmpty());
     QCOMPARE(nameBox()->text(), QStringLiteral("江苏"));
 
@@ -440,7 +438,7 @@ void RegionEntryWindowTest::saveLandsWhereItsLevelSays()
         QCOMPARE(parentBox(k)->isEnabled(), k == level);
     QTest::mouseClick(button("按钮1"), Qt::LeftButton);
 
-    QVERIFY(m_messages->shown.isEmpty());
+    QVERIFY(m_program->messages.shown.isEmpty());
     const RegionRecord expected{name, platform::MakeShortCode(name), regions::LevelNames().at(level - 1), parent};
     QVERIFY(Same(StoredRegions().last(), expected));
     QCOMPARE(StoredRegions().size(), int(std::size(kRegions)) + 1);
@@ -533,16 +531,16 @@ void RegionEntryWindowTest::saveRefusals()
     if (!parent.isEmpty())
         parentBox(qMax(levelNumber, 2))->setEditText(parent);
     if (!message.isEmpty())
-        m_messages->answer(platform::AnswerOk);
+        m_program->messages.answer(platform::AnswerOk);
 
     QTest::mouseClick(button("按钮1"), Qt::LeftButton);
     if (message.isEmpty()) {
-        QVERIFY(m_messages->shown.isEmpty());
+        QVERIFY(m_program->messages.shown.isEmpty());
     } else {
-        QCOMPARE(m_messages->shown.size(), 1);
-        QCOMPARE(m_messages->shown[0].text, message);
-        QCOMPARE(m_messages->shown[0].title, title);
-        QCOMPARE(m_messages->shown[0].flags, flags);
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(m_program->messages.shown[0].text, message);
+        QCOMPARE(m_program->messages.shown[0].title, title);
+        QCOMPARE(m_program->messages.shown[0].flags, flags);
     }
     QCOMPARE(StoredRegions().size(), int(std::size(kRegions)));
     QCOMPARE(ItemTexts(regionBox()), regionBoxBefore);
@@ -590,13 +588,13 @@ void RegionEntryWindowTest::deleteRemovesTheRegionButNotItsChildren()
     regionBoxExpected.removeAll(name);
 
     QVERIFY(clickItem(level, name));
-    m_messages->answer(platform::AnswerOk);
+    m_program->messages.answer(platform::AnswerOk);
     QTest::mouseClick(button("按钮2"), Qt::LeftButton);
 
-    QCOMPARE(m_messages->shown.size(), 1);
-    QCOMPARE(m_messages->shown[0].text, kDeleteQuestion);
-    QCOMPARE(m_messages->shown[0].title, QStringLiteral("询问"));
-    QCOMPARE(m_messages->shown[0].flags, platform::MbOkCancel | platform::MbInformation);
+    QCOMPARE(m_program->messages.shown.size(), 1);
+    QCOMPARE(m_program->messages.shown[0].text, kDeleteQuestion);
+    QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("询问"));
+    QCOMPARE(m_program->messages.shown[0].flags, platform::MbOkCancel | platform::MbInformation);
     const QList<RegionRecord> stored = StoredRegions();
     QCOMPARE(stored.size(), expected.size());
     for (int i = 0; i < stored.size(); ++i)
@@ -625,9 +623,9 @@ void RegionEntryWindowTest::deleteCancelledOrWithoutName()
     const QStringList names = StoredNames();
 
     QVERIFY(clickItem(2, "浙江"));
-    m_messages->answer(platform::AnswerCancel);
+    m_program->messages.answer(platform::AnswerCancel);
     QTest::mouseClick(button("按钮2"), Qt::LeftButton);
-    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(m_program->messages.shown.size(), 1);
     QCOMPARE(StoredNames(), names);
     QCOMPARE(ItemTexts(list(2)), QStringList({"江苏", "浙江", "河北"}));
     QCOMPARE(nameBox()->text(), QStringLiteral("浙江"));
@@ -637,7 +635,7 @@ void RegionEntryWindowTest::deleteCancelledOrWithoutName()
     QVERIFY(clickItem(2, "浙江"));
     nameBox()->clear();
     QTest::mouseClick(button("按钮2"), Qt::LeftButton);
-    QCOMPARE(m_messages->shown.size(), 1); // no question
+    QCOMPARE(m_program->messages.shown.size(), 1); // no question
     QCOMPARE(StoredNames(), names);
     QVERIFY(button("按钮2")->isEnabled());
 }
@@ -665,7 +663,7 @@ void RegionEntryWindowTest::deleteAndModifyActOnTheLoadedRecord()
         QTest::mouseClick(button("按钮4"), Qt::LeftButton);
         expected[1] = {"苏南", platform::MakeShortCode(QStringLiteral("苏南")), "二级子项", "华东"};
     } else {
-        m_messages->answer(platform::AnswerOk);
+        m_program->messages.answer(platform::AnswerOk);
         QTest::mouseClick(button("按钮2"), Qt::LeftButton);
         expected.removeAt(1);
     }
@@ -684,7 +682,7 @@ void RegionEntryWindowTest::renamingAFirstLevelRegion()
     nameBox()->setText(QStringLiteral("东部"));
     QTest::mouseClick(button("按钮4"), Qt::LeftButton);
 
-    QVERIFY(m_messages->shown.isEmpty());
+    QVERIFY(m_program->messages.shown.isEmpty());
     const QList<RegionRecord> stored = StoredRegions();
     QVERIFY(Same(stored[0], {"东部", platform::MakeShortCode(QStringLiteral("东部")), "一级子项", ""}));
     QCOMPARE(stored[1].parent, QStringLiteral("华东")); // the child keeps the old name

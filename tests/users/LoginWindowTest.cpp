@@ -94,9 +94,7 @@ Q_DECLARE_METATYPE(Users)
 class LoginWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<RecordedProgramEnd> m_end;
+    std::unique_ptr<ProgramTestFixture> m_program;
     std::unique_ptr<FixedClock> m_clock;
 
     template <typename T> static T *find(QWidget *window, const char *name)
@@ -107,15 +105,15 @@ class LoginWindowTest : public QObject {
     // The company file as a complete one, so that whatever the main window asks about it stays quiet.
     void writeCompleteCompanyFile()
     {
-        const QString file = m_folder->dataFile("khda.ini");
+        const QString file = m_program->folder.dataFile("khda.ini");
         for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
             platform::IniFile::Write(file, "jbxx", key, QStringLiteral("测试值"));
     }
 
     void useFolder(bool withDataFolder)
     {
-        m_folder.reset(); // the old fixture resets the run directory when it goes
-        m_folder = std::make_unique<ProgramFolderFixture>(withDataFolder);
+        m_program.reset(); // the old fixture resets the run directory when it goes
+        m_program = std::make_unique<ProgramTestFixture>(withDataFolder);
     }
 
     static void attempt(LoginWindow &window, const Attempt &a, bool pressEnter)
@@ -137,9 +135,7 @@ private slots:
 
     void init()
     {
-        m_folder = std::make_unique<ProgramFolderFixture>();
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_end = std::make_unique<RecordedProgramEnd>();
+        m_program = std::make_unique<ProgramTestFixture>();
         m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2005, 3, 8), QTime(9, 0)));
         platform::OperatorName.clear();
     }
@@ -148,9 +144,9 @@ private slots:
     {
         CloseAllWindows();
         m_clock.reset();
-        m_end.reset();
-        m_messages.reset();
-        m_folder.reset();
+        const bool answersUsed = m_program->allScriptedAnswersUsed();
+        m_program.reset();
+        QVERIFY2(answersUsed, "a scripted answer was never asked for");
     }
 
     void check_data()
@@ -220,17 +216,17 @@ private slots:
         QFETCH(QString, passwordLeft);
 
         writeCompleteCompanyFile();
-        addUsers(m_folder->dataFile("yhb.edb"), users);
+        addUsers(m_program->folder.dataFile("yhb.edb"), users);
         for (int i = 0; i < messages.size(); ++i)
-            m_messages->answer(platform::AnswerOk);
+            m_program->messages.answer(platform::AnswerOk);
 
         QPointer<LoginWindow> window = new LoginWindow(ProgramLoginHooks());
         window->show();
         for (const Attempt &a : attempts)
             attempt(*window, a, pressEnter);
 
-        QCOMPARE(shownTexts(*m_messages), messages);
-        QCOMPARE(m_end->codes, endCodes);
+        QCOMPARE(shownTexts(m_program->messages), messages);
+        QCOMPARE(m_program->end.codes, endCodes);
         QCOMPARE(platform::OperatorName, operatorName);
         if (operatorName.isEmpty()) {
             QVERIFY(!openMainWindow());
@@ -242,9 +238,9 @@ private slots:
             QWidget *main = openMainWindow();
             QVERIFY(main);
             QCOMPARE(main->windowTitle(), kTitle);
-            QVERIFY(!RecordStore::instance().IsOpen(m_folder->dataFile("yhb.edb"))); // handed over closed
+            QVERIFY(!RecordStore::instance().IsOpen(m_program->folder.dataFile("yhb.edb"))); // handed over closed
             QTRY_VERIFY(!window);                                                    // closed and gone
-            QVERIFY(m_end->codes.isEmpty()); // closing after a login ends nothing
+            QVERIFY(m_program->end.codes.isEmpty()); // closing after a login ends nothing
         }
     }
 
@@ -274,9 +270,9 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QStringList, messages);
         writeCompleteCompanyFile();
-        addUsers(m_folder->dataFile("yhb.edb"), users);
+        addUsers(m_program->folder.dataFile("yhb.edb"), users);
         for (int i = 0; i < messages.size(); ++i)
-            m_messages->answer(platform::AnswerOk);
+            m_program->messages.answer(platform::AnswerOk);
         QStringList listed;
         for (const auto &user : users)
             listed << user.first;
@@ -295,7 +291,7 @@ private slots:
         QCOMPARE(combo->currentText(), name);
         QCOMPARE(comboItems(combo), listed);
         TypeText(passwordBox, password + "\n");
-        QCOMPARE(shownTexts(*m_messages), messages);
+        QCOMPARE(shownTexts(m_program->messages), messages);
         QTEST(platform::OperatorName, "operatorName");
     }
 
@@ -348,7 +344,7 @@ private slots:
         QFETCH(QString, gsmc);
         QFETCH(QString, shown);
         if (writeFile) {
-            const QString file = m_folder->dataFile("khda.ini");
+            const QString file = m_program->folder.dataFile("khda.ini");
             QVERIFY(platform::IniFile::Write(file, "jbxx", "gsdz", QStringLiteral("文三路1号")));
             QVERIFY(platform::IniFile::Write(file, "jbxx", "gsmc", gsmc));
         }
@@ -370,7 +366,7 @@ private slots:
         Users stored;
         for (const QString &name : users)
             stored.append({name, "pw"});
-        addUsers(m_folder->dataFile("yhb.edb"), stored);
+        addUsers(m_program->folder.dataFile("yhb.edb"), stored);
 
         LoginWindow window(ProgramLoginHooks());
         auto *combo = find<QComboBox>(&window, "组合框1");
@@ -386,33 +382,33 @@ private slots:
             LoginWindow window(ProgramLoginHooks());
             window.show();
             QTest::mouseClick(find<QPushButton>(&window, "按钮2"), Qt::LeftButton);
-            QCOMPARE(m_end->codes, QList<int>{0});
+            QCOMPARE(m_program->end.codes, QList<int>{0});
         }
         QPointer<LoginWindow> window = new LoginWindow(ProgramLoginHooks());
         window->show();
         window->close();
-        QCOMPARE(m_end->codes, (QList<int>{0, 0}));
+        QCOMPARE(m_program->end.codes, (QList<int>{0, 0}));
         QVERIFY(!openMainWindow());
     }
 
     void createsAMissingDataFolder()
     {
         useFolder(false);
-        QVERIFY(!QFile::exists(m_folder->dataFolder()));
+        QVERIFY(!QFile::exists(m_program->folder.dataFolder()));
         LoginWindow window(ProgramLoginHooks());
-        QCOMPARE(platform::DataFolder(), m_folder->dataFolder());
-        QCOMPARE(platform::ProgramFolder(), m_folder->runDirectory());
+        QCOMPARE(platform::DataFolder(), m_program->folder.dataFolder());
+        QCOMPARE(platform::ProgramFolder(), m_program->folder.runDirectory());
         for (const char *file : {"khb.edb", "khb.edt", "qyb.edb", "yhb.edb"})
-            QVERIFY2(QFile::exists(m_folder->dataFile(file)), file);
+            QVERIFY2(QFile::exists(m_program->folder.dataFile(file)), file);
         QCOMPARE(comboItems(find<QComboBox>(&window, "组合框1")), QStringList{kAdmin});
 
         auto &store = RecordStore::instance();
-        store.SelectTable(m_folder->dataFile("yhb.edb")); // opened by the window
+        store.SelectTable(m_program->folder.dataFile("yhb.edb")); // opened by the window
         QCOMPARE(store.FieldCount(), 2);
         QCOMPARE(store.RecordCount(), 0);
-        QCOMPARE(tableFieldCount(m_folder->dataFile("qyb.edb")), 4);
-        store.OpenTable(m_folder->dataFile("khb.edb"));
-        store.SelectTable(m_folder->dataFile("khb.edb"));
+        QCOMPARE(tableFieldCount(m_program->folder.dataFile("qyb.edb")), 4);
+        store.OpenTable(m_program->folder.dataFile("khb.edb"));
+        store.SelectTable(m_program->folder.dataFile("khb.edb"));
         QCOMPARE(store.FieldCount(), 15);
         QCOMPARE(store.FieldName(15), QStringLiteral("相片"));
         QCOMPARE(store.FieldTypeOf(15), platform::FieldType::Bytes);
@@ -420,18 +416,18 @@ private slots:
 
     void keepsExistingFiles()
     {
-        addUsers(m_folder->dataFile("yhb.edb"), {{"张三", "abc"}});
+        addUsers(m_program->folder.dataFile("yhb.edb"), {{"张三", "abc"}});
         auto &store = RecordStore::instance();
-        const QString customers = m_folder->dataFile("khb.edb");
+        const QString customers = m_program->folder.dataFile("khb.edb");
         store.OpenTable(customers);
         store.SelectTable(customers);
         RecordStore::instance().AddRecord({"杭州华信科技有限公司", "", "", "", "", "", "", "", "", "", "杭州", "",
                                            "HZHXKJYXGS", "", QByteArray("photo")});
         store.CloseTable(customers);
-        QVERIFY(QFile::remove(m_folder->dataFile("qyb.edb")));
+        QVERIFY(QFile::remove(m_program->folder.dataFile("qyb.edb")));
 
         LoginWindow window(ProgramLoginHooks());
-        QVERIFY(QFile::exists(m_folder->dataFile("qyb.edb")));
+        QVERIFY(QFile::exists(m_program->folder.dataFile("qyb.edb")));
         QCOMPARE(comboItems(find<QComboBox>(&window, "组合框1")), (QStringList{"张三", kAdmin}));
         store.OpenTable(customers);
         store.SelectTable(customers);
@@ -443,7 +439,7 @@ private slots:
     void defaultAdminPasswordIsKeptAsAHash()
     {
         writeCompleteCompanyFile();
-        const QString settings = users::SettingsFile(m_folder->runDirectory());
+        const QString settings = users::SettingsFile(m_program->folder.runDirectory());
         QVERIFY(!QFile::exists(settings));
         auto *window = new LoginWindow(ProgramLoginHooks());
         window->show();
@@ -460,18 +456,18 @@ private slots:
     void changedAdminPasswordReplacesTheDefault()
     {
         writeCompleteCompanyFile();
-        QVERIFY(users::SetAdminPassword(m_folder->runDirectory(), QStringLiteral("新口令 9")));
-        QFile file(users::SettingsFile(m_folder->runDirectory()));
+        QVERIFY(users::SetAdminPassword(m_program->folder.runDirectory(), QStringLiteral("新口令 9")));
+        QFile file(users::SettingsFile(m_program->folder.runDirectory()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains(QStringLiteral("新口令").toUtf8()));
 
-        m_messages->answer(platform::AnswerOk);
-        m_messages->answer(platform::AnswerOk);
+        m_program->messages.answer(platform::AnswerOk);
+        m_program->messages.answer(platform::AnswerOk);
         auto *window = new LoginWindow(ProgramLoginHooks());
         window->show();
         attempt(*window, {kAdmin, "40517"}, false);
         attempt(*window, {kAdmin, "新口令9"}, false); // exact: the space counts
-        QCOMPARE(shownTexts(*m_messages), (QStringList{kAdminWrong, kAdminWrong}));
+        QCOMPARE(shownTexts(m_program->messages), (QStringList{kAdminWrong, kAdminWrong}));
         QVERIFY(platform::OperatorName.isEmpty());
         attempt(*window, {kAdmin, "新口令 9"}, false);
         QCOMPARE(platform::OperatorName, kAdmin);
