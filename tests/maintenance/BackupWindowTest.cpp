@@ -48,21 +48,19 @@ private slots:
 private:
     QPushButton *button(const char *name) const { return m_window->findChild<QPushButton *>(QString::fromUtf8(name)); }
     QLineEdit *pathBox() const { return m_window->findChild<QLineEdit *>("编辑框1"); }
-    QString archive() const { return m_folder->runDirectory() + "saved/备份.wbak"; }
+    QString archive() const { return m_program->folder.runDirectory() + "saved/备份.wbak"; }
     // Types the archive path and presses "备份开始", answering the one box that follows.
     void backUp(const QString &path);
     QStringList archivedNames() const;
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ProgramTestFixture> m_program;
     QPointer<BackupWindow> m_window;
 };
 
 void BackupWindowTest::init()
 {
-    m_folder = std::make_unique<ProgramFolderFixture>();
-    FillDataFolder(m_folder->dataFolder());
-    m_messages = std::make_unique<ScriptedMessages>();
+    m_program = std::make_unique<ProgramTestFixture>();
+    FillDataFolder(m_program->folder.dataFolder());
     m_window = OpenBackupWindow();
 }
 
@@ -70,16 +68,15 @@ void BackupWindowTest::cleanup()
 {
     delete m_window;
     SetFileStepFailure({});
-    if (m_messages)
-        QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
-    m_messages.reset();
-    m_folder.reset();
+    const bool answersUsed = m_program->allScriptedAnswersUsed();
+    m_program.reset();
+    QVERIFY2(answersUsed, "a scripted answer was never asked for");
 }
 
 void BackupWindowTest::backUp(const QString &path)
 {
     pathBox()->setText(path);
-    m_messages->answer(platform::AnswerOk);
+    m_program->messages.answer(platform::AnswerOk);
     QTest::mouseClick(button("按钮3"), Qt::LeftButton);
 }
 
@@ -104,38 +101,37 @@ void BackupWindowTest::choosingThePath()
 {
     QFETCH(QString, answer);
     QFETCH(QString, shown);
-    ScriptedFileDialogs dialogs;
-    dialogs.answer(answer);
+    m_program->dialogs.answer(answer);
     pathBox()->setText("typed before");
     QTest::mouseClick(button("按钮1"), Qt::LeftButton);
-    QCOMPARE(dialogs.titles, QStringList{"请输入欲保存的文件名"});
-    QCOMPARE(dialogs.filters, QStringList{"备份文件(*.wbak)"});
+    QCOMPARE(m_program->dialogs.titles, QStringList{"请输入欲保存的文件名"});
+    QCOMPARE(m_program->dialogs.filters, QStringList{"备份文件(*.wbak)"});
     QCOMPARE(pathBox()->text(), shown);
 }
 
 void BackupWindowTest::emptyPathIsRefused()
 {
-    const QStringList before = ListTree(m_folder->runDirectory());
-    m_messages->answer(platform::AnswerOk);
+    const QStringList before = ListTree(m_program->folder.runDirectory());
+    m_program->messages.answer(platform::AnswerOk);
     QTest::mouseClick(button("按钮3"), Qt::LeftButton);
-    QCOMPARE(m_messages->shown.size(), 1);
-    QCOMPARE(m_messages->shown[0].text,
+    QCOMPARE(m_program->messages.shown.size(), 1);
+    QCOMPARE(m_program->messages.shown[0].text,
              QStringLiteral("备份目录不能为空，请点击［选择备份路径］选择备份数据存放的目录！"));
-    QCOMPARE(m_messages->shown[0].title, QStringLiteral("错误！"));
-    QCOMPARE(m_messages->shown[0].flags, platform::MbOk | platform::MbError);
-    QCOMPARE(ListTree(m_folder->runDirectory()), before);
+    QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("错误！"));
+    QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbError);
+    QCOMPARE(ListTree(m_program->folder.runDirectory()), before);
 }
 
 void BackupWindowTest::backupCarriesEveryDataFile()
 {
     // A staging folder left by an earlier failure, and an older archive of the same name.
-    QVERIFY(WriteFile(m_folder->runDirectory() + "bak/stale.txt", "from an earlier attempt"));
+    QVERIFY(WriteFile(m_program->folder.runDirectory() + "bak/stale.txt", "from an earlier attempt"));
     QVERIFY(WriteFile(archive(), "an older archive"));
     backUp(archive());
-    QCOMPARE(m_messages->shown.size(), 1);
-    QCOMPARE(m_messages->shown[0].text, kSuccess);
-    QCOMPARE(m_messages->shown[0].title, QStringLiteral("恭喜！"));
-    QCOMPARE(m_messages->shown[0].flags, platform::MbOk | platform::MbInformation);
+    QCOMPARE(m_program->messages.shown.size(), 1);
+    QCOMPARE(m_program->messages.shown[0].text, kSuccess);
+    QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("恭喜！"));
+    QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbInformation);
     QCOMPARE(m_window->findChild<QProgressBar *>("超级进度条1")->value(), 100);
 
     QStringList expected;
@@ -143,17 +139,17 @@ void BackupWindowTest::backupCarriesEveryDataFile()
         expected << "bak\\" + name;
     expected.sort();
     QCOMPARE(archivedNames(), expected);
-    QVERIFY(!QFileInfo::exists(m_folder->runDirectory() + "bak"));
-    QCOMPARE(UnpackArchive(archive(), m_folder->runDirectory() + "check", false), QString());
-    QCOMPARE(ReadTree(m_folder->runDirectory() + "check/bak"), ReadTree(m_folder->dataFolder()));
+    QVERIFY(!QFileInfo::exists(m_program->folder.runDirectory() + "bak"));
+    QCOMPARE(UnpackArchive(archive(), m_program->folder.runDirectory() + "check", false), QString());
+    QCOMPARE(ReadTree(m_program->folder.runDirectory() + "check/bak"), ReadTree(m_program->folder.dataFolder()));
 }
 
 void BackupWindowTest::missingFilesAreSkipped()
 {
     for (const char *name : {"51.mid", "ddzldy.grd"})
-        QVERIFY(QFile::remove(m_folder->dataFile(name)));
+        QVERIFY(QFile::remove(m_program->folder.dataFile(name)));
     backUp(archive());
-    QCOMPARE(m_messages->shown[0].text, kSuccess);
+    QCOMPARE(m_program->messages.shown[0].text, kSuccess);
     const QStringList names = archivedNames();
     QCOMPARE(names.size(), 16);
     QVERIFY(names.contains("bak\\75.mid")); // files after the missing ones are still carried
@@ -164,18 +160,18 @@ void BackupWindowTest::tablesOpenMeanwhileGiveTablesThatBelongTogether()
 {
     // The main window keeps the tables open and goes on working between backups.
     auto &store = platform::RecordStore::instance();
-    const QString customers = m_folder->dataFile("khb.edb");
+    const QString customers = m_program->folder.dataFile("khb.edb");
     store.OpenTable(customers);
-    store.OpenTable(m_folder->dataFile("qyb.edb"));
+    store.OpenTable(m_program->folder.dataFile("qyb.edb"));
     store.SelectTable(customers);
     store.GoTo(3);
     store.DeleteRecord();
     store.PurgeDeleted();
     backUp(archive());
-    QCOMPARE(m_messages->shown[0].text, kSuccess);
+    QCOMPARE(m_program->messages.shown[0].text, kSuccess);
 
-    QCOMPARE(UnpackArchive(archive(), m_folder->runDirectory() + "check", false), QString());
-    const QString copy = m_folder->runDirectory() + "check/bak/khb.edb";
+    QCOMPARE(UnpackArchive(archive(), m_program->folder.runDirectory() + "check", false), QString());
+    const QString copy = m_program->folder.runDirectory() + "check/bak/khb.edb";
     store.OpenTable(copy);
     store.SelectTable(copy);
     QCOMPARE(store.RecordCount(), 11);
@@ -199,15 +195,15 @@ void BackupWindowTest::failures()
     QFETCH(int, step);
     QFETCH(QString, pathEnd);
     QVERIFY(WriteFile(archive(), "an older archive"));
-    QVERIFY(QDir().mkpath(m_folder->runDirectory() + "bak"));
+    QVERIFY(QDir().mkpath(m_program->folder.runDirectory() + "bak"));
     SetFileStepFailure([&](FileStep s, const QString &path) { return int(s) == step && path.endsWith(pathEnd); });
     backUp(archive());
-    QCOMPARE(m_messages->shown.size(), 1);
-    QCOMPARE(m_messages->shown[0].text, kFailure);
-    QCOMPARE(m_messages->shown[0].title, QStringLiteral("错误！"));
-    QCOMPARE(m_messages->shown[0].flags, platform::MbOk | platform::MbError);
+    QCOMPARE(m_program->messages.shown.size(), 1);
+    QCOMPARE(m_program->messages.shown[0].text, kFailure);
+    QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("错误！"));
+    QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbError);
     QCOMPARE(ReadFile(archive()), QByteArray("an older archive"));
-    QCOMPARE(ListTree(m_folder->runDirectory() + "saved"), QStringList{"备份.wbak"});
+    QCOMPARE(ListTree(m_program->folder.runDirectory() + "saved"), QStringList{"备份.wbak"});
 }
 
 void BackupWindowTest::archiveAmongTheDataOrInTheStagingFolderIsRefused_data()
@@ -223,15 +219,15 @@ void BackupWindowTest::archiveAmongTheDataOrInTheStagingFolderIsRefused_data()
 void BackupWindowTest::archiveAmongTheDataOrInTheStagingFolderIsRefused()
 {
     QFETCH(QString, path);
-    QVERIFY(QFile::link(m_folder->dataFolder(), m_folder->runDirectory() + "link"));
-    const QMap<QString, QByteArray> before = ReadTree(m_folder->dataFolder());
-    backUp(m_folder->runDirectory() + path);
-    QCOMPARE(m_messages->shown.size(), 1);
-    QCOMPARE(m_messages->shown[0].text,
+    QVERIFY(QFile::link(m_program->folder.dataFolder(), m_program->folder.runDirectory() + "link"));
+    const QMap<QString, QByteArray> before = ReadTree(m_program->folder.dataFolder());
+    backUp(m_program->folder.runDirectory() + path);
+    QCOMPARE(m_program->messages.shown.size(), 1);
+    QCOMPARE(m_program->messages.shown[0].text,
              QStringLiteral("备份文件不能放在数据文件夹或暂存文件夹bak中，请重新选择备份路径！"));
-    QCOMPARE(m_messages->shown[0].title, QStringLiteral("错误！"));
-    QCOMPARE(ReadTree(m_folder->dataFolder()), before);
-    QVERIFY(!QFileInfo::exists(m_folder->runDirectory() + "bak"));
+    QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("错误！"));
+    QCOMPARE(ReadTree(m_program->folder.dataFolder()), before);
+    QVERIFY(!QFileInfo::exists(m_program->folder.runDirectory() + "bak"));
 }
 
 void BackupWindowTest::windowRestsWhileItWorks()
@@ -244,7 +240,7 @@ void BackupWindowTest::windowRestsWhileItWorks()
         secondRefused = StagingFolderBusy();
     });
     backUp(archive());
-    QCOMPARE(m_messages->shown[0].text, kSuccess);
+    QCOMPARE(m_program->messages.shown[0].text, kSuccess);
     QVERIFY(buttonsRested);
     QVERIFY(stayedOpen);
     QVERIFY(secondRefused);

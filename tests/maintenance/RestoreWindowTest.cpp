@@ -55,8 +55,8 @@ private slots:
     void programEndsAfterSuccess();
 
 private:
-    QString program() const { return m_folder->runDirectory(); }
-    QString data() const { return m_folder->dataFolder(); }
+    QString program() const { return m_program->folder.runDirectory(); }
+    QString data() const { return m_program->folder.dataFolder(); }
     QString archive() const { return program() + "saved/备份.wbak"; }
     QPushButton *button(QWidget *window, const char *name) const
     {
@@ -64,24 +64,20 @@ private:
     }
     // Types the path into the window and presses "开始恢复", answering the question with Yes and the box after.
     void startRestore(RestoreWindow *window, const QString &path);
-    QString lastText() const { return m_messages->shown.isEmpty() ? QString() : m_messages->shown.last().text; }
+    QString lastText() const { return m_program->messages.shown.isEmpty() ? QString() : m_program->messages.shown.last().text; }
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<RecordedProgramEnd> m_ended;
+    std::unique_ptr<ProgramTestFixture> m_program;
     QPointer<RestoreWindow> m_window;
     QMap<QString, QByteArray> m_backedUp; // the data folder as the archive holds it
 };
 
 void RestoreWindowTest::init()
 {
-    m_folder = std::make_unique<ProgramFolderFixture>();
+    m_program = std::make_unique<ProgramTestFixture>();
     FillDataFolder(data());
     QCOMPARE(RunBackup(program(), data(), archive(), [](int) {}), QString());
     m_backedUp = ReadTree(data());
     ChangeDataFolder(data());
-    m_messages = std::make_unique<ScriptedMessages>();
-    m_ended = std::make_unique<RecordedProgramEnd>();
     m_window = new RestoreWindow([] { platform::EndProgram(0); });
     m_window->show();
 }
@@ -90,18 +86,16 @@ void RestoreWindowTest::cleanup()
 {
     delete m_window;
     SetFileStepFailure({});
-    if (m_messages)
-        QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
-    m_messages.reset();
-    m_ended.reset();
-    m_folder.reset();
+    const bool answersUsed = m_program->allScriptedAnswersUsed();
+    m_program.reset();
+    QVERIFY2(answersUsed, "a scripted answer was never asked for");
 }
 
 void RestoreWindowTest::startRestore(RestoreWindow *window, const QString &path)
 {
     window->findChild<QLineEdit *>("编辑框1")->setText(path);
-    m_messages->answer(platform::AnswerYes);
-    m_messages->answer(platform::AnswerOk);
+    m_program->messages.answer(platform::AnswerYes);
+    m_program->messages.answer(platform::AnswerOk);
     QTest::mouseClick(button(window, "按钮2"), Qt::LeftButton);
 }
 
@@ -110,14 +104,14 @@ void RestoreWindowTest::restoreGivesBackTheBackedUpData()
     const QMap<QString, QByteArray> changed = ReadTree(data());
     QVERIFY(changed != m_backedUp);
     startRestore(m_window, archive());
-    QCOMPARE(m_messages->shown.size(), 2);
-    QCOMPARE(m_messages->shown[0].text, kWarning);
-    QCOMPARE(m_messages->shown[0].title, QStringLiteral("警告！"));
-    QCOMPARE(m_messages->shown[0].flags, platform::MbYesNo | platform::MbWarning);
-    QCOMPARE(m_messages->shown[1].text, kSuccess);
-    QCOMPARE(m_messages->shown[1].title, QStringLiteral("恭喜！"));
-    QCOMPARE(m_messages->shown[1].flags, platform::MbOk | platform::MbInformation);
-    QCOMPARE(m_ended->codes, QList<int>{0});
+    QCOMPARE(m_program->messages.shown.size(), 2);
+    QCOMPARE(m_program->messages.shown[0].text, kWarning);
+    QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("警告！"));
+    QCOMPARE(m_program->messages.shown[0].flags, platform::MbYesNo | platform::MbWarning);
+    QCOMPARE(m_program->messages.shown[1].text, kSuccess);
+    QCOMPARE(m_program->messages.shown[1].title, QStringLiteral("恭喜！"));
+    QCOMPARE(m_program->messages.shown[1].flags, platform::MbOk | platform::MbInformation);
+    QCOMPARE(m_program->end.codes, QList<int>{0});
     QCOMPARE(ReadTree(data()), m_backedUp);
     QStringList everything{"data/", "saved/", "saved/备份.wbak"}; // no staging or work folder is left
     for (const QString &entry : ListTree(data()))
@@ -136,15 +130,14 @@ void RestoreWindowTest::restoreGivesBackTheBackedUpData()
 
 void RestoreWindowTest::choosingTheArchive()
 {
-    ScriptedFileDialogs dialogs;
-    dialogs.answer(QStringLiteral("/media/u盘/备份.wbak"));
-    dialogs.answer(QString()); // Cancel
+    m_program->dialogs.answer(QStringLiteral("/media/u盘/备份.wbak"));
+    m_program->dialogs.answer(QString()); // Cancel
     QTest::mouseClick(button(m_window, "按钮1"), Qt::LeftButton);
     QCOMPARE(m_window->findChild<QLineEdit *>("编辑框1")->text(), QStringLiteral("/media/u盘/备份.wbak"));
     QTest::mouseClick(button(m_window, "按钮1"), Qt::LeftButton);
     QCOMPARE(m_window->findChild<QLineEdit *>("编辑框1")->text(), QStringLiteral("/media/u盘/备份.wbak"));
-    QCOMPARE(dialogs.titles, (QStringList{"请选择欲打开的文件", "请选择欲打开的文件"}));
-    QCOMPARE(dialogs.filters, (QStringList{"备份文件(*.wbak)", "备份文件(*.wbak)"}));
+    QCOMPARE(m_program->dialogs.titles, (QStringList{"请选择欲打开的文件", "请选择欲打开的文件"}));
+    QCOMPARE(m_program->dialogs.filters, (QStringList{"备份文件(*.wbak)", "备份文件(*.wbak)"}));
 }
 
 void RestoreWindowTest::noOrEmptyPathChangesNothing_data()
@@ -162,15 +155,15 @@ void RestoreWindowTest::noOrEmptyPathChangesNothing()
     const QStringList before = ListTree(program());
     const QMap<QString, QByteArray> changed = ReadTree(data());
     m_window->findChild<QLineEdit *>("编辑框1")->setText(withPath ? archive() : QString());
-    m_messages->answer(yes ? platform::AnswerYes : platform::AnswerNo);
+    m_program->messages.answer(yes ? platform::AnswerYes : platform::AnswerNo);
     if (yes)
-        m_messages->answer(platform::AnswerOk);
+        m_program->messages.answer(platform::AnswerOk);
     QTest::mouseClick(button(m_window, "按钮2"), Qt::LeftButton);
-    QCOMPARE(m_messages->shown.size(), yes ? 2 : 1);
+    QCOMPARE(m_program->messages.shown.size(), yes ? 2 : 1);
     if (yes) {
         QCOMPARE(lastText(), QStringLiteral("数据恢复目录不能为空，请点击［选择恢复路径］选择欲恢复的备份文件！"));
-        QCOMPARE(m_messages->shown[1].title, QStringLiteral("错误！"));
-        QCOMPARE(m_messages->shown[1].flags, platform::MbOk | platform::MbError);
+        QCOMPARE(m_program->messages.shown[1].title, QStringLiteral("错误！"));
+        QCOMPARE(m_program->messages.shown[1].flags, platform::MbOk | platform::MbError);
     }
     QCOMPARE(ListTree(program()), before);
     QCOMPARE(ReadTree(data()), changed);
@@ -214,11 +207,11 @@ void RestoreWindowTest::unusableArchivesChangeNothing()
     const QMap<QString, QByteArray> changed = ReadTree(data());
     startRestore(m_window, path);
     QCOMPARE(lastText(), kFailure);
-    QCOMPARE(m_messages->shown.last().title, QStringLiteral("错误！"));
-    QCOMPARE(m_messages->shown.last().flags, platform::MbOk | platform::MbError);
+    QCOMPARE(m_program->messages.shown.last().title, QStringLiteral("错误！"));
+    QCOMPARE(m_program->messages.shown.last().flags, platform::MbOk | platform::MbError);
     QCOMPARE(ListTree(data()), before);
     QCOMPARE(ReadTree(data()), changed);
-    QVERIFY(m_ended->codes.isEmpty());
+    QVERIFY(m_program->end.codes.isEmpty());
     QVERIFY(m_window->isVisible());
 }
 
@@ -273,7 +266,7 @@ void RestoreWindowTest::failureAtEachStepChangesNothing()
     QCOMPARE(lastText(), kFailure);
     QCOMPARE(ListTree(data()), before);
     QCOMPARE(ReadTree(data()), changed);
-    QVERIFY(m_ended->codes.isEmpty());
+    QVERIFY(m_program->end.codes.isEmpty());
 }
 
 void RestoreWindowTest::oldFilesThatCannotBePutBackAreNamed()

@@ -80,16 +80,14 @@ private:
     }
     QGroupBox *panel() const { return m_window->findChild<QGroupBox *>(QStringLiteral("分组框3")); }
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ProgramTestFixture> m_program;
     std::unique_ptr<RecordedPrinting> m_printing;
     MainWindow *m_window = nullptr;
 };
 
 void PrintFieldPanelTest::init()
 {
-    m_folder = std::make_unique<ProgramFolderFixture>();
-    m_messages = std::make_unique<ScriptedMessages>();
+    m_program = std::make_unique<ProgramTestFixture>();
     m_printing = std::make_unique<RecordedPrinting>();
     WriteCompanyFile({"甲乙商贸", "北京市海淀区", "010-62345678", "张三", "13900001111"});
     AddRecords(records::TablePath(), {Customer(1), Customer(2, "photo of 2"), Customer(3)});
@@ -102,10 +100,10 @@ void PrintFieldPanelTest::init()
 void PrintFieldPanelTest::cleanup()
 {
     CloseAllWindows();
-    QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
+    const bool answersUsed = m_program->allScriptedAnswersUsed();
     m_printing.reset();
-    m_messages.reset();
-    m_folder.reset();
+    m_program.reset();
+    QVERIFY2(answersUsed, "a scripted answer was never asked for");
 }
 
 void PrintFieldPanelTest::openingShowsTheFieldsAndShortensTheGrid()
@@ -193,7 +191,7 @@ void PrintFieldPanelTest::closingDeletesTheSelection()
     QCOMPARE(m_window->resultGrid()->height(), 408);
     QVERIFY(!QFile::exists(printing::PrintSelectionPath()));
     QVERIFY(!QFile::exists(Companion(printing::PrintSelectionPath())));
-    QVERIFY(m_messages->shown.isEmpty());
+    QVERIFY(m_program->messages.shown.isEmpty());
 
     click("超级按钮4"); // opened again in the same run: the ticks are as they were
     QVERIFY(box(1)->isChecked() && box(15)->isChecked() && !box(2)->isChecked());

@@ -99,16 +99,14 @@ private:
     }
     QString lastPreview() const { return m_printing->previews.value(m_printing->previews.size() - 1); }
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ProgramTestFixture> m_program;
     std::unique_ptr<RecordedPrinting> m_printing;
     MainWindow *m_window = nullptr;
 };
 
 void PrintoutsTest::init()
 {
-    m_folder = std::make_unique<ProgramFolderFixture>();
-    m_messages = std::make_unique<ScriptedMessages>();
+    m_program = std::make_unique<ProgramTestFixture>();
     m_printing = std::make_unique<RecordedPrinting>();
     WriteCompanyFile(kCompany);
     m_window = OpenMainWindow();
@@ -117,11 +115,12 @@ void PrintoutsTest::init()
 void PrintoutsTest::cleanup()
 {
     CloseAllWindows();
-    QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
-    QVERIFY2(m_printing->allAnswersUsed(), "a print dialog answer was never asked for");
+    const bool answersUsed = m_program->allScriptedAnswersUsed();
+    const bool printAnswersUsed = m_printing->allAnswersUsed();
     m_printing.reset();
-    m_messages.reset();
-    m_folder.reset();
+    m_program.reset();
+    QVERIFY2(answersUsed, "a scripted answer was never asked for");
+    QVERIFY2(printAnswersUsed, "a print dialog answer was never asked for");
 }
 
 void PrintoutsTest::longListRepeatsItsHeadings()
@@ -208,13 +207,13 @@ void PrintoutsTest::failedTemplateKeepsTheOldReport()
     else
         QVERIFY(labels.open(QIODevice::WriteOnly | QIODevice::Truncate) && labels.write(damage) == damage.size());
     labels.close();
-    m_messages->answer(AnswerOk);
+    m_program->messages.answer(AnswerOk);
 
     trigger("便签打印预览");
-    QCOMPARE(m_messages->shown.size(), 1);
-    QCOMPARE(m_messages->shown[0].text, kTemplateFailure);
-    QCOMPARE(m_messages->shown[0].title, QStringLiteral("错误"));
-    QCOMPARE(m_messages->shown[0].flags, MbOk | MbError);
+    QCOMPARE(m_program->messages.shown.size(), 1);
+    QCOMPARE(m_program->messages.shown[0].text, kTemplateFailure);
+    QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("错误"));
+    QCOMPARE(m_program->messages.shown[0].flags, MbOk | MbError);
     QCOMPARE(m_printing->previews.size(), 2);
     QCOMPARE(PdfText(m_printing->previews[1]), PdfText(m_printing->previews[0])); // the list again
 
@@ -237,16 +236,16 @@ void PrintoutsTest::withoutTemplateTheButtonsShowNothing()
     QFETCH(QString, templateName);
     QFETCH(bool, recordSheet);
     QVERIFY(QFile::remove(printing::DataFile(templateName)));
-    m_messages->answer(AnswerOk);
+    m_program->messages.answer(AnswerOk);
     if (recordSheet)
         QTest::mouseClick(
             Child<RecordPanel>(m_window, "RecordPanel")->findChild<QPushButton *>(QStringLiteral("按钮8")),
             Qt::LeftButton);
     else
         printing::PrintQueryList({});
-    QCOMPARE(m_messages->shown.size(), 1);
-    QCOMPARE(m_messages->shown[0].text, kTemplateFailure);
-    QCOMPARE(m_messages->shown[0].flags, MbOk | MbError);
+    QCOMPARE(m_program->messages.shown.size(), 1);
+    QCOMPARE(m_program->messages.shown[0].text, kTemplateFailure);
+    QCOMPARE(m_program->messages.shown[0].flags, MbOk | MbError);
     QVERIFY(m_printing->previews.isEmpty());
 }
 
