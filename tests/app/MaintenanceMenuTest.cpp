@@ -44,17 +44,15 @@ private:
                store.IsOpen(users::TablePath());
     }
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ProgramTestFixture> m_program;
 };
 
 void MaintenanceMenuTest::init()
 {
-    m_folder = std::make_unique<ProgramFolderFixture>();
+    m_program = std::make_unique<ProgramTestFixture>();
     for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
-        platform::IniFile::Write(m_folder->dataFile("khda.ini"), "jbxx", key, "有");
+        platform::IniFile::Write(m_program->folder.dataFile("khda.ini"), "jbxx", key, "有");
     AddRecords(regions::TablePath(), {{"华东", "hd", "一级子项", ""}});
-    m_messages = std::make_unique<ScriptedMessages>();
     platform::OperatorName = QStringLiteral("王小二");
     OpenMainWindow();
 }
@@ -62,10 +60,9 @@ void MaintenanceMenuTest::init()
 void MaintenanceMenuTest::cleanup()
 {
     CloseAllWindows();
-    if (m_messages)
-        QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
-    m_messages.reset();
-    m_folder.reset();
+    const bool answersUsed = m_program->allScriptedAnswersUsed();
+    m_program.reset();
+    QVERIFY2(answersUsed, "a scripted answer was never asked for");
 }
 
 void MaintenanceMenuTest::backupOpensItsWindow()
@@ -102,9 +99,9 @@ void MaintenanceMenuTest::restoreTakesTheMainWindowAwayWhileItIsOpen()
 
 void MaintenanceMenuTest::initialisationEmptiesTheDataSet()
 {
-    m_messages->answer(platform::AnswerOk);
+    m_program->messages.answer(platform::AnswerOk);
     menuItem("数据初始化")->trigger();
-    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(m_program->messages.shown.size(), 1);
     QCOMPARE(Child<RegionTree>(MainWindow::current(), "树型框1")->topLevelItemCount(), 0);
     auto &store = RecordStore::instance();
     store.SelectTable(regions::TablePath());

@@ -40,24 +40,20 @@ QByteArray firstLine(QProcess &p)
 class StartUpTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<RecordedProgramEnd> m_end;
+    std::unique_ptr<ProgramTestFixture> m_program;
 
 private slots:
     void init()
     {
-        m_folder = std::make_unique<ProgramFolderFixture>();
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_end = std::make_unique<RecordedProgramEnd>();
+        m_program = std::make_unique<ProgramTestFixture>();
     }
 
     void cleanup()
     {
         CloseAllWindows();
-        m_end.reset();
-        m_messages.reset();
-        m_folder.reset();
+        const bool answersUsed = m_program->allScriptedAnswersUsed();
+        m_program.reset();
+        QVERIFY2(answersUsed, "a scripted answer was never asked for");
     }
 
     void splashStaysThenOpensTheLogin()
@@ -76,7 +72,7 @@ private slots:
         QCOMPARE(loginWindows().size(), 1);
         QVERIFY(!loginWindows().first()->parentWidget());
         QVERIFY(!loginWindows().first()->isModal());
-        QVERIFY(m_end->codes.isEmpty());
+        QVERIFY(m_program->end.codes.isEmpty());
     }
 
     void earlyCloseOpensTheLoginAtOnce()
@@ -93,26 +89,26 @@ private slots:
     {
         const QString name = "TallyfernStartUpTest-" + QUuid::createUuid().toString(QUuid::Id128);
         QProcess first;
-        first.start(PLATFORM_HELPER, {"hold", name, m_folder->runDirectory()});
+        first.start(PLATFORM_HELPER, {"hold", name, m_program->folder.runDirectory()});
         QCOMPARE(firstLine(first), QByteArray("held"));
 
-        m_messages->answer(platform::AnswerOk);
+        m_program->messages.answer(platform::AnswerOk);
         platform::SingleInstance refused(name);
         QVERIFY(!PassSingleInstanceCheck(refused));
-        QCOMPARE(m_messages->shown.size(), 1);
-        QCOMPARE(m_messages->shown[0].text, QStringLiteral("此程序正在运行。"));
-        QCOMPARE(m_messages->shown[0].title, QString());
-        QCOMPARE(m_messages->shown[0].flags, platform::MbOk | platform::MbWarning);
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(m_program->messages.shown[0].text, QStringLiteral("此程序正在运行。"));
+        QCOMPARE(m_program->messages.shown[0].title, QString());
+        QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbWarning);
         QCOMPARE(first.state(), QProcess::Running); // the running copy is not disturbed
 
         first.kill();
         QVERIFY(first.waitForFinished());
         platform::SingleInstance later(name);
         QVERIFY(PassSingleInstanceCheck(later)); // a copy started after the first has ended runs
-        QCOMPARE(m_messages->shown.size(), 1);
+        QCOMPARE(m_program->messages.shown.size(), 1);
 
         QProcess third;
-        third.start(PLATFORM_HELPER, {"hold", name, m_folder->runDirectory()});
+        third.start(PLATFORM_HELPER, {"hold", name, m_program->folder.runDirectory()});
         QCOMPARE(firstLine(third), QByteArray("refused")); // and is itself the running copy now
         third.kill();
         third.waitForFinished();
@@ -121,13 +117,13 @@ private slots:
     void aMarkerThatCannotBeMadeIsSaidSo()
     {
         const QString name = "TallyfernStartUpTest-" + QUuid::createUuid().toString(QUuid::Id128);
-        QVERIFY(QDir().mkpath(m_folder->runDirectory() + name + ".lock"));
-        m_messages->answer(platform::AnswerOk);
+        QVERIFY(QDir().mkpath(m_program->folder.runDirectory() + name + ".lock"));
+        m_program->messages.answer(platform::AnswerOk);
         platform::SingleInstance guard(name);
         QVERIFY(!PassSingleInstanceCheck(guard));
-        QCOMPARE(m_messages->shown.size(), 1);
-        QVERIFY(m_messages->shown[0].text.startsWith(QStringLiteral("无法建立运行标记文件，程序不能启动：\n")));
-        QCOMPARE(m_messages->shown[0].flags, platform::MbOk | platform::MbError);
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QVERIFY(m_program->messages.shown[0].text.startsWith(QStringLiteral("无法建立运行标记文件，程序不能启动：\n")));
+        QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbError);
     }
 };
 

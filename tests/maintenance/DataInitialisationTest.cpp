@@ -27,19 +27,17 @@ private:
     int recordCount(const char *table) const;
     void answerAndRun(int answer);
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ProgramTestFixture> m_program;
     std::unique_ptr<RegionTree> m_tree;
 };
 
 void DataInitialisationTest::init()
 {
-    m_folder = std::make_unique<ProgramFolderFixture>();
-    FillDataFolder(m_folder->dataFolder());
+    m_program = std::make_unique<ProgramTestFixture>();
+    FillDataFolder(m_program->folder.dataFolder());
     // The section twice, as an old file may hold it, beside a section of its own.
-    QVERIFY(WriteFile(m_folder->dataFile("khda.ini"),
+    QVERIFY(WriteFile(m_program->folder.dataFile("khda.ini"),
                       platform::ToGbk("[jbxx]\r\ngsmc=甲\r\n[other]\r\nkey=kept\r\n[JBXX]\r\nlxr=乙\r\n")));
-    m_messages = std::make_unique<ScriptedMessages>();
     m_tree = std::make_unique<RegionTree>();
     m_tree->addRoot(QStringLiteral("华东"));
 }
@@ -47,16 +45,15 @@ void DataInitialisationTest::init()
 void DataInitialisationTest::cleanup()
 {
     m_tree.reset();
-    if (m_messages)
-        QVERIFY2(m_messages->allAnswersUsed(), "a scripted answer was never asked for");
-    m_messages.reset();
-    m_folder.reset();
+    const bool answersUsed = m_program->allScriptedAnswersUsed();
+    m_program.reset();
+    QVERIFY2(answersUsed, "a scripted answer was never asked for");
 }
 
 int DataInitialisationTest::recordCount(const char *table) const
 {
     auto &store = RecordStore::instance();
-    const QString path = m_folder->dataFile(table);
+    const QString path = m_program->folder.dataFile(table);
     store.OpenTable(path);
     store.SelectTable(path);
     return store.RecordCount();
@@ -64,34 +61,34 @@ int DataInitialisationTest::recordCount(const char *table) const
 
 void DataInitialisationTest::answerAndRun(int answer)
 {
-    m_messages->answer(answer);
+    m_program->messages.answer(answer);
     InitialiseData(m_tree.get());
-    QCOMPARE(m_messages->shown.size(), 1);
-    QCOMPARE(m_messages->shown[0].text, QStringLiteral("信息将全部丢失，你确认要初始化吗？"));
-    QCOMPARE(m_messages->shown[0].title, QStringLiteral("警告"));
-    QCOMPARE(m_messages->shown[0].flags, platform::MbOkCancel | platform::MbWarning);
+    QCOMPARE(m_program->messages.shown.size(), 1);
+    QCOMPARE(m_program->messages.shown[0].text, QStringLiteral("信息将全部丢失，你确认要初始化吗？"));
+    QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("警告"));
+    QCOMPARE(m_program->messages.shown[0].flags, platform::MbOkCancel | platform::MbWarning);
 }
 
 void DataInitialisationTest::cancelKeepsEverything()
 {
-    const QMap<QString, QByteArray> before = ReadTree(m_folder->dataFolder());
+    const QMap<QString, QByteArray> before = ReadTree(m_program->folder.dataFolder());
     answerAndRun(platform::AnswerCancel);
-    QCOMPARE(ReadTree(m_folder->dataFolder()), before);
+    QCOMPARE(ReadTree(m_program->folder.dataFolder()), before);
     QCOMPARE(m_tree->topLevelItemCount(), 1);
 }
 
 void DataInitialisationTest::okEmptiesTheDataSet()
 {
-    const QMap<QString, QByteArray> before = ReadTree(m_folder->dataFolder());
+    const QMap<QString, QByteArray> before = ReadTree(m_program->folder.dataFolder());
     answerAndRun(platform::AnswerOk);
     QCOMPARE(m_tree->topLevelItemCount(), 0);
-    QCOMPARE(RecordStore::instance().CurrentTable(), QFileInfo(m_folder->dataFile("yhb.edb")).absoluteFilePath());
+    QCOMPARE(RecordStore::instance().CurrentTable(), QFileInfo(m_program->folder.dataFile("yhb.edb")).absoluteFilePath());
     for (const char *table : {"khb.edb", "qyb.edb", "yhb.edb"})
         QCOMPARE(recordCount(table), 0);
-    QCOMPARE(platform::IniFile::Read(m_folder->dataFile("khda.ini"), "jbxx", "gsmc"), QString());
-    QCOMPARE(platform::IniFile::Read(m_folder->dataFile("khda.ini"), "jbxx", "lxr"), QString());
-    QCOMPARE(platform::IniFile::Read(m_folder->dataFile("khda.ini"), "other", "key"), QStringLiteral("kept"));
-    const QMap<QString, QByteArray> after = ReadTree(m_folder->dataFolder());
+    QCOMPARE(platform::IniFile::Read(m_program->folder.dataFile("khda.ini"), "jbxx", "gsmc"), QString());
+    QCOMPARE(platform::IniFile::Read(m_program->folder.dataFile("khda.ini"), "jbxx", "lxr"), QString());
+    QCOMPARE(platform::IniFile::Read(m_program->folder.dataFile("khda.ini"), "other", "key"), QStringLiteral("kept"));
+    const QMap<QString, QByteArray> after = ReadTree(m_program->folder.dataFolder());
     for (auto it = before.begin(); it != before.end(); ++it)
         if (it.key().endsWith(".grd") || it.key().endsWith(".mid"))
             QCOMPARE(after.value(it.key()), it.value());
@@ -100,9 +97,9 @@ void DataInitialisationTest::okEmptiesTheDataSet()
 
 void DataInitialisationTest::missingCompanyFileIsNoError()
 {
-    QVERIFY(QFile::remove(m_folder->dataFile("khda.ini")));
+    QVERIFY(QFile::remove(m_program->folder.dataFile("khda.ini")));
     answerAndRun(platform::AnswerOk);
-    QVERIFY(!QFileInfo::exists(m_folder->dataFile("khda.ini")));
+    QVERIFY(!QFileInfo::exists(m_program->folder.dataFile("khda.ini")));
     QCOMPARE(recordCount("khb.edb"), 0);
 }
 

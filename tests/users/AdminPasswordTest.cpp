@@ -25,10 +25,9 @@ Q_DECLARE_METATYPE(AdminCheck)
 class AdminPasswordTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ProgramTestFixture> m_program;
 
-    QString settings() const { return users::SettingsFile(m_folder->runDirectory()); }
+    QString settings() const { return users::SettingsFile(m_program->folder.runDirectory()); }
 
     // Puts the named state of the settings file in place; "changed" holds the hash of "新口令".
     bool prepare(const QString &state)
@@ -37,7 +36,7 @@ class AdminPasswordTest : public QObject {
         if (state == "missing")
             return true;
         if (state == "changed")
-            return users::SetAdminPassword(m_folder->runDirectory(), QStringLiteral("新口令"));
+            return users::SetAdminPassword(m_program->folder.runDirectory(), QStringLiteral("新口令"));
         if (state == "empty")
             return WriteFileBytes(path, {});
         if (state == "garbage")
@@ -45,7 +44,7 @@ class AdminPasswordTest : public QObject {
         if (state == "key missing")
             return platform::IniFile::Write(path, "settings", "Other", "1");
         if (state == "hash cut short") {
-            if (!users::SetAdminPassword(m_folder->runDirectory(), QStringLiteral("新口令")))
+            if (!users::SetAdminPassword(m_program->folder.runDirectory(), QStringLiteral("新口令")))
                 return false;
             const QString hash = platform::IniFile::Read(path, "settings", "AdminPasswordHash");
             return platform::IniFile::Write(path, "settings", "AdminPasswordHash", hash.left(hash.size() / 2));
@@ -53,7 +52,7 @@ class AdminPasswordTest : public QObject {
         if (state == "directory")
             return QDir().mkpath(path);
         if (state == "link to nowhere")
-            return QFile::link(m_folder->runDirectory() + "gone.ini", path);
+            return QFile::link(m_program->folder.runDirectory() + "gone.ini", path);
         return false;
     }
 
@@ -70,17 +69,16 @@ class AdminPasswordTest : public QObject {
 private slots:
     void init()
     {
-        m_folder = std::make_unique<ProgramFolderFixture>();
-        m_messages = std::make_unique<ScriptedMessages>();
+        m_program = std::make_unique<ProgramTestFixture>();
         platform::OperatorName.clear();
     }
 
     void cleanup()
     {
         CloseAllWindows();
-        QVERIFY2(m_messages->allAnswersUsed(), "an answer was queued for a box that never came");
-        m_messages.reset();
-        m_folder.reset();
+        const bool answersUsed = m_program->allScriptedAnswersUsed();
+        m_program.reset();
+        QVERIFY2(answersUsed, "an answer was queued for a box or file dialog that never came");
     }
 
     // The answer to the default and to the changed password for each state of the settings file, which the
@@ -102,10 +100,10 @@ private slots:
         QFETCH(AdminCheck, changedPassword);
         QVERIFY(prepare(state));
         const QByteArray before = FileContent(settings());
-        QCOMPARE(users::CheckAdminPassword(m_folder->runDirectory(), QStringLiteral("40517")), defaultPassword);
+        QCOMPARE(users::CheckAdminPassword(m_program->folder.runDirectory(), QStringLiteral("40517")), defaultPassword);
         if (state != "missing")
             QCOMPARE(FileContent(settings()), before);
-        QCOMPARE(users::CheckAdminPassword(m_folder->runDirectory(), QStringLiteral("新口令")), changedPassword);
+        QCOMPARE(users::CheckAdminPassword(m_program->folder.runDirectory(), QStringLiteral("新口令")), changedPassword);
     }
 
     void loginSaysWhyTheAdministratorIsLockedOut()
@@ -113,13 +111,13 @@ private slots:
         QVERIFY(prepare("empty"));
         LoginWindow window;
         window.show();
-        m_messages->answer(platform::AnswerOk);
+        m_program->messages.answer(platform::AnswerOk);
         logInAsAdministrator(window, QStringLiteral("40517"));
-        QCOMPARE(m_messages->shown.size(), 1);
-        QCOMPARE(m_messages->shown[0].text, users::UnreadableSettingMessage(m_folder->runDirectory()));
-        QVERIFY(m_messages->shown[0].text.contains(QDir::toNativeSeparators(settings())));
-        QCOMPARE(m_messages->shown[0].title, QStringLiteral("提示"));
-        QCOMPARE(m_messages->shown[0].flags, platform::MbOk | platform::MbError);
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(m_program->messages.shown[0].text, users::UnreadableSettingMessage(m_program->folder.runDirectory()));
+        QVERIFY(m_program->messages.shown[0].text.contains(QDir::toNativeSeparators(settings())));
+        QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("提示"));
+        QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbError);
         QVERIFY(platform::OperatorName.isEmpty());
         QVERIFY(window.isVisible());
     }
@@ -139,7 +137,7 @@ private slots:
         QProcess tool;
         if (diskFull)
             FullDisk::limitChild(tool);
-        tool.start(ADMIN_PASSWORD_TOOL, {m_folder->runDirectory()});
+        tool.start(ADMIN_PASSWORD_TOOL, {m_program->folder.runDirectory()});
         QVERIFY(tool.waitForStarted());
         tool.write("换了 1\n换了 1\n");
         tool.closeWriteChannel();
@@ -150,9 +148,9 @@ private slots:
                  qPrintable(said));
         if (diskFull)
             QCOMPARE(FileContent(settings()), before);
-        QCOMPARE(users::CheckAdminPassword(m_folder->runDirectory(), QStringLiteral("新口令")),
+        QCOMPARE(users::CheckAdminPassword(m_program->folder.runDirectory(), QStringLiteral("新口令")),
                  diskFull ? AdminCheck::Matches : AdminCheck::Wrong);
-        QCOMPARE(users::CheckAdminPassword(m_folder->runDirectory(), QStringLiteral("换了 1")),
+        QCOMPARE(users::CheckAdminPassword(m_program->folder.runDirectory(), QStringLiteral("换了 1")),
                  diskFull ? AdminCheck::Wrong : AdminCheck::Matches);
     }
 };
