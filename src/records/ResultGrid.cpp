@@ -29,6 +29,7 @@ constexpr int kPictureColumnWidth = 48;
 ResultGrid::ResultGrid(QWidget *parent) : QFrame(parent)
 {
     m_table = new ResultGridModel(this);
+    m_table->setObjectName("gridTableModel");
     m_page = new ResultGridPage(m_table, this);
     m_view = new QTableView(this);
     m_view->setObjectName("gridView");
@@ -57,6 +58,7 @@ ResultGrid::ResultGrid(QWidget *parent) : QFrame(parent)
     layout->addWidget(m_scroll);
 
     m_menu = new QMenu(this);
+    m_menu->setObjectName("gridMenu");
     QAction *exportAction = m_menu->addAction(QStringLiteral("导出为CSV文件…"));
     exportAction->setObjectName("exportCsv");
     connect(exportAction, &QAction::triggered, this, &ResultGrid::exportCsv);

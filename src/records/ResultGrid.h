@@ -31,11 +31,8 @@ public:
 
     void exportCsv(); // "导出为CSV文件…"
 
-    ResultGridModel *tableModel() const { return m_table; }
     ResultGridPage *pageModel() const { return m_page; }
     QTableView *view() const { return m_view; }
-    QScrollBar *scrollBar() const { return m_scroll; }
-    QMenu *menu() const { return m_menu; }
 
 signals:
     void rowChosen(int record);

@@ -314,7 +314,7 @@ private slots:
         QTreeWidgetItem *beijing =
             ChildNamed(Child<RegionTree>(m_window.get(), "树型框1"), nullptr, QStringLiteral("北京"));
         QCOMPARE(ChildTexts(beijing), QStringList{"北京新客户"});
-        QCOMPARE(grid()->tableModel()->rowCount(), 7);
+        QCOMPARE(Child<ResultGridModel>(grid(), "gridTableModel")->rowCount(), 7);
         QCOMPARE(State(window), QStringLiteral("editable 保存 修改 继续"));
 
         RecordedPrinting printing;
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(StoredNames(),
                  QStringList({"北京华信科技有限公司", "重庆银行股份有限公司", "新北京商贸", "杭州西湖食品厂"}));
         QCOMPARE(StoredRecords(records::QueryResultPath()).size(), 2);
-        QCOMPARE(grid()->tableModel()->rowCount(), 2);
+        QCOMPARE(Child<ResultGridModel>(grid(), "gridTableModel")->rowCount(), 2);
     }
 };
 

@@ -45,7 +45,7 @@ QList<RecordValues> SampleRecords(const QString &numbers)
 
 QStringList GridNames(const ResultGrid &grid)
 {
-    const ResultGridModel *model = grid.tableModel();
+    const ResultGridModel *model = Child<ResultGridModel>(&grid, "gridTableModel");
     QStringList names;
     for (int row = 0; row < model->rowCount(); ++row)
         names << model->index(row, 0).data().toString();
@@ -155,7 +155,7 @@ private slots:
         QTRY_VERIFY(!m_window->findChild<QueryWindow *>());
         QCOMPARE(grid()->providerFile(), resultPath());
         QVERIFY(!resultFilesExist());
-        QCOMPARE(grid()->tableModel()->rowCount(), 0);
+        QCOMPARE(Child<ResultGridModel>(grid(), "gridTableModel")->rowCount(), 0);
     }
 
     void closesWithTheMainWindow()
@@ -253,7 +253,7 @@ private slots:
         QTest::mouseClick(window->findChild<QPushButton *>("按钮1"), Qt::LeftButton);
         QTRY_VERIFY(!resultFilesExist());
         QVERIFY(!RecordStore::instance().IsOpen(resultPath()));
-        QCOMPARE(grid()->tableModel()->rowCount(), 0);
+        QCOMPARE(Child<ResultGridModel>(grid(), "gridTableModel")->rowCount(), 0);
         QCOMPARE(StoredRecords(records::TablePath()), SampleCustomers());
     }
 };

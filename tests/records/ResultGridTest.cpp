@@ -47,7 +47,7 @@ QList<RecordValues> NumberedCustomers(int count)
 
 QString Cell(const ResultGrid &grid, int record, int field, int role = Qt::DisplayRole)
 {
-    const ResultGridModel *model = grid.tableModel();
+    const ResultGridModel *model = Child<ResultGridModel>(&grid, "gridTableModel");
     return model->data(model->index(record - 1, field - 1), role).toString();
 }
 
@@ -86,6 +86,9 @@ class ResultGridTest : public QObject {
         return QTest::qWaitForWindowExposed(m_grid.get());
     }
     QString exportPath() const { return m_program->folder.runDirectory() + "导出.csv"; }
+    ResultGridModel *tableModel() const { return Child<ResultGridModel>(m_grid.get(), "gridTableModel"); }
+    QScrollBar *scrollBar() const { return Child<QScrollBar>(m_grid.get(), "gridScrollBar"); }
+    QMenu *menu() const { return Child<QMenu>(m_grid.get(), "gridMenu"); }
 
 private slots:
     void init() { m_program = std::make_unique<ProgramTestFixture>(); }
@@ -101,25 +104,25 @@ private slots:
     void modelsPassTheModelTester()
     {
         QVERIFY(showCustomers(NumberedCustomers(60)));
-        QAbstractItemModelTester table(m_grid->tableModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester table(tableModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QAbstractItemModelTester page(m_grid->pageModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        for (int value : {10, m_grid->scrollBar()->maximum(), 3, 0})
-            m_grid->scrollBar()->setValue(value);
+        for (int value : {10, scrollBar()->maximum(), 3, 0})
+            scrollBar()->setValue(value);
         m_grid->resize(593, 296);
-        m_grid->scrollBar()->setValue(m_grid->scrollBar()->maximum());
+        scrollBar()->setValue(scrollBar()->maximum());
         m_grid->resize(593, 408);
         AddRecords(records::TablePath(), NumberedCustomers(3));
         m_grid->refresh();
         m_grid->setCurrentRow(63);
         m_grid->setProviderFile(m_program->folder.dataFile("none.edb"));
         m_grid->setProviderFile(records::TablePath());
-        QCOMPARE(m_grid->tableModel()->rowCount(), 63);
+        QCOMPARE(tableModel()->rowCount(), 63);
     }
 
     void showsTheTableFile()
     {
         QVERIFY(showCustomers(SampleCustomers()));
-        const ResultGridModel *model = m_grid->tableModel();
+        const ResultGridModel *model = tableModel();
         QStringList headings;
         for (int column = 0; column < model->columnCount(); ++column)
             headings << model->headerData(column, Qt::Horizontal).toString();
@@ -154,9 +157,9 @@ private slots:
         const int rows = m_grid->pageModel()->capacity();
         QVERIFY(rows >= 10);
         QCOMPARE(m_grid->pageModel()->rowCount(), rows);
-        QCOMPARE(m_grid->scrollBar()->maximum(), 150 - rows);
+        QCOMPARE(scrollBar()->maximum(), 150 - rows);
 
-        m_grid->scrollBar()->setValue(m_grid->scrollBar()->maximum());
+        scrollBar()->setValue(scrollBar()->maximum());
         QCOMPARE(PageRows(*m_grid).last(), QStringLiteral("150 客户150"));
         QCOMPARE(m_grid->firstShownRow(), 151 - rows);
 
@@ -186,7 +189,7 @@ private slots:
     void clickingAndChoosingARow()
     {
         QVERIFY(showCustomers(NumberedCustomers(150)));
-        m_grid->scrollBar()->setValue(100);
+        scrollBar()->setValue(100);
         QTableView *view = m_grid->view();
         const QPoint third = view->visualRect(m_grid->pageModel()->index(2, 1)).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, third);
@@ -235,7 +238,7 @@ private slots:
         QCOMPARE(m_grid->currentRow(), current);
         if (change == "refresh" || change == "add")
             QCOMPARE(m_grid->firstShownRow(), first);
-        QCOMPARE(m_grid->tableModel()->rowCount(), change == "clear" ? 0 : change == "add" ? 41 : 40);
+        QCOMPARE(tableModel()->rowCount(), change == "clear" ? 0 : change == "add" ? 41 : 40);
     }
 
     // The query result is deleted when the query window closes; the grid naming it then shows nothing, and no
@@ -245,19 +248,19 @@ private slots:
         QVERIFY(showCustomers(SampleCustomers()));
         records::CopyMatchingCustomers(1, QStringLiteral("bj"));
         m_grid->setProviderFile(records::QueryResultPath());
-        QCOMPARE(m_grid->tableModel()->rowCount(), 2);
+        QCOMPARE(tableModel()->rowCount(), 2);
         m_grid->setCurrentRow(2);
 
         records::RemoveQueryResult();
         m_grid->refresh();
-        QCOMPARE(m_grid->tableModel()->rowCount(), 0);
-        QCOMPARE(m_grid->tableModel()->columnCount(), 0);
+        QCOMPARE(tableModel()->rowCount(), 0);
+        QCOMPARE(tableModel()->columnCount(), 0);
         QCOMPARE(m_grid->currentRow(), 0);
         QVERIFY(!m_grid->grab().isNull());
         QCOMPARE(m_grid->providerFile(), records::QueryResultPath());
 
         m_grid->setProviderFile(m_program->folder.dataFile("never.edb"));
-        QCOMPARE(m_grid->tableModel()->rowCount(), 0);
+        QCOMPARE(tableModel()->rowCount(), 0);
         QVERIFY(!QFile::exists(m_program->folder.dataFile("never.edb")));
     }
 
@@ -271,7 +274,7 @@ private slots:
         store.OpenTable(regions::TablePath());
         store.SelectTable(regions::TablePath());
 
-        m_grid->scrollBar()->setValue(m_grid->scrollBar()->maximum());
+        scrollBar()->setValue(scrollBar()->maximum());
         QVERIFY(!m_grid->grab().isNull());
         QCOMPARE(PageRows(*m_grid).last(), QStringLiteral("80 客户80"));
         m_program->dialogs.answer(exportPath());
@@ -298,8 +301,9 @@ private slots:
         Child<TabControl>(window.get(), "选择夹1")->setCurrentIndex(2);
         ResultGrid *grid = window->resultGrid();
         QCOMPARE(grid->providerFile(), records::TablePath());
-        QCOMPARE(grid->tableModel()->rowCount(), 50);
-        grid->scrollBar()->setValue(grid->scrollBar()->maximum());
+        QCOMPARE(Child<ResultGridModel>(grid, "gridTableModel")->rowCount(), 50);
+        auto *scrollBar = Child<QScrollBar>(grid, "gridScrollBar");
+        scrollBar->setValue(scrollBar->maximum());
         QVERIFY(!grid->grab().isNull());
         QCOMPARE(PageRows(*grid).last(), QStringLiteral("50 客户50"));
 
@@ -342,10 +346,10 @@ private slots:
         const QPoint at(40, 40);
         QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, m_grid->view()->viewport()->mapToGlobal(at));
         QApplication::sendEvent(m_grid->view()->viewport(), &rightButton);
-        QVERIFY(m_grid->menu()->isVisible());
-        QCOMPARE(m_grid->menu()->actions().size(), 1);
-        QCOMPARE(m_grid->menu()->actions().first()->text(), QStringLiteral("导出为CSV文件…"));
-        m_grid->menu()->actions().first()->trigger();
+        QVERIFY(menu()->isVisible());
+        QCOMPARE(menu()->actions().size(), 1);
+        QCOMPARE(menu()->actions().first()->text(), QStringLiteral("导出为CSV文件…"));
+        menu()->actions().first()->trigger();
 
         QCOMPARE(m_program->dialogs.titles, how == "empty" ? QStringList() : QStringList{"导出为CSV文件"});
         QCOMPARE(m_program->dialogs.filters, how == "empty" ? QStringList() : QStringList{"CSV文件(*.csv)"});
