@@ -95,8 +95,9 @@ public:
 };
 
 // What most window tests need, in one place: a temporary program folder with a fresh data folder, scripted
-// message boxes and file dialogs, and the program end recorded. Create it in init(); in cleanup() check
-// allScriptedAnswersUsed() and then let it go.
+// message boxes and file dialogs, and the program end recorded. Create it in init(); in cleanup() read
+// allScriptedAnswersUsed(), let the fixture go and then verify what was read: a failed check returns at once, and
+// the doubles of one test must not stay installed into the next.
 class ProgramTestFixture {
 public:
     explicit ProgramTestFixture(bool createDataFolder = true) : folder(createDataFolder) {}
