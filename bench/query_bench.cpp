@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QTableView>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -45,6 +46,9 @@ public:
     {
         select();
         EnsureDataFolder(dataFolder());
+        // The start made an empty customer table; the benchmark's own takes its place.
+        QFile::remove(customerTable());
+        QFile::remove(platform::RecordStore::CompanionPath(customerTable()));
         WriteCustomerTable(customerTable(), count);
     }
     // Makes this folder the program's folder.
