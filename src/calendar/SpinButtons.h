@@ -9,8 +9,6 @@ class SpinButtons : public QWidget {
     Q_OBJECT
 public:
     explicit SpinButtons(QWidget *parent = nullptr);
-    QToolButton *upButton() const { return m_up; }
-    QToolButton *downButton() const { return m_down; }
 
 signals:
     void stepped(int delta);

@@ -27,7 +27,6 @@ class CustomerList : public QListView {
 public:
     explicit CustomerList(QWidget *parent = nullptr);
     void refill();                       // from the customer table, in record order
-    CustomerListModel *listModel() const { return m_model; }
     QString tooltipText() const { return m_tooltip; } // the text last shown, lines ended by CR LF
 
 signals:

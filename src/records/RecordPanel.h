@@ -33,7 +33,6 @@ public:
     void ShowCustomer();                    // the current record of the customer table into the panel
     platform::RecordValues ReadPanel() const;
     void ClearPanel();
-    records::LoadedCustomer loadedCustomer() const { return m_loaded; }
 
     void setInputsEnabled(bool enabled);     // the fourteen inputs, photo box and photo buttons
     // A customer opened from the tree: shown when found, "继续" enabled.
