@@ -1,84 +1,16 @@
 // The perpetual calendar window, driven through its controls with the clock fixed: what the grid and the four
-// lines show, how the steps, spins and boxes move through months and years, and what a click on the grid does.
-#include "calendar/CalendarWindow.h"
-#include "platform/DrawingBoard.h"
-#include "support/TestSupport.h"
+// lines show, what a click on the grid does, the today button and the ticking clock, and closing the window.
+#include "CalendarWindowFixture.h"
 
-#include <QLabel>
+#include <QImage>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
-#include <QToolButton>
 
-#include <memory>
-
-using platform::DrawingBoard;
-
-namespace {
-
-// The drawing area of 日期板 is 283 x 116, so a cell is (283 - 1) / 7 by (116 - 1) / 6, every line inside.
-constexpr int kCellWidth = 40;
-constexpr int kCellHeight = 19;
-const QColor kYellow(255, 255, 0);
-const QColor kWhite(255, 255, 255);
-const QColor kBlue(0, 0, 255);
-const QColor kGreen(0, 255, 0);
-
-QRect Interior(int cell)
-{
-    return QRect(cell % 7 * kCellWidth + 1, cell / 7 * kCellHeight + 1, kCellWidth - 2, kCellHeight - 2);
-}
-
-bool CellHas(const DrawingBoard *board, int cell, const QColor &colour)
-{
-    const QRect area = Interior(cell) & board->canvas().rect();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (board->canvas().pixelColor(x, y) == colour)
-                return true;
-    return false;
-}
-
-// Cells filled blue (the selected day) and cells with a number written in them.
-QList<int> BlueCells(const DrawingBoard *board)
-{
-    QList<int> cells;
-    for (int cell = 0; cell < 42; ++cell)
-        if (board->pixel(Interior(cell).topLeft() + QPoint(1, 1)) == kBlue)
-            cells.append(cell);
-    return cells;
-}
-
-QList<int> NumberedCells(const DrawingBoard *board)
-{
-    QList<int> cells;
-    for (int cell = 0; cell < 42; ++cell)
-        if (CellHas(board, cell, kYellow) || CellHas(board, cell, kWhite))
-            cells.append(cell);
-    return cells;
-}
-
-QList<int> Range(int first, int last)
-{
-    QList<int> cells;
-    for (int cell = first; cell <= last; ++cell)
-        cells.append(cell);
-    return cells;
-}
-
-QPoint CellCentre(int cell)
-{
-    return QPoint(cell % 7 * kCellWidth + 20, cell / 7 * kCellHeight + 10);
-}
-
-} // namespace
-
-class CalendarWindowTest : public QObject {
+class CalendarWindowTest : public CalendarWindowFixture {
     Q_OBJECT
 private slots:
-    void cleanup();
     void opensOnTodaySelected();
     void infoLines_data();
     void infoLines();
@@ -88,65 +20,10 @@ private slots:
     void firstDayColumn();
     void wholeGridOnTheBoard_data();
     void wholeGridOnTheBoard();
-    void stepsAndSpins_data();
-    void stepsAndSpins();
-    void yearsRunRoundThroughSmallYears();
-    void typedYearsStopAtTheLast();
-    void boxCorrections_data();
-    void boxCorrections();
     void dayClicks();
     void todayButtonAndClock();
     void destroyButtonClosesTheWindow();
-
-private:
-    CalendarWindow *open(const QDate &today, const QTime &time = QTime(10, 0));
-    template <typename T> T *find(const char *name) const { return m_window->findChild<T *>(QString::fromUtf8(name)); }
-    QLabel *label(const char *name) const { return find<QLabel>(name); }
-    DrawingBoard *board() const { return find<DrawingBoard>("日期板"); }
-    void typeInto(const char *box, const QString &text);
-    void press(const QString &action);
-
-    std::unique_ptr<FixedClock> m_clock;
-    QPointer<CalendarWindow> m_window;
 };
-
-CalendarWindow *CalendarWindowTest::open(const QDate &today, const QTime &time)
-{
-    m_clock = std::make_unique<FixedClock>(QDateTime(today, time));
-    m_window = new CalendarWindow;
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window))
-        qWarning("calendar window not exposed");
-    return m_window;
-}
-
-void CalendarWindowTest::cleanup()
-{
-    delete m_window;
-    m_clock.reset();
-}
-
-void CalendarWindowTest::typeInto(const char *box, const QString &text)
-{
-    auto *edit = find<QLineEdit>(box);
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(edit, text);
-}
-
-void CalendarWindowTest::press(const QString &action)
-{
-    if (action.startsWith("spin")) { // e.g. "spin 月份调节器 up"
-        auto *spin = m_window->findChild<QWidget *>(action.section(' ', 1, 1));
-        const QString button = action.section(' ', 2, 2);
-        QTest::mouseClick(spin->findChild<QToolButton *>(button), Qt::LeftButton);
-    } else {
-        QTest::mouseClick(m_window->findChild<QPushButton *>(action), Qt::LeftButton);
-    }
-}
 
 void CalendarWindowTest::opensOnTodaySelected()
 {
@@ -294,169 +171,6 @@ void CalendarWindowTest::wholeGridOnTheBoard()
     const int lastCell = today.dayOfWeek() - 1 + 30;
     QVERIFY(canvas.rect().contains(Interior(lastCell)));
     QVERIFY(CellHas(board(), lastCell, kYellow));
-}
-
-void CalendarWindowTest::stepsAndSpins_data()
-{
-    QTest::addColumn<QDate>("today");
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("year");
-    QTest::addColumn<QString>("month");
-    QTest::addColumn<QString>("gregorian");
-
-    QTest::newRow("month spin up") << QDate(2024, 5, 12) << "spin 月份调节器 up"
-                                   << "2024"
-                                   << "6"
-                                   << "公元2024年06月12日";
-    QTest::newRow("month spin stops at 12") << QDate(2024, 12, 5) << "spin 月份调节器 up"
-                                            << "2024"
-                                            << "12"
-                                            << "公元2024年12月05日";
-    QTest::newRow("month spin stops at 1") << QDate(2024, 1, 5) << "spin 月份调节器 down"
-                                           << "2024"
-                                           << "1"
-                                           << "公元2024年01月05日";
-    QTest::newRow("spin clamps to 29 February") << QDate(2024, 1, 31) << "spin 月份调节器 up"
-                                                << "2024"
-                                                << "2"
-                                                << "公元2024年02月29日";
-    QTest::newRow("spin clamps to 28 February") << QDate(2023, 1, 31) << "spin 月份调节器 up"
-                                                << "2023"
-                                                << "2"
-                                                << "公元2023年02月28日";
-    QTest::newRow("next month from December") << QDate(2024, 12, 5) << "下月"
-                                              << "2025"
-                                              << "1"
-                                              << "公元2025年01月05日";
-    QTest::newRow("previous month from January") << QDate(2024, 1, 5) << "上月"
-                                                 << "2023"
-                                                 << "12"
-                                                 << "公元2023年12月05日";
-    QTest::newRow("previous month clamps") << QDate(2024, 3, 31) << "上月"
-                                           << "2024"
-                                           << "2"
-                                           << "公元2024年02月29日";
-    QTest::newRow("next year clamps") << QDate(2024, 2, 29) << "下年"
-                                      << "2025"
-                                      << "2"
-                                      << "公元2025年02月28日";
-    QTest::newRow("previous year") << QDate(2024, 5, 12) << "上年"
-                                   << "2023"
-                                   << "5"
-                                   << "公元2023年05月12日";
-    QTest::newRow("year spin up") << QDate(2024, 5, 12) << "spin 年份调节器 up"
-                                  << "2025"
-                                  << "5"
-                                  << "公元2025年05月12日";
-    QTest::newRow("year spin down") << QDate(2024, 5, 12) << "spin 年份调节器 down"
-                                    << "2023"
-                                    << "5"
-                                    << "公元2023年05月12日";
-}
-
-void CalendarWindowTest::stepsAndSpins()
-{
-    QFETCH(QDate, today);
-    QFETCH(QString, action);
-    QFETCH(QString, gregorian);
-    open(today);
-    press(action);
-    QTEST(find<QLineEdit>("年份")->text(), "year");
-    QTEST(find<QLineEdit>("月份")->text(), "month");
-    QCOMPARE(label("公历")->text(), gregorian);
-    // The grid follows: the selected day is the one the Gregorian line names.
-    const QDate shown = QDate::fromString(gregorian.mid(2, 4) + gregorian.mid(7, 2) + gregorian.mid(10, 2), "yyyyMMdd");
-    const int firstCell = QDate(shown.year(), shown.month(), 1).dayOfWeek() - 1;
-    QCOMPARE(BlueCells(board()), QList<int>{firstCell + shown.day() - 1});
-    QCOMPARE(NumberedCells(board()), Range(firstCell, firstCell + shown.daysInMonth() - 1));
-}
-
-void CalendarWindowTest::yearsRunRoundThroughSmallYears()
-{
-    open(QDate(2024, 5, 12));
-    typeInto("年份", "9999");
-    QCOMPARE(label("公历")->text(), QStringLiteral("公元9999年05月12日"));
-    press("下年");
-    QCOMPARE(find<QLineEdit>("年份")->text(), QStringLiteral("1"));
-    QCOMPARE(label("公历")->text(), QStringLiteral("公元0001年05月12日"));
-    QVERIFY(label("农历")->text().isEmpty());
-    QVERIFY(label("干支")->text().isEmpty());
-    QCOMPARE(label("公历")->y(), 25);
-    QCOMPARE(label("星期")->y(), 50);
-    QCOMPARE(label("星期")->text(), QStringLiteral("星期六  国际护士节")); // 0001-05-12, as 4001-05-12
-    QVERIFY(!label("闰年")->isVisible());
-
-    typeInto("月份", "1");
-    press("上月");
-    QCOMPARE(find<QLineEdit>("年份")->text(), QStringLiteral("9999"));
-    QCOMPARE(find<QLineEdit>("月份")->text(), QStringLiteral("12"));
-    QCOMPARE(label("公历")->text(), QStringLiteral("公元9999年12月12日"));
-    press("上年");
-    QCOMPARE(label("公历")->text(), QStringLiteral("公元9998年12月12日"));
-}
-
-// The calendar ends with the date type at 9999: a larger year typed becomes 9999, and the next year is 1.
-void CalendarWindowTest::typedYearsStopAtTheLast()
-{
-    open(QDate(2024, 5, 12));
-    for (const char *typed : {"10000", "2147483647", "99999999999999"}) {
-        typeInto("年份", typed);
-        QCOMPARE(find<QLineEdit>("年份")->text(), QStringLiteral("9999"));
-        QCOMPARE(label("公历")->text(), QStringLiteral("公元9999年05月12日"));
-    }
-    press("下年");
-    QCOMPARE(find<QLineEdit>("年份")->text(), QStringLiteral("1"));
-    QCOMPARE(label("公历")->text(), QStringLiteral("公元0001年05月12日"));
-}
-
-void CalendarWindowTest::boxCorrections_data()
-{
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("boxAfter");
-    QTest::addColumn<QString>("gregorian");
-    QTest::newRow("year box emptied") << "年份"
-                                      << ""
-                                      << "1"
-                                      << "公元0001年05月12日";
-    QTest::newRow("year 0") << "年份"
-                            << "0"
-                            << "1"
-                            << "公元0001年05月12日";
-    QTest::newRow("year not a number") << "年份"
-                                       << "x"
-                                       << "1"
-                                       << "公元0001年05月12日";
-    QTest::newRow("year 50") << "年份"
-                             << "50"
-                             << "50"
-                             << "公元0050年05月12日";
-    QTest::newRow("month 13") << "月份"
-                              << "13"
-                              << "1"
-                              << "公元2024年01月12日";
-    QTest::newRow("month 0") << "月份"
-                             << "0"
-                             << "1"
-                             << "公元2024年01月12日";
-    QTest::newRow("month emptied") << "月份"
-                                   << ""
-                                   << "1"
-                                   << "公元2024年01月12日";
-    QTest::newRow("month 9") << "月份"
-                             << "9"
-                             << "9"
-                             << "公元2024年09月12日";
-}
-
-void CalendarWindowTest::boxCorrections()
-{
-    QFETCH(QString, box);
-    QFETCH(QString, typed);
-    open(QDate(2024, 5, 12));
-    typeInto(box.toUtf8().constData(), typed);
-    QTEST(find<QLineEdit>(box.toUtf8().constData())->text(), "boxAfter");
-    QTEST(label("公历")->text(), "gregorian");
 }
 
 void CalendarWindowTest::dayClicks()
