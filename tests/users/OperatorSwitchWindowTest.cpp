@@ -35,7 +35,6 @@ struct Attempt {
 };
 using Attempts = QList<Attempt>;
 
-const QString kAdmin = QStringLiteral("管理员");
 const QString kWrong = BoxText(QStringLiteral("密码错误！请重新输入密码。"), QStringLiteral("警告"), MbOk | MbError);
 const QString kThird =
     BoxText(QStringLiteral("密码错误三次了，你无权改变操作员。"), QStringLiteral("提示"), MbOk | MbQuestion);

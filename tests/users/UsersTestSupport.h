@@ -13,6 +13,9 @@
 
 using Users = QList<std::pair<QString, QString>>; // name, password as typed when the user was added
 
+// The administrator's name, offered after the users of the table.
+inline const QString kAdmin = QStringLiteral("管理员");
+
 // Appends users as the user management window stores them.
 void AddUsers(const Users &users);
 
