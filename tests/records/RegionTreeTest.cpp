@@ -1,32 +1,16 @@
-// The region tree, the customer list and the level filter on a main window over a small data folder: which
-// children an item gets when it is chosen, what opening an item loads, the list page with its captions and
-// tooltip, and the regions the record panel's region box offers.
-#include "records/RegionTree.h"
-#include "app/MainWindow.h"
+// The region tree on a main window over a small data folder: the first-level roots, which children an item
+// gets when it is chosen or opened by its arrow, what opening an item loads, the fill stopped by a damaged
+// record, and each item's tooltip, arrow and icon. The list page and the level filter are in CustomerListTest.
+#include "RegionTreeFixture.h"
 #include "app/TabControl.h"
-#include "platform/IniFile.h"
 #include "platform/RecordStore.h"
-#include "platform/SharedValues.h"
-#include "records/CustomerList.h"
 #include "records/CustomerTable.h"
-#include "records/LevelFilter.h"
-#include "records/RecordPanel.h"
-#include "regions/RegionBox.h"
 #include "regions/RegionTable.h"
 #include "support/ControlChecks.h"
-#include "support/TestSupport.h"
 
-#include <QAbstractItemModelTester>
-#include <QApplication>
-#include <QHelpEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
-#include <QToolTip>
-
-#include <memory>
 
 using platform::RecordStore;
 using platform::RecordValues;
@@ -40,68 +24,11 @@ bool ShowsArrow(const QTreeWidgetItem *item)
            (item->childIndicatorPolicy() == QTreeWidgetItem::DontShowIndicatorWhenChildless && item->childCount() > 0);
 }
 
-struct Region {
-    const char *name, *level, *parent;
-};
-
-// Field 4 of 湖北 holds spaces around the name of its parent 华中; "西 南" carries a space in its own name.
-const Region kRegions[] = {
-    {"华东", "一级子项", ""},     {"江苏", "二级子项", "华东"},    {"华北", "一级子项", ""},
-    {"南京", "三级子项", "江苏"}, {"鼓楼", "四级子项", "南京"},    {"湖南路", "五级子项", "鼓楼"},
-    {"玄武", "四级子项", "南京"}, {"西 南", "一级子项", ""},       {"四川", "二级子项", "西 南"},
-    {"华中", "一级子项", ""},     {"湖北", "二级子项", " 华 中 "},
-};
-
-struct Customer {
-    const char *name, *region, *address;
-};
-
-const Customer kCustomers[] = {
-    {"甲公司", "华东", "上海路1号"},   // 华东 has a sub-region: never listed under it
-    {"乙公司", "华北", "北京路2号"},   // two customers named 乙公司, the first of them
-    {"丙公司", "华 北", "天津路3号"},  // the stored region loses its spaces before the comparison
-    {"丁公司", "湖南路", "南京路4号"}, // a fifth-level region: no tree item
-    {"戊公司", "玄武", "玄武路5号"},   // a fourth-level region without sub-regions
-    {"乙公司", "华北", "石家庄路6号"},
-    {"己公司", "西 南", "成都路7号"}, // its region's name has a space: the item finds nothing
-};
-
-RecordValues CustomerValues(const Customer &c)
-{
-    RecordValues values;
-    for (int field = 1; field <= 14; ++field)
-        values << QStringLiteral("%1-%2").arg(QString::fromUtf8(c.name)).arg(field);
-    values[records::kName - 1] = QString::fromUtf8(c.name);
-    values[records::kRegion - 1] = QString::fromUtf8(c.region);
-    values[1] = QString::fromUtf8(c.address);
-    values << QByteArray();
-    return values;
-}
-
-QList<RecordValues> AllCustomers()
-{
-    QList<RecordValues> customers;
-    for (const Customer &c : kCustomers)
-        customers << CustomerValues(c);
-    return customers;
-}
-
-QStringList Names(const char *level = nullptr)
-{
-    QStringList names;
-    for (const Region &r : kRegions)
-        if (!level || QString::fromUtf8(r.level) == QString::fromUtf8(level))
-            names << QString::fromUtf8(r.name);
-    return names;
-}
-
 } // namespace
 
-class RegionTreeTest : public QObject {
+class RegionTreeTest : public RegionTreeFixture {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void rootsAreTheFirstLevelRegions();
     void choosingFillsOnce_data();
     void choosingFillsOnce();
@@ -110,30 +37,13 @@ private slots:
     void openingACustomer_data();
     void openingACustomer();
     void openingARegionItemLoadsNothing();
-    void listRefilledOnEachShowing();
-    void tooltipLineByLine_data();
-    void tooltipLineByLine();
-    void emptyCustomerTable();
     void aDamagedRecordKeepsTheItemsBeforeIt_data();
     void aDamagedRecordKeepsTheItemsBeforeIt();
-    void listModelPassesTheModelTester();
-    void levelFilterRebuildsTheRegionBox_data();
-    void levelFilterRebuildsTheRegionBox();
-    void choosingARegionAppendsAllNames();
     void itemsShowNameArrowAndIcon_data();
     void itemsShowNameArrowAndIcon();
     void openingByTheArrowFills();
 
 private:
-    bool open(const QList<RecordValues> &customers = AllCustomers());
-    RegionTree *tree() const { return Child<RegionTree>(m_window, "树型框1"); }
-    CustomerList *list() const { return Child<CustomerList>(m_window, "超级列表框1"); }
-    TabControl *tabs() const { return Child<TabControl>(m_window, "选择夹1"); }
-    RecordPanel *panel() const { return Child<RecordPanel>(m_window, "RecordPanel"); }
-    RegionBox *regionBox() const { return panel()->regionBox(); }
-    QTreeWidgetItem *choosePath(const QStringList &path);
-    bool clickListItem(int row);
-    bool clickRadio(int index);
     QString panelText(const char *name) const
     {
         return panel()->findChild<QLineEdit *>(QString::fromUtf8(name))->text();
@@ -145,75 +55,7 @@ private:
                 return b;
         return nullptr;
     }
-
-    std::unique_ptr<ProgramTestFixture> m_program;
-    QPointer<MainWindow> m_window;
 };
-
-void RegionTreeTest::init()
-{
-    m_program = std::make_unique<ProgramTestFixture>();
-    platform::OperatorName = QStringLiteral("王小二");
-}
-
-void RegionTreeTest::cleanup()
-{
-    CloseAllWindows();
-    const bool answersUsed = m_program->allScriptedAnswersUsed();
-    m_program.reset();
-    QVERIFY2(answersUsed, "a scripted answer was never asked for");
-}
-
-// The main window over the regions and the customers; the company file is incomplete, and the question it
-// raises is answered Cancel.
-bool RegionTreeTest::open(const QList<RecordValues> &customers)
-{
-    QList<RecordValues> regions;
-    for (const Region &r : kRegions)
-        regions << RecordValues{QString::fromUtf8(r.name), QString(), QString::fromUtf8(r.level),
-                                QString::fromUtf8(r.parent)};
-    AddRecords(regions::TablePath(), regions);
-    AddRecords(records::TablePath(), customers);
-    m_program->messages.answer(platform::AnswerCancel);
-    m_window = OpenMainWindow();
-    return QTest::qWaitForWindowExposed(m_window) && m_program->messages.shown.size() == 1;
-}
-
-// Chooses the items along the path with the mouse, each below the previous one, so that each is filled.
-QTreeWidgetItem *RegionTreeTest::choosePath(const QStringList &path)
-{
-    QTreeWidgetItem *item = nullptr;
-    for (const QString &name : path) {
-        QTreeWidgetItem *next = ChildNamed(tree(), item, name);
-        if (!next)
-            return nullptr;
-        if (item)
-            tree()->expandItem(item);
-        tree()->scrollToItem(next);
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(next).center());
-        if (tree()->currentItem() != next)
-            return nullptr;
-        item = next;
-    }
-    return item;
-}
-
-bool RegionTreeTest::clickListItem(int row)
-{
-    const QModelIndex index = list()->model()->index(row, 0);
-    list()->scrollTo(index);
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(index).center());
-    return list()->currentIndex() == index;
-}
-
-bool RegionTreeTest::clickRadio(int index)
-{
-    auto *button = panel()->levelFilter()->findChild<QRadioButton *>(QStringLiteral("单选框%1").arg(index + 1));
-    if (!button)
-        return false;
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-    return button->isChecked();
-}
 
 void RegionTreeTest::rootsAreTheFirstLevelRegions()
 {
@@ -339,95 +181,6 @@ void RegionTreeTest::openingARegionItemLoadsNothing()
     QVERIFY(!panelButton("删除")->isEnabled());
 }
 
-void RegionTreeTest::listRefilledOnEachShowing()
-{
-    QVERIFY(open());
-    QCOMPARE(list()->model()->rowCount(), 0); // filled when the page is shown
-    QCOMPARE(list()->viewMode(), QListView::IconMode);
-    const QStringList captions = {"  地区",    "    客户列表",         "  联系人", "       地址", "   联系电话",
-                                  "     手机", "                 备注"};
-    QCOMPARE(list()->model()->columnCount(), 7);
-    for (int column = 0; column < 7; ++column)
-        QCOMPARE(list()->model()->headerData(column, Qt::Horizontal).toString(), captions[column]);
-
-    tabs()->setCurrentIndex(1);
-    QStringList shown;
-    for (int row = 0; row < list()->model()->rowCount(); ++row) {
-        const QModelIndex index = list()->model()->index(row, 0);
-        shown << index.data().toString();
-        QVERIFY(!index.data(Qt::DecorationRole).value<QIcon>().isNull());
-    }
-    QStringList stored;
-    for (const Customer &c : kCustomers)
-        stored << QString::fromUtf8(c.name);
-    QCOMPARE(shown, stored);
-
-    AddRecords(records::TablePath(), {CustomerValues({"庚公司", "华北", ""})});
-    QCOMPARE(list()->model()->rowCount(), stored.size()); // not before the page is shown again
-    tabs()->setCurrentIndex(0);
-    tabs()->setCurrentIndex(1);
-    QCOMPARE(list()->model()->rowCount(), stored.size() + 1);
-    QCOMPARE(list()->model()->index(stored.size(), 0).data().toString(), QStringLiteral("庚公司"));
-}
-
-void RegionTreeTest::tooltipLineByLine_data()
-{
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("customer"); // the index in kCustomers of the customer shown
-    QTest::newRow("丙公司") << 2 << 2;
-    QTest::newRow("first 乙公司") << 1 << 1;
-    QTest::newRow("second 乙公司 shows the first") << 5 << 1;
-}
-
-void RegionTreeTest::tooltipLineByLine()
-{
-    QFETCH(int, row);
-    QFETCH(int, customer);
-    QVERIFY(open());
-    tabs()->setCurrentIndex(1);
-    QVERIFY(clickListItem(row));
-
-    const QStringList captions = {"客户名：",    "客户地址：",  "联系人：",   "联系电话：", "联系手机：",
-                                  "公司电话1：", "公司电话2：", "公司传真：", "网页：",     "电子邮件：：",
-                                  "区域：",      "邮政编码：",  "拼音简码：", "备注："};
-    const RecordValues values = CustomerValues(kCustomers[customer]);
-    const QString text = list()->tooltipText();
-    QVERIFY(!text.endsWith('\n'));
-    const QStringList lines = text.split("\r\n");
-    QCOMPARE(lines.size(), 14);
-    for (int field = 1; field <= 14; ++field)
-        QCOMPARE(lines[field - 1], captions[field - 1] + values[field - 1].toString());
-    QCOMPARE(text.count('\n'), 13); // every line break is a CR LF
-    QCOMPARE(text.count('\r'), 13);
-
-    // The balloon is still up once the click is over, and comes back whenever the mouse rests on the list.
-    QString shown = text;
-    shown.replace("\r\n", "\n");
-    QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), shown);
-    QToolTip::hideText();
-    QTRY_VERIFY(!QToolTip::isVisible());
-    const QPoint restingAt(list()->viewport()->width() - 5, list()->viewport()->height() - 5);
-    QHelpEvent rest(QEvent::ToolTip, restingAt, list()->viewport()->mapToGlobal(restingAt));
-    QApplication::sendEvent(list()->viewport(), &rest);
-    QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), shown);
-}
-
-void RegionTreeTest::emptyCustomerTable()
-{
-    QVERIFY(open({}));
-    tabs()->setCurrentIndex(1);
-    QCOMPARE(list()->model()->rowCount(), 0);
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-    QCOMPARE(list()->tooltipText(), QString());
-    QHelpEvent rest(QEvent::ToolTip, QPoint(20, 20), list()->viewport()->mapToGlobal(QPoint(20, 20)));
-    QApplication::sendEvent(list()->viewport(), &rest);
-    QVERIFY(!QToolTip::isVisible());
-    QVERIFY(choosePath({"华北"}));
-    QCOMPARE(tree()->topLevelItem(1)->childCount(), 0);
-}
-
 // The fill stops at a damaged record with the run-time error; the items added until then stay. The customers
 // of 华北 are records 2, 3 and 6, the regions below 南京 records 5 and 7.
 void RegionTreeTest::aDamagedRecordKeepsTheItemsBeforeIt_data()
@@ -462,69 +215,6 @@ void RegionTreeTest::aDamagedRecordKeepsTheItemsBeforeIt()
     QVERIFY_THROWS_EXCEPTION(platform::PlatformError, tree()->fillChildren(item));
     QCOMPARE(ChildTexts(item), kept);
 }
-
-void RegionTreeTest::listModelPassesTheModelTester()
-{
-    QVERIFY(open());
-    QAbstractItemModelTester tester(list()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    tabs()->setCurrentIndex(1);
-    AddRecords(records::TablePath(), {CustomerValues({"庚公司", "华北", ""})});
-    tabs()->setCurrentIndex(0);
-    tabs()->setCurrentIndex(1);
-    QCOMPARE(list()->model()->rowCount(), int(std::size(kCustomers)) + 1);
-}
-
-void RegionTreeTest::levelFilterRebuildsTheRegionBox_data()
-{
-    QTest::addColumn<int>("button");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QStringList>("names");
-    QTest::newRow("单选框1") << 0 << "全部" << Names();
-    QTest::newRow("单选框2") << 1 << "一级" << Names("一级子项");
-    QTest::newRow("单选框3") << 2 << "二级" << Names("二级子项");
-    QTest::newRow("单选框4") << 3 << "三级" << Names("三级子项");
-    QTest::newRow("单选框5") << 4 << "四级" << Names("四级子项");
-    QTest::newRow("单选框6") << 5 << "五级" << Names("五级子项");
-}
-
-void RegionTreeTest::levelFilterRebuildsTheRegionBox()
-{
-    QFETCH(int, button);
-    QFETCH(QString, caption);
-    QFETCH(QStringList, names);
-    QVERIFY(open());
-    auto *radio = panel()->levelFilter()->findChild<QRadioButton *>(QStringLiteral("单选框%1").arg(button + 1));
-    QCOMPARE(radio->text(), caption);
-    regionBox()->addItem(QStringLiteral("多余")); // whatever the list held goes
-    QVERIFY(clickRadio(button));
-    QCOMPARE(ItemTexts(regionBox()), names);
-
-    // A region added meanwhile is offered at the next drop-down, which rebuilds the list for the same button.
-    AddRecords(regions::TablePath(), {{"上海", "", "二级子项", "华东"}});
-    regionBox()->showPopup();
-    regionBox()->hidePopup();
-    QCOMPARE(ItemTexts(regionBox()), button == 0 || button == 2 ? names + QStringList{"上海"} : names);
-}
-
-void RegionTreeTest::choosingARegionAppendsAllNames()
-{
-    QVERIFY(open());
-    QVERIFY(clickRadio(1));
-    QCOMPARE(ItemTexts(regionBox()), Names("一级子项"));
-    regionBox()->setEnabled(true);
-    regionBox()->showPopup();
-    QAbstractItemView *view = regionBox()->view();
-    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
-    QCOMPARE(regionBox()->currentText(), QStringLiteral("华北"));
-    QCOMPARE(ItemTexts(regionBox()), Names("一级子项") + Names());
-
-    regionBox()->showPopup(); // the next drop-down rebuilds the list
-    QCOMPARE(ItemTexts(regionBox()), Names("一级子项"));
-    regionBox()->hidePopup();
-    QCOMPARE(regionBox()->currentText(), QStringLiteral("华北"));
-}
-
 
 // Every item shows its full name as its tooltip; a region item shows an arrow while it may still get children;
 // customer items carry the same icon whether the tree read them or a save added them.
