@@ -7,6 +7,7 @@
 //  (c) peak memory of backup and of restore at about 50 MB and at about 500 MB of data, each in a process of its
 //      own: the difference at most 32 MB.
 // The photos are random bytes, which compress as little as real JPEG pictures do.
+#include "BenchTiming.h"
 #include "maintenance/BackupSet.h"
 #include "maintenance/DataRestore.h"
 #include "platform/RecordStore.h"
@@ -24,11 +25,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+using bench::Median;
+using bench::Seconds;
 using platform::RecordStore;
 
 namespace {
@@ -208,21 +210,6 @@ void BM_ZstdTar(benchmark::State &state)
         unzstdTar(sets().tarArchive(), sets().tarTarget());
 }
 BENCHMARK(BM_ZstdTar)->Iterations(2)->Unit(benchmark::kMillisecond);
-
-// ---- ratios from interleaved rounds, so that both sides meet the same machine state ------------------------------
-
-template <typename F> double Seconds(F &&round)
-{
-    const auto start = std::chrono::steady_clock::now();
-    round();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Runs this program again to back up or restore one program folder, and answers the peak resident memory of
 // that process in MB (VmHWM: the process's own high-water mark, which starts afresh with the new program).

@@ -8,6 +8,7 @@
 //  interleaved rounds in processor time.
 // The main report is the program's own (printing::MainReport); its preview goes to a print service that lays
 // the pages out, or also draws the first one, as the preview dialog does when it opens.
+#include "BenchTiming.h"
 #include "BenchCustomers.h"
 #include "platform/ProgramServices.h"
 #include "platform/ReportLayout.h"
@@ -23,7 +24,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -143,17 +143,9 @@ void BM_FirstPage100(benchmark::State &state)
 }
 BENCHMARK(BM_FirstPage100)->Unit(benchmark::kMillisecond);
 
-// The processor time of the round: the machine is shared, and both sides run on this one thread.
-template <typename F> double Seconds(F &&round)
-{
-    const std::clock_t start = std::clock();
-    round();
-    return double(std::clock() - start) / CLOCKS_PER_SEC;
-}
-
 double FirstPage(const platform::ReportSheet *sheet)
 {
-    return Seconds([sheet] { LayOutAndDrawFirstPage(*sheet, preview().options); });
+    return ProcessorSeconds([sheet] { LayOutAndDrawFirstPage(*sheet, preview().options); });
 }
 
 // Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
@@ -197,8 +189,8 @@ int main(int argc, char **argv)
 
     double prepare = 1e9, walk = 1e9, firstMany = 1e9, firstFew = 1e9;
     for (int i = 0; i < 3; ++i) {
-        walk = std::min(walk, Seconds([] { benchmark::DoNotOptimize(RawWalk(fixture().many)); }));
-        prepare = std::min(prepare, Seconds([] { PrepareList(fixture().manyReport, fixture().many); }));
+        walk = std::min(walk, ProcessorSeconds([] { benchmark::DoNotOptimize(RawWalk(fixture().many)); }));
+        prepare = std::min(prepare, ProcessorSeconds([] { PrepareList(fixture().manyReport, fixture().many); }));
     }
     const int pages = preview().pages;
     for (int i = 0; i < 21; ++i) {

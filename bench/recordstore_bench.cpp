@@ -5,6 +5,7 @@
 //  (b) AddRecord of one customer with its commit, against a one-row INSERT transaction with the same durability
 //      (rollback journal, synchronous=FULL, same schema, companion attached): ratio at most 1.5.
 // The files live in one temporary folder, so both sides write to the same disk.
+#include "BenchTiming.h"
 #include "BenchCustomers.h"
 #include "platform/RecordStore.h"
 #include "records/CustomerTable.h"
@@ -14,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 using namespace bench;
@@ -166,21 +166,6 @@ void BM_InsertSqlite(benchmark::State &state)
     }
 }
 BENCHMARK(BM_InsertSqlite)->Iterations(50)->Unit(benchmark::kMillisecond);
-
-// ---- ratios from interleaved rounds, so that both sides meet the same machine state ------------------------------
-
-template <typename F> double Seconds(F &&round)
-{
-    const auto start = std::chrono::steady_clock::now();
-    round();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 //    with one SELECT on raw SQLite.
 // Each baseline turns the names into a QStringList, as any Qt program reading them must. Prints the ratios;
 // each should be at most 3.
+#include "BenchTiming.h"
 #include "app/DataFolderSetup.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
@@ -25,10 +26,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+
+using bench::Seconds;
 
 namespace {
 
@@ -244,9 +246,7 @@ double BestSeconds(const std::function<void()> &prepare, const std::function<voi
     double best = 1e9;
     for (int i = 0; i < rounds; ++i) {
         prepare();
-        const auto start = std::chrono::steady_clock::now();
-        round();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best, Seconds(round));
     }
     return best;
 }

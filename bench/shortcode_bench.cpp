@@ -1,6 +1,7 @@
 // MakeShortCode over 10,000 company names against only converting the same names to GB18030, the conversion
 // every short code starts with. Prints the ratio of the two; the short code should cost at most three times
 // the conversion.
+#include "BenchTiming.h"
 #include "platform/GbkText.h"
 #include "platform/ShortCode.h"
 
@@ -8,8 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
+
+using bench::Seconds;
 
 namespace {
 
@@ -70,9 +72,7 @@ double BestSeconds(void (*round)(), int rounds)
 {
     double best = 1e9;
     for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        round();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best, Seconds(round));
     }
     return best;
 }
