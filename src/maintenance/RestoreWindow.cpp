@@ -50,8 +50,6 @@ void RestoreWindow::createControls()
     按钮2 = MakeControl<QPushButton>(this, "按钮2", {76, 280, 72, 26}, QStringLiteral("开始恢复"));
     按钮3 = MakeControl<QPushButton>(this, "按钮3", {322, 280, 72, 26}, QStringLiteral("退出"));
     画板1 = MakeControl<DrawingBoard>(this, "画板1", {232, 271, 24, 24});
-    for (QPushButton *button : {按钮1, 按钮2, 按钮3})
-        button->setAutoDefault(false); // Enter in the path box must not start the restore
     超级进度条1->setRange(0, 100);
     超级进度条1->setValue(0);
 }

@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPushButton>
 
 using platform::RecordStore;
 
@@ -47,8 +46,6 @@ AddRecordWindow::AddRecordWindow(const ResultGrid *grid, RegionTree *tree)
         connect(m_panel, &RecordPanel::customerSaved, tree, &RegionTree::addCustomerItems);
         connect(m_panel, &RecordPanel::customerRemoved, tree, &RegionTree::removeCurrentItem);
     }
-    for (QPushButton *button : m_panel->findChildren<QPushButton *>())
-        button->setAutoDefault(false); // Enter in a box presses nothing
     画板1 = platform::MakeControl<platform::DrawingBoard>(this, "画板1", {0, 0, 24, 24});
     connect(m_panel, &RecordPanel::exitRequested, this, &QDialog::close);
     connect(m_panel, &RecordPanel::printRequested, this, &AddRecordWindow::printRequested);

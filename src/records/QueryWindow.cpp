@@ -48,16 +48,11 @@ void QueryWindow::createControls()
 {
     画板1 = MakeControl<DrawingBoard>(this, "画板1", {0, 0, 24, 24});
     透明标签1 = MakeControl<QLabel>(this, "透明标签1", {54, 37, 88, 32}, QStringLiteral("查询项目"));
-    组合框1 = MakeControl<QComboBox>(this, "组合框1", {136, 37, 224, 20});
-    组合框1->setEditable(true);
-    组合框1->setInsertPolicy(QComboBox::NoInsert);
-    组合框1->setCompleter(nullptr);
+    组合框1 = MakeEditableBox(this, "组合框1", {136, 37, 224, 20});
     编辑框1 = MakeControl<QLineEdit>(this, "编辑框1", {137, 77, 216, 27});
     超级按钮1 = MakeControl<QPushButton>(this, "超级按钮1", {360, 77, 78, 32}, QStringLiteral("查　询"));
     超级按钮2 = MakeControl<QPushButton>(this, "超级按钮2", {64, 120, 80, 31}, QStringLiteral("打 印"));
     按钮1 = MakeControl<QPushButton>(this, "按钮1", {296, 120, 80, 31}, QStringLiteral("退 出"));
-    for (QPushButton *button : {超级按钮1, 超级按钮2, 按钮1})
-        button->setAutoDefault(false); // Enter in a box presses nothing
 }
 
 void QueryWindow::fillFieldNames()
