@@ -71,7 +71,7 @@ private slots:
         QFETCH(QString, text);
         m_clock->set(now);
         LoginWindow window(ProgramLoginHooks());
-        QCOMPARE(Find<QLabel>(&window, "透明标签2")->text(), text);
+        QCOMPARE(Child<QLabel>(&window, "透明标签2")->text(), text);
     }
 
     void companyLine_data()
@@ -97,8 +97,8 @@ private slots:
             QVERIFY(platform::IniFile::Write(file, "jbxx", "gsmc", gsmc));
         }
         LoginWindow window(ProgramLoginHooks());
-        QCOMPARE(Find<QLabel>(&window, "透明标签4")->text(), shown);
-        QCOMPARE(Find<QLabel>(&window, "透明标签5")->text(), kTitle);
+        QCOMPARE(Child<QLabel>(&window, "透明标签4")->text(), shown);
+        QCOMPARE(Child<QLabel>(&window, "透明标签5")->text(), kTitle);
     }
 
     void offeredNames_data()
@@ -117,11 +117,11 @@ private slots:
         AddUsers(stored);
 
         LoginWindow window(ProgramLoginHooks());
-        auto *combo = Find<QComboBox>(&window, "组合框1");
+        auto *combo = Child<QComboBox>(&window, "组合框1");
         QCOMPARE(ItemTexts(combo), users + QStringList{kAdmin});
         QCOMPARE(combo->currentIndex(), 0);
         QCOMPARE(combo->currentText(), users.value(0, kAdmin));
-        QCOMPARE(window.focusWidget(), Find<QLineEdit>(&window, "密码框"));
+        QCOMPARE(window.focusWidget(), Child<QLineEdit>(&window, "密码框"));
     }
 
     void leavingWithoutLoginEndsTheProgram()
@@ -129,7 +129,7 @@ private slots:
         {
             LoginWindow window(ProgramLoginHooks());
             window.show();
-            QTest::mouseClick(Find<QPushButton>(&window, "按钮2"), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(&window, "按钮2"), Qt::LeftButton);
             QCOMPARE(m_program->end.codes, QList<int>{0});
         }
         QPointer<LoginWindow> window = new LoginWindow(ProgramLoginHooks());
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(platform::ProgramFolder(), m_program->folder.runDirectory());
         for (const char *file : {"khb.edb", "khb.edt", "qyb.edb", "yhb.edb"})
             QVERIFY2(QFile::exists(m_program->folder.dataFile(file)), file);
-        QCOMPARE(ItemTexts(Find<QComboBox>(&window, "组合框1")), QStringList{kAdmin});
+        QCOMPARE(ItemTexts(Child<QComboBox>(&window, "组合框1")), QStringList{kAdmin});
 
         auto &store = RecordStore::instance();
         store.SelectTable(m_program->folder.dataFile("yhb.edb")); // opened by the window
@@ -176,7 +176,7 @@ private slots:
 
         LoginWindow window(ProgramLoginHooks());
         QVERIFY(QFile::exists(m_program->folder.dataFile("qyb.edb")));
-        QCOMPARE(ItemTexts(Find<QComboBox>(&window, "组合框1")), (QStringList{"张三", kAdmin}));
+        QCOMPARE(ItemTexts(Child<QComboBox>(&window, "组合框1")), (QStringList{"张三", kAdmin}));
         store.OpenTable(customers);
         store.SelectTable(customers);
         QCOMPARE(store.RecordCount(), 1);

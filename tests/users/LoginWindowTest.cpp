@@ -22,12 +22,6 @@ using platform::RecordStore;
 
 namespace {
 
-struct Attempt {
-    QString name;
-    QString password;
-};
-using Attempts = QList<Attempt>;
-
 const QString kAdminWrong = QStringLiteral("登录密码错误？|提示|%1").arg(platform::MbOk | platform::MbError);
 const QString kWrong = QStringLiteral("密码错误！请重新输入密码。|警告|%1").arg(platform::MbOk | platform::MbError);
 const QString kThird =
@@ -43,8 +37,8 @@ class LoginWindowTest : public LoginWindowFixture {
 
     static void attempt(LoginWindow &window, const Attempt &a, bool pressEnter)
     {
-        auto *combo = Find<QComboBox>(&window, "组合框1");
-        auto *password = Find<QLineEdit>(&window, "密码框");
+        auto *combo = Child<QComboBox>(&window, "组合框1");
+        auto *password = Child<QLineEdit>(&window, "密码框");
         combo->clearEditText();
         TypeText(combo, a.name);
         password->clear();
@@ -52,7 +46,7 @@ class LoginWindowTest : public LoginWindowFixture {
         if (pressEnter)
             QTest::keyClick(password, Qt::Key_Return);
         else
-            QTest::mouseClick(Find<QPushButton>(&window, "登录按钮"), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(&window, "登录按钮"), Qt::LeftButton);
     }
 
 private slots:
@@ -140,7 +134,7 @@ private slots:
             QVERIFY(window && window->isVisible());
             QVERIFY(RecordStore::instance().IsOpen(users::TablePath()));
             if (!passwordLeft.isNull())
-                QCOMPARE(Find<QLineEdit>(window, "密码框")->text(), passwordLeft);
+                QCOMPARE(Child<QLineEdit>(window, "密码框")->text(), passwordLeft);
         } else {
             QWidget *main = ShownMainWindow();
             QVERIFY(main);
@@ -189,8 +183,8 @@ private slots:
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        auto *combo = Find<QComboBox>(window, "组合框1");
-        auto *passwordBox = Find<QLineEdit>(window, "密码框");
+        auto *combo = Child<QComboBox>(window, "组合框1");
+        auto *passwordBox = Child<QLineEdit>(window, "密码框");
         combo->setFocus();
         combo->clearEditText();
         TypeText(combo, name + "\n");

@@ -29,12 +29,6 @@ using platform::RecordStore;
 
 namespace {
 
-struct Attempt {
-    QString name;
-    QString password;
-};
-using Attempts = QList<Attempt>;
-
 const QString kWrong = BoxText(QStringLiteral("密码错误！请重新输入密码。"), QStringLiteral("警告"), MbOk | MbError);
 const QString kThird =
     BoxText(QStringLiteral("密码错误三次了，你无权改变操作员。"), QStringLiteral("提示"), MbOk | MbQuestion);
@@ -42,8 +36,8 @@ const Users kZhangAndLi = {{"张三", "abc"}, {"李四", "def"}};
 
 void Try(QWidget *window, const Attempt &attempt, bool pressEnter)
 {
-    auto *names = Find<QComboBox>(window, "组合框1");
-    auto *password = Find<QLineEdit>(window, "密码框");
+    auto *names = Child<QComboBox>(window, "组合框1");
+    auto *password = Child<QLineEdit>(window, "密码框");
     names->clearEditText();
     TypeText(names, attempt.name);
     password->clear();
@@ -51,7 +45,7 @@ void Try(QWidget *window, const Attempt &attempt, bool pressEnter)
     if (pressEnter)
         QTest::keyClick(password, Qt::Key_Return);
     else
-        QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(window, "按钮1"), Qt::LeftButton);
 }
 
 } // namespace
@@ -173,8 +167,8 @@ private slots:
             QVERIFY(window->isVisible());
             QVERIFY(RecordStore::instance().IsOpen(users::TablePath()));
             if (!messages.isEmpty()) { // after a wrong password: cleared, the focus in it
-                QVERIFY(Find<QLineEdit>(window, "密码框")->text().isEmpty());
-                QCOMPARE(window->focusWidget(), Find<QLineEdit>(window, "密码框"));
+                QVERIFY(Child<QLineEdit>(window, "密码框")->text().isEmpty());
+                QCOMPARE(window->focusWidget(), Child<QLineEdit>(window, "密码框"));
             }
         }
     }
@@ -195,21 +189,21 @@ private slots:
             names << user.first;
 
         QPointer<OperatorSwitchWindow> window = OpenOperatorSwitchWindow();
-        auto *box = Find<QComboBox>(window, "组合框1");
+        auto *box = Child<QComboBox>(window, "组合框1");
         QCOMPARE(ItemTexts(box), names); // never the administrator
         QCOMPARE(box->currentText(), names.value(0));
         QVERIFY(box->isEditable());
-        QCOMPARE(Find<QLineEdit>(window, "密码框")->echoMode(), QLineEdit::Password);
+        QCOMPARE(Child<QLineEdit>(window, "密码框")->echoMode(), QLineEdit::Password);
 
         QCOMPARE(window->windowTitle(), QString());
         QCOMPARE(window->pos(), QPoint(50, 50));
         QCOMPARE(window->size(), QSize(380, 250));
         QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
-        QVERIFY(Find<QWidget>(window, "skinCaption"));
-        QVERIFY(!Find<QWidget>(window, "skinIconBox")->isVisible()); // "◆" in place of an icon
+        QVERIFY(Child<QWidget>(window, "skinCaption"));
+        QVERIFY(!Child<QWidget>(window, "skinIconBox")->isVisible()); // "◆" in place of an icon
 
         QSignalSpy switched(window.data(), &OperatorSwitchWindow::operatorSwitched);
-        QTest::mouseClick(Find<QPushButton>(window, "按钮2"), Qt::LeftButton); // 放弃
+        QTest::mouseClick(Child<QPushButton>(window, "按钮2"), Qt::LeftButton); // 放弃
         QTRY_VERIFY(!window);
         QVERIFY(switched.isEmpty());
         QVERIFY(!RecordStore::instance().IsOpen(users::TablePath()));

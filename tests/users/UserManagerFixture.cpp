@@ -8,18 +8,18 @@
 
 void Click(QWidget *window, const char *name)
 {
-    QTest::mouseClick(Find<QWidget>(window, name), Qt::LeftButton);
+    QTest::mouseClick(Child<QWidget>(window, name), Qt::LeftButton);
 }
 
 void Choose(QWidget *window, const QString &name)
 {
-    auto *names = Find<QComboBox>(window, "组合框1");
+    auto *names = Child<QComboBox>(window, "组合框1");
     names->setCurrentIndex(names->findText(name));
 }
 
 void Type(QWidget *window, const char *box, const QString &text)
 {
-    auto *edit = Find<QLineEdit>(window, box);
+    auto *edit = Child<QLineEdit>(window, box);
     edit->clear();
     TypeText(edit, text);
 }

@@ -29,7 +29,7 @@ QStringList BoxTexts(QWidget *window, std::initializer_list<const char *> boxes)
 {
     QStringList texts;
     for (const char *box : boxes)
-        texts << Find<QLineEdit>(window, box)->text();
+        texts << Child<QLineEdit>(window, box)->text();
     return texts;
 }
 
@@ -43,19 +43,19 @@ struct ModeLayout {
 // Whether the window shows the layout of one mode, and nothing of the other.
 bool ShowsMode(QWidget *window, const ModeLayout &mode)
 {
-    auto *save = Find<QPushButton>(window, "按钮1");
-    auto *exit = Find<QPushButton>(window, "按钮2");
+    auto *save = Child<QPushButton>(window, "按钮1");
+    auto *exit = Child<QPushButton>(window, "按钮2");
     const bool change = mode.changeControls;
     return window->size() == QSize(380, mode.height) && save->text() == mode.saveCaption &&
            save->geometry() == QRect(34, mode.buttonTop, 80, 32) &&
            exit->geometry() == QRect(255, mode.buttonTop, 80, 32) &&
-           Find<QRadioButton>(window, "单选框1")->isChecked() == !change &&
-           Find<QRadioButton>(window, "单选框2")->isChecked() == change &&
-           Find<QWidget>(window, "编辑框1")->isVisible() == !change &&
-           Find<QWidget>(window, "组合框1")->isVisible() == change &&
-           Find<QWidget>(window, "标签3")->isVisible() == change &&
-           Find<QWidget>(window, "画板1")->isVisible() == change &&
-           Find<QWidget>(window, "按钮3")->isVisible() == change;
+           Child<QRadioButton>(window, "单选框1")->isChecked() == !change &&
+           Child<QRadioButton>(window, "单选框2")->isChecked() == change &&
+           Child<QWidget>(window, "编辑框1")->isVisible() == !change &&
+           Child<QWidget>(window, "组合框1")->isVisible() == change &&
+           Child<QWidget>(window, "标签3")->isVisible() == change &&
+           Child<QWidget>(window, "画板1")->isVisible() == change &&
+           Child<QWidget>(window, "按钮3")->isVisible() == change;
 }
 
 const ModeLayout kAddMode{205, QStringLiteral("保存"), 136, false};
@@ -76,11 +76,11 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("用户管理窗口"));
         QCOMPARE(window->pos(), QPoint(50, 50));
         QVERIFY(!(window->windowFlags() & Qt::FramelessWindowHint)); // the platform's frame, no skin
-        QVERIFY(!Find<QWidget>(window, "skinCaption"));
-        QVERIFY(!Find<QLabel>(window, "图片框1")->pixmap().isNull());
+        QVERIFY(!window->findChild<QWidget *>(QStringLiteral("skinCaption")));
+        QVERIFY(!Child<QLabel>(window, "图片框1")->pixmap().isNull());
         for (const char *box : {"编辑框2", "编辑框5", "编辑框6"})
-            QCOMPARE(Find<QLineEdit>(window, box)->echoMode(), QLineEdit::Password);
-        QVERIFY(!Find<QComboBox>(window, "组合框1")->isEditable());
+            QCOMPARE(Child<QLineEdit>(window, box)->echoMode(), QLineEdit::Password);
+        QVERIFY(!Child<QComboBox>(window, "组合框1")->isEditable());
         QVERIFY(RecordStore::instance().IsOpen(users::TablePath()));
 
         QVERIFY(ShowsMode(window, kAddMode));
@@ -102,7 +102,7 @@ private slots:
     {
         AddUsers(kZhangAndLi);
         QPointer<UserManagerWindow> window = openInChangeMode();
-        auto *names = Find<QComboBox>(window, "组合框1");
+        auto *names = Child<QComboBox>(window, "组合框1");
         QCOMPARE(ItemTexts(names), (QStringList{"张三", "李四"}));
         QCOMPARE(names->currentText(), QString());
 
@@ -165,7 +165,7 @@ private slots:
             QVERIFY(StoredPasswordOpens(name, password));
             QVERIFY(!StoredUsers().last().second.contains(QString(password).remove(' ')));
             QCOMPARE(BoxTexts(window, {"编辑框1", "编辑框2"}), (QStringList{"", ""}));
-            QCOMPARE(window->focusWidget(), Find<QWidget>(window, "编辑框1"));
+            QCOMPARE(window->focusWidget(), Child<QWidget>(window, "编辑框1"));
         } else {
             QCOMPARE(BoxTexts(window, {"编辑框1", "编辑框2"}), (QStringList{name, password}));
         }
@@ -214,7 +214,7 @@ private slots:
         Click(window, "按钮1");
 
         const QStringList boxes = BoxTexts(window, {"编辑框2", "编辑框6", "编辑框5"});
-        const QString shown = Find<QComboBox>(window, "组合框1")->currentText();
+        const QString shown = Child<QComboBox>(window, "组合框1")->currentText();
         if (!changed) {
             QCOMPARE(ShownTexts(m_program->messages), QStringList{kRefused});
             QCOMPARE(StoredUsers(), before); // nothing written
@@ -231,7 +231,7 @@ private slots:
                 QCOMPARE(StoredUsers()[user], before[user]);
         QCOMPARE(boxes, (QStringList{"", "", ""}));
         QCOMPARE(shown, QString());
-        QCOMPARE(window->focusWidget(), Find<QWidget>(window, "组合框1"));
+        QCOMPARE(window->focusWidget(), Child<QWidget>(window, "组合框1"));
     }
 
     void remove_data()
@@ -263,7 +263,7 @@ private slots:
 
         QCOMPARE(ShownTexts(m_program->messages), answer >= 0 ? QStringList{kSureToDelete} : QStringList());
         QCOMPARE(StoredNames(), namesAfter);
-        auto *names = Find<QComboBox>(window, "组合框1");
+        auto *names = Child<QComboBox>(window, "组合框1");
         QCOMPARE(ItemTexts(names), listAfter);
         QCOMPARE(names->currentText(), answer == platform::AnswerOk ? QString() : name);
     }

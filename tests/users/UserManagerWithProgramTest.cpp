@@ -127,7 +127,7 @@ private slots:
         QTRY_VERIFY(!takeOver);
         QVERIFY(store.IsOpen(users::TablePath()));
         Click(window, "单选框2");
-        QCOMPARE(ItemTexts(Find<QComboBox>(window, "组合框1")), (QStringList{"张三", "李四"}));
+        QCOMPARE(ItemTexts(Child<QComboBox>(window, "组合框1")), (QStringList{"张三", "李四"}));
         window->close();
         QTRY_VERIFY(!window);
         QVERIFY(!store.IsOpen(users::TablePath()));
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(platform::OperatorName, QStringLiteral("张三"));
 
         QPointer<UserManagerWindow> window = openInChangeMode();
-        QCOMPARE(ItemTexts(Find<QComboBox>(window, "组合框1")), (QStringList{"张三", "李 四"}));
+        QCOMPARE(ItemTexts(Child<QComboBox>(window, "组合框1")), (QStringList{"张三", "李 四"}));
         Choose(window, "李 四");
         Type(window, "编辑框2", "def");
         Type(window, "编辑框6", "ghi");
@@ -155,7 +155,7 @@ private slots:
 
         QPointer<OperatorSwitchWindow> takeOver = OpenOperatorSwitchWindow();
         QSignalSpy switched(takeOver.data(), &OperatorSwitchWindow::operatorSwitched);
-        Find<QComboBox>(takeOver, "组合框1")->setCurrentIndex(1);
+        Child<QComboBox>(takeOver, "组合框1")->setCurrentIndex(1);
         Type(takeOver, "密码框", "ghi");
         Click(takeOver, "按钮1");
         QCOMPARE(switched.size(), 1);

@@ -87,12 +87,12 @@ QStringList LogIn(const QString &name, const QString &password)
     const QList<QWidget *> before = QApplication::topLevelWidgets();
     QPointer<LoginWindow> login = new LoginWindow(ProgramLoginHooks());
     login->show();
-    auto *names = Find<QComboBox>(login, "组合框1");
+    auto *names = Child<QComboBox>(login, "组合框1");
     const QStringList offered = ItemTexts(names);
     names->clearEditText();
     TypeText(names, name);
-    TypeText(Find<QLineEdit>(login, "密码框"), password);
-    QTest::mouseClick(Find<QPushButton>(login, "登录按钮"), Qt::LeftButton);
+    TypeText(Child<QLineEdit>(login, "密码框"), password);
+    QTest::mouseClick(Child<QPushButton>(login, "登录按钮"), Qt::LeftButton);
     QList<QPointer<QWidget>> opened;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (!before.contains(w) && w->inherits("MainWindow"))

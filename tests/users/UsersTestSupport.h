@@ -13,6 +13,13 @@
 
 using Users = QList<std::pair<QString, QString>>; // name, password as typed when the user was added
 
+// One try at a login or an operator switch: the name chosen or typed and the password typed.
+struct Attempt {
+    QString name;
+    QString password;
+};
+using Attempts = QList<Attempt>;
+
 // The administrator's name, offered after the users of the table.
 inline const QString kAdmin = QStringLiteral("管理员");
 
@@ -37,8 +44,3 @@ void WriteCompleteCompanyFile();
 // with the OK button. Returns the names offered; OperatorName tells whether the check passed. Any main window
 // the login opened is closed again.
 QStringList LogIn(const QString &name, const QString &password);
-
-template <typename T> T *Find(const QWidget *window, const char *name)
-{
-    return window->findChild<T *>(QString::fromUtf8(name));
-}
