@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -36,13 +35,7 @@ const QString kTemplateFailure = QStringLiteral("打开Tallyfern模板失败!");
 
 QByteArray BluePhoto()
 {
-    QImage image(60, 80, QImage::Format_RGB32);
-    image.fill(QColor(0, 0, 255));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return PictureBytes(60, 80, QColor(0, 0, 255), "PNG");
 }
 
 // How many pixels of a page pass the test.

@@ -8,8 +8,6 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QTest>
 #include <QTimer>
 
@@ -27,13 +25,7 @@ RecordValues CustomerRecord(const QStringList &texts, const QByteArray &photo)
 
 QByteArray JpegPhoto()
 {
-    QImage image(120, 90, QImage::Format_RGB32);
-    image.fill(QColor(30, 120, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
+    return PictureBytes(120, 90, QColor(30, 120, 200), "JPG");
 }
 
 const QList<RecordValues> &SampleCustomers()

@@ -68,10 +68,7 @@ QByteArray WritePicture(const QString &path, const char *format, const QColor &c
 {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(colour);
-    if (!image.save(path, format))
-        return {};
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return image.save(path, format) ? FileContent(path) : QByteArray();
 }
 
 bool Near(const QColor &a, const QColor &b)

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QColor;
 class QComboBox;
 class QProcess;
 class QListWidget;
@@ -130,6 +131,8 @@ void AddRecords(const QString &path, const QList<platform::RecordValues> &record
 
 // A file's bytes (empty when it cannot be read), and a file written with exactly these bytes.
 QByteArray FileContent(const QString &path);
+// The file bytes of a picture of one colour in an image format ("PNG", "JPG").
+QByteArray PictureBytes(int width, int height, const QColor &colour, const char *format);
 bool WriteFileBytes(const QString &path, const QByteArray &bytes);
 
 // Writes bytes into one text field of one record of a table file behind the store's back, as damage would.
