@@ -76,14 +76,6 @@ QString State(const QWidget *window)
     return state.join(' ');
 }
 
-QStringList StoredNames()
-{
-    QStringList names;
-    for (const RecordValues &r : StoredRecords(records::TablePath()))
-        names << r.at(0).toString();
-    return names;
-}
-
 } // namespace
 
 class AddRecordWindowTest : public QObject {
@@ -343,7 +335,7 @@ private slots:
             window->close();
         QTRY_VERIFY(!window);
         QVERIFY(m_window->isVisible());
-        QCOMPARE(StoredNames().size(), 5);
+        QCOMPARE(StoredCustomerNames().size(), 5);
     }
 
     // Opened on a result row it shows the result's record; browsing and deleting then work on the customer
@@ -371,7 +363,7 @@ private slots:
         QCOMPARE(shown, QStringList({"新北京商贸", "上海长城贸易公司", "重庆银行股份有限公司"}));
         QCOMPARE(m_program->messages.shown.size(), 1);
         QCOMPARE(m_program->messages.shown[0].text, QStringLiteral("你确认要删除信息吗？"));
-        QCOMPARE(StoredNames(),
+        QCOMPARE(StoredCustomerNames(),
                  QStringList({"北京华信科技有限公司", "重庆银行股份有限公司", "新北京商贸", "杭州西湖食品厂"}));
         QCOMPARE(StoredRecords(records::QueryResultPath()).size(), 2);
         QCOMPARE(Child<ResultGridModel>(grid(), "gridTableModel")->rowCount(), 2);

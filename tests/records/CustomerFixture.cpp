@@ -69,6 +69,19 @@ QList<RecordValues> StoredRecords(const QString &path)
     return records;
 }
 
+QList<RecordValues> StoredCustomers()
+{
+    return StoredRecords(records::TablePath());
+}
+
+QStringList StoredCustomerNames()
+{
+    QStringList names;
+    for (const RecordValues &r : StoredCustomers())
+        names << r.at(records::kName - 1).toString();
+    return names;
+}
+
 MainWindow *OpenMainWindowOver(const ProgramFolderFixture &folder, const QList<RecordValues> &customers)
 {
     const QString ini = folder.dataFile("khda.ini");

@@ -28,6 +28,9 @@ void AddRecordsAtOnce(const QString &path, const QList<platform::RecordValues> &
 
 // The records of a table file, read through a store of its own.
 QList<platform::RecordValues> StoredRecords(const QString &path);
+// The customer table's records, and their names, in record order.
+QList<platform::RecordValues> StoredCustomers();
+QStringList StoredCustomerNames();
 
 // Writes complete company information, the five regions of the sample as roots and the customers, then opens
 // the main window and waits until it is on screen; nullptr when it is not.

@@ -3,6 +3,7 @@
 // passed on before it; change and delete write only the customer that was loaded, and nothing when its record
 // has moved or gone.
 #include "records/CustomerRecords.h"
+#include "CustomerFixture.h"
 #include "records/CustomerTable.h"
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"
@@ -33,19 +34,6 @@ RecordValues Customer(const QString &name, const QString &region, const QString 
     values[records::kShortCode - 1] = code;
     values << QByteArray("photo of " + name.toUtf8());
     return values;
-}
-
-QStringList StoredNames()
-{
-    RecordStore store;
-    store.OpenTable(records::TablePath());
-    store.SelectTable(records::TablePath());
-    QStringList names;
-    for (int n = 1; n <= store.RecordCount(); ++n) {
-        store.GoTo(n);
-        names << store.ReadText(records::kName);
-    }
-    return names;
 }
 
 } // namespace
@@ -202,10 +190,10 @@ private slots:
             }
             if (deleting) {
                 QCOMPARE(CustomerRecords::Delete(loaded), outcome);
-                QCOMPARE(StoredNames(), deleted);
+                QCOMPARE(StoredCustomerNames(), deleted);
             } else {
                 QCOMPARE(CustomerRecords::Change(loaded, Customer("新名", "北京")), outcome);
-                QCOMPARE(StoredNames(), changed);
+                QCOMPARE(StoredCustomerNames(), changed);
                 QCOMPARE(loaded.name, outcome == WriteOutcome::Written ? QStringLiteral("新名") : loaded.name);
             }
         }

@@ -1,6 +1,5 @@
 #include "RecordPanelFixture.h"
 
-#include "CustomerFixture.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
 #include "platform/IniFile.h"
@@ -25,11 +24,6 @@ RecordValues Customer(const QString &name, const QString &region, const QString 
     values[records::kShortCode - 1] = code;
     values << QByteArray();
     return values;
-}
-
-QList<RecordValues> StoredCustomers()
-{
-    return StoredRecords(records::TablePath());
 }
 
 QTreeWidgetItem *TreeItem(RegionTree *tree, const QString &text)

@@ -3,6 +3,7 @@
 // controls found by name and caption, and steps played as the operator clicks and types. Test classes derive
 // from RecordPanelFixture, which makes a fresh program folder for each test and checks afterwards that every
 // queued answer was asked for.
+#include "CustomerFixture.h"
 #include "platform/RecordStore.h"
 #include "records/RecordPanel.h"
 #include "support/TestSupport.h"
@@ -25,9 +26,6 @@ inline constexpr const char *kInputNames[14] = {"编辑框1", "编辑框2",  "�
 
 // A customer with the name, region and short code, every other text empty and no photo.
 platform::RecordValues Customer(const QString &name, const QString &region, const QString &code = {});
-
-// The customers as the table file holds them, read through a store of their own.
-QList<platform::RecordValues> StoredCustomers();
 
 QTreeWidgetItem *TreeItem(RegionTree *tree, const QString &text);
 

@@ -23,14 +23,6 @@ namespace {
 
 const char *const kSaveRefusal = "信息不完,你至少应该保证客户名称和地区内有内容？";
 
-QStringList StoredNames()
-{
-    QStringList names;
-    for (const RecordValues &r : StoredCustomers())
-        names << r.at(records::kName - 1).toString();
-    return names;
-}
-
 } // namespace
 
 class RecordPanelWritesTest : public RecordPanelFixture {
@@ -75,7 +67,7 @@ private slots:
     {
         QVERIFY(openMainWindow({}));
         QVERIFY(run({"继续", "编辑框1=甲公司", "组合框1=北京", "保存", "编辑框1=甲公司", "组合框1=北京", "保存"}));
-        QCOMPARE(StoredNames(), QStringList({"甲公司", "甲公司"}));
+        QCOMPARE(StoredCustomerNames(), QStringList({"甲公司", "甲公司"}));
     }
 
     // Every refusal names what is missing and leaves the table and the panel as they were.
@@ -232,7 +224,7 @@ private slots:
         QVERIFY(openMainWindow({Customer("甲公司", "北京"), Customer("乙公司", "北京"), Customer("丙公司", "北京")}));
         QVERIFY(run({"tree:北京/乙公司", "ok", "删除"}));
         QCOMPARE(m_program->messages.shown.size(), 1);
-        QCOMPARE(StoredNames(), QStringList({"甲公司", "丙公司"}));
+        QCOMPARE(StoredCustomerNames(), QStringList({"甲公司", "丙公司"}));
         QCOMPARE(ChildTexts(TreeItem(regionTree(), "北京")), QStringList({"甲公司", "丙公司"}));
         QVERIFY(panelEmpty());
     }
