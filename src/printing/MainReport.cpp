@@ -39,15 +39,12 @@ void MainReport::print(const QString &companyName)
 void MainReport::prepare(const QString &templateName, const std::function<void(platform::ReportSource &)> &fill,
                          const platform::PrintOptions &options)
 {
-    platform::ReportSource next;
-    if (!next.LoadTemplate(DataFile(templateName))) {
-        ShowTemplateFailure();
-        return;
-    }
-    next.PrepareReport();
-    fill(next);
-    next.SetPrintOptions(options);
-    m_source = std::move(next);
+    const auto prepareAndFill = [&fill](platform::ReportSource &source) {
+        source.PrepareReport();
+        fill(source);
+    };
+    if (auto next = FilledReport(templateName, prepareAndFill, options))
+        m_source = std::move(*next);
 }
 
 } // namespace printing

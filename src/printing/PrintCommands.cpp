@@ -2,7 +2,6 @@
 
 #include "platform/CompanyInfo.h"
 #include "platform/MessageBoxes.h"
-#include "platform/ReportPrinter.h"
 #include "printing/GridReport.h"
 #include "printing/ListReport.h"
 #include "printing/PrintTemplates.h"
@@ -13,34 +12,37 @@ namespace printing {
 namespace companyFile = platform::CompanyInfo;
 using platform::CompanyKey;
 
-void ShowTemplateFailure()
+std::optional<platform::ReportSource> FilledReport(const QString &templateName,
+                                                   const std::function<void(platform::ReportSource &)> &fill,
+                                                   const platform::PrintOptions &options)
 {
-    platform::ShowMessage(QStringLiteral("打开Tallyfern模板失败!"), QStringLiteral("错误"),
-                          platform::MbOk | platform::MbError);
+    platform::ReportSource source;
+    if (!source.LoadTemplate(DataFile(templateName))) {
+        platform::ShowMessage(QStringLiteral("打开Tallyfern模板失败!"), QStringLiteral("错误"),
+                              platform::MbOk | platform::MbError);
+        return std::nullopt;
+    }
+    fill(source);
+    source.SetPrintOptions(options);
+    return source;
 }
 
 void PrintRecordSheet(const platform::RecordValues &onScreen)
 {
-    platform::ReportSource source;
-    if (!source.LoadTemplate(DataFile(kSheetTemplate))) {
-        ShowTemplateFailure();
-        return;
-    }
-    FillRecordSheet(source, onScreen, companyFile::Read(CompanyKey::Name));
-    source.SetPrintOptions(SheetPrintOptions());
-    platform::ReportGrid(source).ShowPreview();
+    const auto fill = [&onScreen](platform::ReportSource &source) {
+        FillRecordSheet(source, onScreen, companyFile::Read(CompanyKey::Name));
+    };
+    if (auto source = FilledReport(kSheetTemplate, fill, SheetPrintOptions()))
+        platform::ReportGrid(*source).ShowPreview();
 }
 
 void PrintQueryList(const CompanySnapshot &company)
 {
-    platform::ReportSource source;
-    if (!source.LoadTemplate(DataFile(kListTemplate))) {
-        ShowTemplateFailure();
-        return;
-    }
-    FillList(source, QueryListHeading(company), TableFile(DataFile(QStringLiteral("cxb.edb"))));
-    source.SetPrintOptions(ListPrintOptions());
-    platform::ReportGrid(source).ShowPreview();
+    const auto fill = [&company](platform::ReportSource &source) {
+        FillList(source, QueryListHeading(company), TableFile(DataFile(QStringLiteral("cxb.edb"))));
+    };
+    if (auto source = FilledReport(kListTemplate, fill, ListPrintOptions()))
+        platform::ReportGrid(*source).ShowPreview();
 }
 
 void PrintGrid(const QString &tablePath)
