@@ -12,9 +12,7 @@ void MainReport::previewCustomerList(const CompanySnapshot &company)
 {
     prepare(
         kListTemplate,
-        [&company](platform::ReportSource &source) {
-            FillList(source, CustomerListHeading(company), CustomerTable());
-        },
+        [&company](platform::ReportSource &source) { FillList(source, CustomerListHeading(company), CustomerTable()); },
         ListPrintOptions());
     m_grid.ShowPreview();
 }
@@ -22,8 +20,7 @@ void MainReport::previewCustomerList(const CompanySnapshot &company)
 void MainReport::previewLabels()
 {
     prepare(
-        kLabelTemplate, [](platform::ReportSource &source) { FillLabels(source); },
-        LabelPrintOptions());
+        kLabelTemplate, [](platform::ReportSource &source) { FillLabels(source); }, LabelPrintOptions());
     m_grid.ShowPreview();
 }
 
