@@ -1,5 +1,6 @@
-// Unpacking an archive: every entry is decompressed and checked into a scratch folder inside the target first;
-// only when the whole archive has proved sound are the files moved to their places.
+// Unpacking an archive: every entry is decompressed and checked into a scratch folder inside the target, at its
+// own name, so that the whole tree is proved on the target's disk first; only then are the files moved to their
+// places, and a move that fails takes back every file moved before it.
 #include "maintenance/ArchiveFormat.h"
 #include "maintenance/ArchiveMessages.h"
 #include "maintenance/FileSteps.h"
@@ -13,6 +14,8 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace maintenance {
 
 using archive::AlreadyExists;
@@ -21,6 +24,12 @@ using archive::FrameResult;
 using archive::StepFailed;
 
 namespace {
+
+bool existsOrLink(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
 
 class Unpacking {
 public:
@@ -31,12 +40,24 @@ public:
     QString run();
 
 private:
+    // A file moved to its place, and where the file it replaced waits until the unpacking has succeeded.
+    struct Placed {
+        QString destination;
+        QString replacedAside; // empty when no file was in the way
+    };
+
     QString readArchive();
     QString prepareTarget();
     QString unpackToScratch();
+    QString unpackEntry(archive::FrameReader &reader, const Entry &entry, const std::function<void(qint64)> &advanced);
+    QString checkTheWayIsFree() const;
     QString putInPlace(qsizetype index);
-    bool makeFolderBelowTarget(const QString &relativeFolder) const;
+    bool makeFolderBelowTarget(const QString &relativeFolder);
+    void takeBack();
+    void removeTarget();
     QString unreadable() const { return StepFailed("读取文件", m_archive.fileName()); }
+    static QString relativePath(const Entry &entry) { return QString(entry.name).replace('\\', '/'); }
+    QString unpacked(const Entry &entry) const { return m_scratch->path() + "/t/" + relativePath(entry); }
 
     QFile m_archive;
     QString m_target; // ends with "/"
@@ -45,6 +66,8 @@ private:
     QList<Entry> m_entries;
     std::unique_ptr<QTemporaryDir> m_scratch;
     bool m_createdTarget = false;
+    QStringList m_createdFolders; // below the target, in the order they were made
+    QList<Placed> m_placed;
     QSet<QString> m_folders; // the folders that received a file, synced at the end
 };
 
@@ -52,22 +75,26 @@ QString Unpacking::run()
 {
     if (QString failure = readArchive(); !failure.isEmpty())
         return failure;
-    if (QString failure = prepareTarget(); !failure.isEmpty())
-        return failure;
-    QString failure = unpackToScratch();
-    m_archive.close();
-    if (!failure.isEmpty()) {
-        m_scratch.reset();
-        if (m_createdTarget)
-            QDir().rmdir(m_target);
+    if (QString failure = prepareTarget(); !failure.isEmpty()) {
+        removeTarget();
         return failure;
     }
+    QString failure = unpackToScratch();
+    m_archive.close();
+    if (failure.isEmpty())
+        failure = checkTheWayIsFree();
     for (qsizetype i = 0; i < m_entries.size() && failure.isEmpty(); ++i)
         failure = putInPlace(i);
+    if (!failure.isEmpty())
+        takeBack();
     m_scratch.reset();
+    if (!failure.isEmpty()) {
+        removeTarget();
+        return failure;
+    }
     for (const QString &folder : std::as_const(m_folders))
         SyncFolder(folder);
-    return failure;
+    return {};
 }
 
 QString Unpacking::readArchive()
@@ -87,13 +114,11 @@ QString Unpacking::prepareTarget()
     for (const Entry &entry : std::as_const(m_entries))
         total += entry.size;
     // Checked before anything is written: a damaged or hostile archive must not fill the disk.
-    if (total > quint64(QStorageInfo(m_target).bytesAvailable())) {
-        if (m_createdTarget)
-            QDir().rmdir(m_target);
+    if (total > quint64(QStorageInfo(m_target).bytesAvailable()))
         return StepFailed("写出文件", m_target) + QStringLiteral("磁盘空间不足。");
-    }
     m_scratch = std::make_unique<QTemporaryDir>(m_target + ".unpack-XXXXXX");
-    if (!m_scratch->isValid() || FileStepFails(FileStep::CreateFolder, m_scratch->path()))
+    if (!m_scratch->isValid() || FileStepFails(FileStep::CreateFolder, m_scratch->path()) ||
+        !QDir().mkdir(m_scratch->path() + "/t") || !QDir().mkdir(m_scratch->path() + "/r"))
         return targetFailed;
     return {};
 }
@@ -111,41 +136,82 @@ QString Unpacking::unpackToScratch()
             m_progress(done, total);
     };
     archive::FrameReader reader;
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const Entry &entry = m_entries[i];
-        QFile out(m_scratch->filePath(QString::number(i)));
-        const QString writeFailed = StepFailed("写出文件", m_target + QString(entry.name).replace('\\', '/'));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return writeFailed;
-        WriteBehind writeBehind(out);
-        const auto advancedAndWritten = [&](qint64 bytes) {
-            writeBehind.written();
-            advanced(bytes);
-        };
-        switch (reader.read(m_archive, entry.storedSize, entry.size, out, advancedAndWritten)) {
-        case FrameResult::Done:
-            break;
-        case FrameResult::WriteFailed:
-            return writeFailed;
-        default:
-            return unreadable();
+    for (const Entry &entry : std::as_const(m_entries))
+        if (QString failure = unpackEntry(reader, entry, advanced); !failure.isEmpty())
+            return failure;
+    return {};
+}
+
+// Writes one entry at its name below the scratch folder: a name that cannot be made on this disk (a level too
+// long, a file where another entry needs a folder) fails here, before anything is in place.
+QString Unpacking::unpackEntry(archive::FrameReader &reader, const Entry &entry,
+                               const std::function<void(qint64)> &advanced)
+{
+    const QString relative = relativePath(entry);
+    const QString writeFailed = StepFailed("写出文件", m_target + relative);
+    const QString path = unpacked(entry);
+    const QString folder = QFileInfo(path).path();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        return StepFailed("创建文件夹", m_target + relative.left(relative.lastIndexOf('/')));
+    QFile out(path);
+    if (existsOrLink(path) || !out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return writeFailed;
+    WriteBehind writeBehind(out);
+    const auto advancedAndWritten = [&](qint64 bytes) {
+        writeBehind.written();
+        advanced(bytes);
+    };
+    switch (reader.read(m_archive, entry.storedSize, entry.size, out, advancedAndWritten)) {
+    case FrameResult::Done:
+        break;
+    case FrameResult::WriteFailed:
+        return writeFailed;
+    default:
+        return unreadable();
+    }
+    return SyncToDisk(out) ? QString() : writeFailed;
+}
+
+// Everything that would stop a file from being moved to its place and can be seen beforehand: an existing file
+// when overwriting is not allowed, a folder where a file goes, a file or a link where a folder goes.
+QString Unpacking::checkTheWayIsFree() const
+{
+    for (const Entry &entry : m_entries) {
+        const QString relative = relativePath(entry);
+        QString folder = m_target;
+        const QStringList levels = relative.split('/');
+        for (qsizetype i = 0; i + 1 < levels.size(); ++i) {
+            folder += levels[i];
+            const QFileInfo info(folder);
+            if (info.isSymLink() || (info.exists() && !info.isDir()))
+                return StepFailed("创建文件夹", m_target);
+            folder += '/';
         }
-        if (!SyncToDisk(out))
-            return writeFailed;
+        const QString destination = m_target + relative;
+        const QFileInfo existing(destination);
+        if (existing.isDir() && !existing.isSymLink())
+            return StepFailed("写出文件", destination);
+        if (existsOrLink(destination) && !m_overwrite)
+            return AlreadyExists(destination);
     }
     return {};
 }
 
 // Creates the entry's missing folder levels below the target. A level that is a link, or not a folder, fails:
 // a link inside the target must not lead a file out of it.
-bool Unpacking::makeFolderBelowTarget(const QString &relativeFolder) const
+bool Unpacking::makeFolderBelowTarget(const QString &relativeFolder)
 {
     QString folder = m_target;
     for (const QString &level : relativeFolder.split('/', Qt::SkipEmptyParts)) {
         folder += level;
         const QFileInfo info(folder);
-        if (info.isSymLink() || (info.exists() && !info.isDir()) || (!info.exists() && !CreateFolder(folder)))
+        if (info.isSymLink() || (info.exists() && !info.isDir()))
             return false;
+        if (!info.exists()) {
+            if (!CreateFolder(folder))
+                return false;
+            m_createdFolders << folder;
+        }
         folder += '/';
     }
     return true;
@@ -153,24 +219,52 @@ bool Unpacking::makeFolderBelowTarget(const QString &relativeFolder) const
 
 QString Unpacking::putInPlace(qsizetype index)
 {
-    const QString relative = QString(m_entries[index].name).replace('\\', '/');
-    const QString relativeFolder = relative.left(relative.lastIndexOf('/') + 1);
-    if (!makeFolderBelowTarget(relativeFolder))
+    const Entry &entry = m_entries[index];
+    const QString relative = relativePath(entry);
+    if (!makeFolderBelowTarget(relative.left(relative.lastIndexOf('/') + 1)))
         return StepFailed("创建文件夹", m_target);
-    const QString folder = m_target + relativeFolder;
     const QString destination = m_target + relative;
-    const QFileInfo existing(destination);
-    if (existing.exists() || existing.isSymLink()) {
-        if (!m_overwrite)
-            return AlreadyExists(destination);
-        if (!existing.isSymLink())
-            QFile::setPermissions(destination, existing.permissions() | QFile::WriteOwner | QFile::WriteUser);
+    const QString writeFailed = StepFailed("写出文件", destination);
+    if (FileStepFails(FileStep::Write, destination))
+        return writeFailed;
+    Placed placed{destination, {}};
+    if (existsOrLink(destination)) {
+        placed.replacedAside = m_scratch->path() + "/r/" + QString::number(index);
+        if (!MoveFile(destination, placed.replacedAside))
+            return writeFailed;
+        m_placed.append(placed); // so that a failure of the next move brings the old file back
     }
-    if (FileStepFails(FileStep::Write, destination) ||
-        !MoveFile(m_scratch->filePath(QString::number(index)), destination))
-        return StepFailed("写出文件", destination);
-    m_folders.insert(folder);
+    if (!MoveFile(unpacked(entry), destination))
+        return writeFailed;
+    if (placed.replacedAside.isEmpty())
+        m_placed.append(placed);
+    m_folders.insert(QFileInfo(destination).path());
     return {};
+}
+
+// Undoes the moves of a failed unpacking, last first: each new file goes, the file it replaced comes back, and
+// the folders made for them are removed.
+void Unpacking::takeBack()
+{
+    std::for_each(m_placed.rbegin(), m_placed.rend(), [](const Placed &placed) {
+        if (placed.replacedAside.isEmpty() || !existsOrLink(placed.replacedAside))
+            QFile::remove(placed.destination);
+        else
+            MoveFile(placed.replacedAside, placed.destination);
+        SyncFolder(QFileInfo(placed.destination).path());
+    });
+    std::for_each(m_createdFolders.rbegin(), m_createdFolders.rend(), [](const QString &folder) {
+        QDir().rmdir(folder);
+    });
+    m_placed.clear();
+    m_createdFolders.clear();
+}
+
+void Unpacking::removeTarget()
+{
+    m_scratch.reset();
+    if (m_createdTarget)
+        QDir().rmdir(m_target);
 }
 
 } // namespace

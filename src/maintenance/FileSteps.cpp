@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +20,45 @@ std::function<bool(FileStep, const QString &)> &stepFailure()
 {
     static std::function<bool(FileStep, const QString &)> fail;
     return fail;
+}
+int g_stepFailureError = ENOSPC;
+thread_local int t_lastError = 0;
+
+// Notes errno of a call that just failed and answers false, so that failure paths read "return failedCall();".
+bool failedCall()
+{
+    NoteFailureCause(errno);
+    return false;
+}
+
+QString causeOf(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘空间已满");
+    case EROFS:
+        return QStringLiteral("磁盘是只读的（例如写保护的U盘或光盘）");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入这个位置的权限");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("路径中的文件夹不存在");
+    case ENAMETOOLONG:
+        return QStringLiteral("路径或文件名太长");
+    case EISDIR:
+        return QStringLiteral("那里已有一个同名的文件夹");
+    case EEXIST:
+        return QStringLiteral("那里已有一个同名的文件");
+    case EIO:
+        return QStringLiteral("读写磁盘时出错，磁盘可能已损坏或已被拔出");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("文件正被别的程序使用");
+    default:
+        return QStringLiteral("系统错误%1（%2）").arg(error).arg(QString::fromLocal8Bit(::strerror(error)));
+    }
 }
 
 // Closes a file descriptor when it goes out of scope.
@@ -77,21 +119,75 @@ bool copyBytes(int in, int out, off_t size)
     return true;
 }
 
+// Removes a file, a link (not what it points to) or a folder with everything in it, by the names as the disk
+// holds them (so also names that are not valid text). A folder left read-only, by an earlier run or by hand, is
+// made writable first: the program's own work folders must not stay because of it.
+bool removeEntry(const QByteArray &path)
+{
+    struct stat entry {};
+    if (::lstat(path.constData(), &entry) != 0)
+        return errno == ENOENT || failedCall();
+    if (!S_ISDIR(entry.st_mode))
+        return ::unlink(path.constData()) == 0 || errno == ENOENT || failedCall();
+    if ((entry.st_mode & S_IRWXU) != S_IRWXU)
+        ::chmod(path.constData(), entry.st_mode | S_IRWXU);
+    QList<QByteArray> names;
+    if (DIR *folder = ::opendir(path.constData())) {
+        while (const dirent *found = ::readdir(folder))
+            if (::strcmp(found->d_name, ".") != 0 && ::strcmp(found->d_name, "..") != 0)
+                names << QByteArray(found->d_name);
+        ::closedir(folder);
+    } else {
+        return failedCall();
+    }
+    bool all = true;
+    for (const QByteArray &name : names)
+        all = removeEntry(path + '/' + name) && all;
+    return (::rmdir(path.constData()) == 0 || failedCall()) && all;
+}
+
 } // namespace
 
-void SetFileStepFailure(std::function<bool(FileStep, const QString &)> shouldFail)
+void SetFileStepFailure(std::function<bool(FileStep, const QString &)> shouldFail, int error)
 {
     stepFailure() = std::move(shouldFail);
+    g_stepFailureError = error;
 }
 
 bool FileStepFails(FileStep step, const QString &path)
 {
-    return stepFailure() && stepFailure()(step, path);
+    if (!stepFailure() || !stepFailure()(step, path))
+        return false;
+    NoteFailureCause(g_stepFailureError);
+    return true;
+}
+
+void NoteFailureCause(int error)
+{
+    t_lastError = error;
+}
+
+QString FailureCause(const QString &folder)
+{
+    if (t_lastError != 0)
+        return causeOf(t_lastError);
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return causeOf(ENOENT);
+    const QStorageInfo volume(folder);
+    if (volume.isReadOnly())
+        return causeOf(EROFS);
+    if (volume.bytesAvailable() < (qint64(1) << 20))
+        return causeOf(ENOSPC);
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return causeOf(EACCES);
+    return {};
 }
 
 bool CreateFolder(const QString &path)
 {
-    return !FileStepFails(FileStep::CreateFolder, path) && QDir().mkdir(path);
+    return !FileStepFails(FileStep::CreateFolder, path) &&
+           (::mkdir(QFile::encodeName(path).constData(), 0777) == 0 || failedCall());
 }
 
 bool CopyFile(const QString &from, const QString &to, bool durable)
@@ -100,14 +196,20 @@ bool CopyFile(const QString &from, const QString &to, bool durable)
         return false;
     Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
     struct stat source {};
-    if (in.get() < 0 || ::fstat(in.get(), &source) != 0 || !S_ISREG(source.st_mode))
+    if (in.get() < 0 || ::fstat(in.get(), &source) != 0)
+        return failedCall();
+    if (!S_ISREG(source.st_mode)) {
+        NoteFailureCause(EISDIR);
         return false;
+    }
     Descriptor out(::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (out.get() < 0)
-        return false;
+        return failedCall();
     const bool copied = copyBytes(in.get(), out.get(), source.st_size) && (!durable || ::fsync(out.get()) == 0);
+    const int error = errno;
     if (out.close() && copied)
         return true;
+    NoteFailureCause(copied ? errno : error);
     QFile::remove(to);
     return false;
 }
@@ -115,19 +217,12 @@ bool CopyFile(const QString &from, const QString &to, bool durable)
 bool MoveFile(const QString &from, const QString &to)
 {
     return !FileStepFails(FileStep::Move, from) &&
-           ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+           (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 || failedCall());
 }
 
 bool RemoveTree(const QString &path)
 {
-    if (FileStepFails(FileStep::Remove, path))
-        return false;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    if (info.isDir() && !info.isSymLink())
-        return QDir(path).removeRecursively();
-    return QFile::remove(path);
+    return !FileStepFails(FileStep::Remove, path) && removeEntry(QFile::encodeName(path));
 }
 
 void WriteBehind::written()

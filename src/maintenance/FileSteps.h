@@ -3,6 +3,7 @@
 // or read-only disk would (tests run as root, so permissions cannot make them fail). Paths use "/".
 #include <QString>
 
+#include <cerrno>
 #include <functional>
 
 class QFileDevice;
@@ -17,9 +18,16 @@ enum class FileStep {
     Remove,       // path: the file or folder removed
 };
 
-// A test makes chosen steps fail; empty restores the real behaviour.
-void SetFileStepFailure(std::function<bool(FileStep step, const QString &path)> shouldFail);
+// A test makes chosen steps fail, each as the system error given (a full disk unless told); empty restores the
+// real behaviour.
+void SetFileStepFailure(std::function<bool(FileStep step, const QString &path)> shouldFail, int error = ENOSPC);
 bool FileStepFails(FileStep step, const QString &path);
+
+// Why a file operation failed, as the operator is told it: the cause that the last failing step of this thread
+// noted, or, where none was noted, what can be seen of the folder the operation wrote into; empty when neither
+// tells anything.
+void NoteFailureCause(int error); // errno of a failed call; 0 forgets the cause noted before
+QString FailureCause(const QString &folder);
 
 // Creates one folder level.
 bool CreateFolder(const QString &path);

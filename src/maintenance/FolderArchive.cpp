@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <dirent.h>
+
 namespace maintenance {
 
 using archive::AlreadyExists;
@@ -18,24 +20,44 @@ using archive::StepFailed;
 
 namespace {
 
+// The first name in the folder that has no text form (not valid UTF-8): such a file could be neither read by
+// its listed name nor named in the archive. Empty when there is none.
+QString nameWithoutTextForm(const QString &folder)
+{
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return {};
+    QString found;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        if (QFile::encodeName(QFile::decodeName(raw)) != raw) {
+            found = QFile::decodeName(raw);
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
 // Lists the files below folder, depth first: the folder's own files, then each sub-folder's tree. Sub-folders
-// named with a leading "." and links to folders are left out. False, with the folder, when one cannot be read.
-bool collectFiles(QString folder, QStringList &paths, QString &unreadable)
+// named with a leading "." and links to folders are left out. Empty text, or what stopped the listing.
+QString collectFiles(QString folder, QStringList &paths)
 {
     if (!folder.endsWith('/'))
         folder += '/';
     const QDir dir(folder);
-    if (!QFileInfo(folder).isDir() || !dir.isReadable()) {
-        unreadable = folder;
-        return false;
-    }
+    if (!QFileInfo(folder).isDir() || !dir.isReadable())
+        return StepFailed("读取文件夹", folder);
+    if (const QString name = nameWithoutTextForm(folder); !name.isEmpty())
+        return StepFailed("读取文件", folder + name) + QStringLiteral("这个名字不是有效的UTF-8文字，无法存入备份文件。");
     for (const QString &file : dir.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted))
         paths.append(folder + file);
     const auto subFolders = QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks;
     for (const QString &sub : dir.entryList(subFolders, QDir::Unsorted))
-        if (!sub.startsWith('.') && !collectFiles(folder + sub, paths, unreadable))
-            return false;
-    return true;
+        if (!sub.startsWith('.'))
+            if (QString failure = collectFiles(folder + sub, paths); !failure.isEmpty())
+                return failure;
+    return {};
 }
 
 // Names are relative to the source folder itself when its text ends with "/", else to its parent.
@@ -75,12 +97,15 @@ QString writeContents(QSaveFile &file, const QStringList &paths, QList<Entry> &e
     archive::FrameWriter writer;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         QFile source(paths[i]);
-        if (!source.open(QIODevice::ReadOnly))
+        if (!source.open(QIODevice::ReadOnly)) {
+            NoteFailureCause(errno);
             return StepFailed("读取文件", paths[i]);
+        }
         switch (writer.write(source, entries[i].size, file, entries[i].storedSize, advanced)) {
         case archive::FrameResult::Done:
             break;
         case archive::FrameResult::WriteFailed:
+            NoteFailureCause(errno);
             return writeFailed;
         default:
             return StepFailed("读取文件", paths[i]);
@@ -93,18 +118,25 @@ QString writeArchive(const QString &archivePath, const QStringList &paths, QList
                      const ArchiveProgress &progress)
 {
     QSaveFile file(archivePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        NoteFailureCause(errno);
         return StepFailed("创建文件", archivePath);
+    }
     const QString writeFailed = StepFailed("写出文件", archivePath);
     const QByteArray draft = archive::EncodeHead(entries); // the stored sizes are filled in once known
-    if (file.write(draft) != draft.size())
+    if (file.write(draft) != draft.size()) {
+        NoteFailureCause(errno);
         return writeFailed;
+    }
     if (const QString failure = writeContents(file, paths, entries, progress); !failure.isEmpty())
         return failure;
     const QByteArray head = archive::EncodeHead(entries);
-    if (!file.seek(0) || file.write(head) != head.size() || FileStepFails(FileStep::Write, archivePath) ||
-        !file.commit())
+    if (FileStepFails(FileStep::Write, archivePath))
         return writeFailed;
+    if (!file.seek(0) || file.write(head) != head.size() || !file.commit()) {
+        NoteFailureCause(errno);
+        return writeFailed;
+    }
     SyncFolder(QFileInfo(archivePath).absolutePath());
     return {};
 }
@@ -117,9 +149,8 @@ QString PackFolder(const QString &sourceFolder, const QString &archivePath, bool
     if (QFileInfo::exists(archivePath) && !overwrite)
         return AlreadyExists(archivePath);
     QStringList paths;
-    QString unreadable;
-    if (!collectFiles(sourceFolder, paths, unreadable))
-        return StepFailed("读取文件夹", unreadable);
+    if (const QString failure = collectFiles(sourceFolder, paths); !failure.isEmpty())
+        return failure;
     QList<Entry> entries;
     if (const QString failure = describeFiles(paths, prefixLength(sourceFolder), entries); !failure.isEmpty())
         return failure;

@@ -17,14 +17,16 @@ using ArchiveProgress = std::function<void(qint64 done, qint64 total)>;
 // else relative to its parent (so each begins with the folder's own name). Within a folder its files come
 // first, then each sub-folder's tree; sub-folders whose name begins with "." are left out. The archive is
 // written under a temporary name and renamed into place when complete: a failure leaves no partial archive,
-// and an older archive of that name survives it. A file that cannot be read fails the whole call.
+// and an older archive of that name survives it. A file that cannot be read, or whose name is not valid UTF-8,
+// fails the whole call.
 QString PackFolder(const QString &sourceFolder, const QString &archivePath, bool overwrite,
                    const ArchiveProgress &progress = {});
 
 // Unpacks the archive below targetFolder, creating sub-folders as needed. The whole archive is checked
-// (structure, names, sizes, checksums) before a file is put in place; a damaged or foreign archive changes
-// nothing. An existing file of an entry's name stops the unpacking when overwrite is false (files put in
-// place before it stay), and is replaced, even when read-only, when it is true.
+// (structure, names, sizes, checksums) and unpacked into a scratch folder on the target's disk before a file is
+// put in place; a failing archive changes nothing, and should putting the files in place fail part way, those
+// already moved are taken back and the files they replaced return. An existing file of an entry's name fails
+// the unpacking when overwrite is false, and is replaced, even when read-only, when it is true.
 QString UnpackArchive(const QString &archivePath, const QString &targetFolder, bool overwrite,
                       const ArchiveProgress &progress = {});
 

@@ -12,7 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace maintenance;
+
+Q_DECLARE_METATYPE(HandMadeEntry)
 
 namespace {
 
@@ -50,7 +55,7 @@ private slots:
     void failedWriteKeepsTheOlderArchive();
     void unpackIntoTheStagingFolder();
     void overwriteReplacesAReadOnlyFile();
-    void noOverwriteStopsAtTheFirstExistingFile();
+    void noOverwriteRefusesBeforeAnyFileIsPlaced();
     void unpackFailures_data();
     void unpackFailures();
     void damagedArchives_data();
@@ -58,6 +63,9 @@ private slots:
     void everyTruncationAndFlippedByteIsRefused();
     void randomMutationsAreRefused();
     void linkInTheTargetCannotLeadOut();
+    void archiveThatFailsPartWayChangesNothing_data();
+    void archiveThatFailsPartWayChangesNothing();
+    void nameThatIsNotUtf8FailsThePacking();
     void makeFolderPath_data();
     void makeFolderPath();
 
@@ -231,15 +239,14 @@ void FolderArchiveTest::overwriteReplacesAReadOnlyFile()
     QCOMPARE(ReadTree(path("t")), (QMap<QString, QByteArray>{{"a", "new a"}, {"sub/b", "new b"}, {"keep", "kept"}}));
 }
 
-void FolderArchiveTest::noOverwriteStopsAtTheFirstExistingFile()
+void FolderArchiveTest::noOverwriteRefusesBeforeAnyFileIsPlaced()
 {
     QVERIFY(WriteTree(path("src"), {{"1", "one"}, {"2", "two"}, {"3", "three"}}));
     QCOMPARE(PackFolder(path("src/"), path("a.wbak"), false), QString());
     const QStringList order = ArchiveNames(path("a.wbak"));
     QVERIFY(WriteTree(path("t"), {{order[1], "old"}}));
     QCOMPARE(UnpackArchive(path("a.wbak"), path("t"), false), "文件" + path("t/") + order[1] + "已经存在。");
-    QCOMPARE(ReadTree(path("t")),
-             (QMap<QString, QByteArray>{{order[0], ReadFile(path("src/" + order[0]))}, {order[1], "old"}}));
+    QCOMPARE(ReadTree(path("t")), (QMap<QString, QByteArray>{{order[1], "old"}}));
 }
 
 void FolderArchiveTest::unpackFailures_data()
@@ -277,8 +284,8 @@ void FolderArchiveTest::unpackFailures()
     QCOMPARE(UnpackArchive(path(archive), path(target), true), Failed(qPrintable(step), path(subject)));
     if (!failWrites)
         QCOMPARE(ListTree(path("")), before);
-    else // the sub-folder may stay; no file and no scratch folder does
-        QCOMPARE(ListTree(path("t")), QStringList{"sub/"});
+    else // the folder made for the file goes with it
+        QCOMPARE(ListTree(path("t")), QStringList());
 }
 
 bool FolderArchiveTest::refusedWithoutATrace(const QByteArray &archive, QString &why, const QByteArray &intact)
@@ -400,6 +407,53 @@ void FolderArchiveTest::linkInTheTargetCannotLeadOut()
     QVERIFY(WriteFile(path("a.wbak"), MakeArchive({{"bak\\x", "escaped"}})));
     QCOMPARE(UnpackArchive(path("a.wbak"), path("t"), true), Failed("创建文件夹", path("t/")));
     QCOMPARE(ListTree(path("outside")), QStringList());
+}
+
+void FolderArchiveTest::archiveThatFailsPartWayChangesNothing_data()
+{
+    QTest::addColumn<QList<HandMadeEntry>>("entries");
+    QTest::addColumn<QString>("failingWrite"); // a path part whose move into place fails; empty: none
+    const QString longLevel(300, QLatin1Char('x'));
+    QTest::newRow("a file and a folder of one name")
+        << QList<HandMadeEntry>{{"bak\\a", "new a"}, {"bak\\khb.edb", "table"}, {"bak\\khb.edb\\inside.txt", "in"}}
+        << "";
+    QTest::newRow("the folder before the file of its name")
+        << QList<HandMadeEntry>{{"bak\\a", "new a"}, {"bak\\khb.edb\\inside.txt", "in"}, {"bak\\khb.edb", "table"}}
+        << "";
+    QTest::newRow("a folder level of 300 characters")
+        << QList<HandMadeEntry>{{"bak\\a", "new a"}, {"bak\\new\\b", "b"}, {"bak\\" + longLevel + "\\f", "deep"}}
+        << "";
+    QTest::newRow("the last file cannot be put in place")
+        << QList<HandMadeEntry>{{"bak\\a", "new a"}, {"bak\\new\\b", "b"}, {"bak\\z", "z"}} << "bak/z";
+}
+
+void FolderArchiveTest::archiveThatFailsPartWayChangesNothing()
+{
+    QFETCH(QList<HandMadeEntry>, entries);
+    QFETCH(QString, failingWrite);
+    QVERIFY(WriteFile(path("a.wbak"), MakeArchive(entries)));
+    QVERIFY(WriteTree(path("t"), {{"bak/a", "old a"}, {"keep", "kept"}}));
+    const QStringList before = ListTree(path("t"));
+    const QMap<QString, QByteArray> contents = ReadTree(path("t"));
+    if (!failingWrite.isEmpty())
+        SetFileStepFailure([&](FileStep step, const QString &p) { return step == FileStep::Write && p.endsWith(failingWrite); });
+    QVERIFY(!UnpackArchive(path("a.wbak"), path("t"), true).isEmpty());
+    QCOMPARE(ListTree(path("t")), before);
+    QCOMPARE(ReadTree(path("t")), contents);
+}
+
+void FolderArchiveTest::nameThatIsNotUtf8FailsThePacking()
+{
+    QVERIFY(WriteTree(path("src"), {{"good", "kept"}}));
+    const QByteArray badName = QFile::encodeName(path("src/")) + "bad\xff\xfe.bin";
+    const int fd = ::open(badName.constData(), O_CREAT | O_WRONLY, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "lost?", 5), ssize_t(5));
+    ::close(fd);
+    const QString result = PackFolder(path("src"), path("a.wbak"), false);
+    QVERIFY2(result.startsWith(Failed("读取文件", path("src/bad\uFFFD\uFFFD.bin"))), qPrintable(result));
+    QVERIFY(result.endsWith("这个名字不是有效的UTF-8文字，无法存入备份文件。"));
+    QVERIFY(!QFileInfo::exists(path("a.wbak")));
 }
 
 void FolderArchiveTest::makeFolderPath_data()
