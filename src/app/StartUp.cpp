@@ -3,6 +3,7 @@
 #include "app/DataFolderSetup.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
+#include "maintenance/RestoreSwap.h"
 #include "platform/Fonts.h"
 #include "platform/GuardedApplication.h"
 #include "platform/MessageBoxes.h"
@@ -54,6 +55,8 @@ int RunProgram(int argc, char **argv)
     platform::SingleInstance guard(QStringLiteral("Hostrevin"));
     if (!PassSingleInstanceCheck(guard))
         return 0;
+    if (!maintenance::SettleInterruptedRestoreAtStart(platform::DataFolder())) // before any table is opened
+        return 1;
 
     OpenSplashWindow();
     return app.exec();

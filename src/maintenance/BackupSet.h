@@ -42,7 +42,8 @@ private:
 // snapshot, without any other handler running in between, so the tables in it belong together; a file of the
 // set that does not exist is skipped. Progress reaches 10 when the copies are made and 100 when the archive is
 // complete; only the packing, after the snapshot, reports progress on the way. Empty text on success, else
-// what failed; the staging folder then stays.
+// what failed, why and what to do. The staging folder is emptied first and removed at the end, also after a
+// failure.
 QString RunBackup(const QString &programFolder, const QString &dataFolder, const QString &archivePath,
                   const PercentDone &progress);
 

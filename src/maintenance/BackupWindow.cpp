@@ -74,7 +74,7 @@ void BackupWindow::on按钮3Clicked()
     if (failure.isEmpty())
         ShowMessage(QStringLiteral("数据备份成功！"), QStringLiteral("恭喜！"), MbOk | MbInformation);
     else
-        ShowErrorBox(QStringLiteral("数据备份失败！请退出系统重试！"));
+        ShowErrorBox(QStringLiteral("数据备份失败！\n") + failure);
 }
 
 void BackupWindow::setWorking(bool working)

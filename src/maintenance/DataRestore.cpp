@@ -9,8 +9,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace maintenance {
 namespace {
 
@@ -54,6 +52,16 @@ QString DataRestore::run(const QString &archivePath, const PercentDone &progress
     const StagingFolderUse use;
     if (!use.acquired())
         return QStringLiteral("另一项数据备份或恢复正在进行。");
+    const QString failure = restore(archivePath, progress);
+    if (!failure.isEmpty()) // what was unpacked is a whole copy of the data, password hashes included
+        RemoveTree(m_staging);
+    return failure;
+}
+
+QString DataRestore::restore(const QString &archivePath, const PercentDone &progress)
+{
+    if (RestoreSwap::journalStands(m_data))
+        return QStringLiteral("上次中断的数据恢复还没有处理完，请退出系统重新启动程序。");
     if (QString failure = unpack(archivePath, progress); !failure.isEmpty())
         return failure;
     if (QString failure = checkTables(); !failure.isEmpty())
@@ -61,15 +69,21 @@ QString DataRestore::run(const QString &archivePath, const PercentDone &progress
     progress(90);
     if (!QFileInfo(m_data).isDir() && !MakeFolderPath(m_data))
         return failed("创建文件夹", m_data);
-    if (QString failure = prepareIncoming(); !failure.isEmpty()) {
-        discardWorkFolders();
+    RestoreSwap swap(m_data);
+    if (QString failure = prepareIncoming(swap); !failure.isEmpty()) {
+        swap.discard();
         return failure;
     }
-    if (QString failure = replaceDataFiles(progress); !failure.isEmpty())
-        return rollBack(failure);
-    if (!RemoveTree(m_staging))
-        return rollBack(failed("删除文件夹", m_staging));
-    discardWorkFolders();
+    QString failure = swap.swapIn(m_names);
+    progress(99);
+    if (failure.isEmpty() && !RemoveTree(m_staging))
+        failure = failed("删除文件夹", m_staging);
+    if (!failure.isEmpty()) {
+        if (!swap.swapBack())
+            m_oldFilesLeftIn = swap.oldFolder();
+        return failure;
+    }
+    swap.finish();
     progress(100);
     return {};
 }
@@ -102,92 +116,21 @@ QString DataRestore::checkTables() const
     return {};
 }
 
-std::unique_ptr<QTemporaryDir> DataRestore::makeWorkFolder(const char *prefix) const
+QString DataRestore::prepareIncoming(RestoreSwap &swap)
 {
-    auto folder = std::make_unique<QTemporaryDir>(m_data + QString::fromUtf8(prefix) + "XXXXXX");
-    if (!folder->isValid() || FileStepFails(FileStep::CreateFolder, folder->path()))
-        return nullptr;
-    return folder;
-}
-
-QString DataRestore::prepareIncoming()
-{
-    m_incoming = makeWorkFolder(".restore-new-");
-    m_kept = makeWorkFolder(".restore-old-");
-    if (!m_incoming || !m_kept)
-        return failed("创建文件夹", m_data);
+    if (QString failure = swap.makeWorkFolders(); !failure.isEmpty())
+        return failure;
     for (const QString &name : RestoreCopyOrder()) {
         const QString source = unpackedFile(name);
         if (!QFileInfo(source).isFile())
             continue;
-        const QString ready = m_incoming->filePath(name);
+        const QString ready = swap.incoming(name);
         // The unpacked files are already on the disk; across disks they are copied and synced.
         if (!MoveFile(source, ready) && !CopyFile(source, ready, true))
             return failed("复制文件", source);
         m_names << name;
     }
-    return SyncFolder(m_incoming->path()) ? QString() : failed("写出文件", m_incoming->path());
-}
-
-QString DataRestore::replaceDataFiles(const PercentDone &progress)
-{
-    for (qsizetype i = 0; i < m_names.size(); ++i) {
-        if (QString failure = replaceOne(m_names[i]); !failure.isEmpty())
-            return failure;
-        progress(90 + int(9 * (i + 1) / m_names.size()));
-    }
-    return SyncFolder(m_data) ? QString() : failed("写出文件", m_data);
-}
-
-QString DataRestore::replaceOne(const QString &name)
-{
-    m_placed.append({name, {}});
-    QStringList &keptAside = m_placed.last().keptAside;
-    // A table's journal belongs to the old file: left beside the new one it would be rolled into it.
-    QStringList old{name};
-    if (name.endsWith(".edb") || name.endsWith(".edt"))
-        old << name + "-journal";
-    for (const QString &file : old) {
-        if (!exists(m_data + file))
-            continue;
-        if (!MoveFile(m_data + file, m_kept->filePath(file)))
-            return failed("移动文件", m_data + file);
-        keptAside << file;
-    }
-    if (!MoveFile(m_incoming->filePath(name), m_data + name))
-        return failed("写出文件", m_data + name);
-    return {};
-}
-
-bool DataRestore::putBack(const Placed &placed)
-{
-    const bool newFileIn = !exists(m_incoming->filePath(placed.name));
-    if (newFileIn && !placed.keptAside.contains(placed.name) && !RemoveTree(m_data + placed.name))
-        return false;
-    bool all = true;
-    for (const QString &file : placed.keptAside)
-        all = MoveFile(m_kept->filePath(file), m_data + file) && all;
-    return all;
-}
-
-QString DataRestore::rollBack(const QString &failure)
-{
-    bool restored = true;
-    std::for_each(m_placed.rbegin(), m_placed.rend(),
-                  [&](const Placed &placed) { restored = putBack(placed) && restored; });
-    SyncFolder(m_data);
-    if (!restored) {
-        m_kept->setAutoRemove(false);
-        m_oldFilesLeftIn = m_kept->path();
-    }
-    discardWorkFolders();
-    return failure;
-}
-
-void DataRestore::discardWorkFolders()
-{
-    m_incoming.reset();
-    m_kept.reset();
+    return SyncFolder(swap.newFolder()) ? QString() : failed("写出文件", m_data);
 }
 
 } // namespace maintenance

@@ -1,16 +1,14 @@
 #pragma once
 // Restoring the data set from a backup archive, all or nothing, without windows. The archive is unpacked into
 // the staging folder and checked first: the four table files must be there and open as tables of the right
-// kind. Only then are the data files replaced, the old ones kept aside until every step has succeeded and put
-// back if any fails, so a failed restore leaves the data folder as it was. Files of the copy order that the
-// archive lacks are left as they are. No table may be open in the data folder meanwhile.
+// kind. Only then are the data files replaced, through the journalled swap of RestoreSwap: a failure puts the
+// old files back, and a restore cut short by a crash is finished or undone at the next start. Files of the copy
+// order that the archive lacks are left as they are. No table may be open in the data folder meanwhile.
 #include "maintenance/BackupSet.h"
+#include "maintenance/RestoreSwap.h"
 
-#include <QList>
 #include <QString>
-#include <QTemporaryDir>
-
-#include <memory>
+#include <QStringList>
 
 namespace maintenance {
 
@@ -26,30 +24,15 @@ public:
     QString oldFilesLeftIn() const { return m_oldFilesLeftIn; }
 
 private:
-    struct Placed {
-        QString name;
-        QStringList keptAside; // the old data file and its journal, when there were any
-    };
+    QString restore(const QString &archivePath, const PercentDone &progress);
     QString unpack(const QString &archivePath, const PercentDone &progress);
     QString checkTables() const;
-    QString prepareIncoming();
-    QString replaceDataFiles(const PercentDone &progress);
-    QString replaceOne(const QString &name);
-    QString rollBack(const QString &failure);
-    bool putBack(const Placed &placed);
-    std::unique_ptr<QTemporaryDir> makeWorkFolder(const char *prefix) const;
-    void discardWorkFolders();
+    QString prepareIncoming(RestoreSwap &swap);
     QString unpackedFile(const QString &name) const { return m_staging + "/bak/" + name; }
 
     QString m_data;
     QString m_staging;
-    // Work folders inside the data folder, so that every move is a rename on one disk: the new files ready to
-    // be renamed into place, and the old files set aside. Both go when the restore ends, unless putting the old
-    // files back failed: they then stay where they are.
-    std::unique_ptr<QTemporaryDir> m_incoming;
-    std::unique_ptr<QTemporaryDir> m_kept;
     QStringList m_names; // the files of the copy order the archive holds
-    QList<Placed> m_placed;
     QString m_oldFilesLeftIn;
 };
 

@@ -85,7 +85,7 @@ void RestoreWindow::on按钮2Clicked()
         QString text = QStringLiteral("数据恢复失败，请退出系统重试！");
         if (!restore.oldFilesLeftIn().isEmpty())
             text += QStringLiteral("\n原来的数据文件没能全部放回，它们保存在") + restore.oldFilesLeftIn() +
-                    QStringLiteral("。");
+                    QStringLiteral("。程序下次启动时会再把它们放回。");
         ShowErrorBox(text);
         return;
     }

@@ -7,6 +7,7 @@
 #include "maintenance/BackupSet.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
+#include "maintenance/RestoreSwap.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
@@ -272,7 +273,7 @@ void RestoreWindowTest::failureAtEachStepChangesNothing()
 void RestoreWindowTest::oldFilesThatCannotBePutBackAreNamed()
 {
     // "khb.edb", "khb.edt" and "qyb.edb" are replaced, setting "yhb.edb" aside fails, and putting the old
-    // "khb.edb" back fails too: it must stay where the box says.
+    // "khb.edb" back fails too: it must stay where the box says, for the next start to put back.
     SetFileStepFailure([](FileStep s, const QString &path) {
         return s == FileStep::Move &&
                (path.endsWith("data/yhb.edb") || (path.contains(".restore-old-") && path.endsWith("/khb.edb")));
@@ -281,12 +282,15 @@ void RestoreWindowTest::oldFilesThatCannotBePutBackAreNamed()
     startRestore(m_window, archive());
     const QString detail = "\n原来的数据文件没能全部放回，它们保存在" + data() + ".restore-old-";
     QVERIFY2(lastText().startsWith(kFailure + detail), qPrintable(lastText()));
-    const QString kept = lastText().section("保存在", 1).chopped(1);
+    QVERIFY(lastText().endsWith("。程序下次启动时会再把它们放回。"));
+    const QString kept = lastText().section("保存在", 1).section("。", 0, 0);
     QCOMPARE(ReadTree(kept), (QMap<QString, QByteArray>{{"khb.edb", changed["khb.edb"]}}));
-    QMap<QString, QByteArray> expected = changed;
-    expected["khb.edb"] = m_backedUp["khb.edb"];
-    expected.insert(QDir(data()).relativeFilePath(kept) + "/khb.edb", changed["khb.edb"]);
-    QCOMPARE(ReadTree(data()), expected);
+    QVERIFY(!QFileInfo::exists(data() + "khb.edb"));
+
+    SetFileStepFailure({});
+    m_program->messages.answer(platform::AnswerOk);
+    QVERIFY(SettleInterruptedRestoreAtStart(data()));
+    QCOMPARE(ReadTree(data()), changed);
 }
 
 void RestoreWindowTest::filesTheArchiveLacksStayAsTheyAre()
