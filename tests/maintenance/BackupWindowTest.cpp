@@ -14,17 +14,20 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <unistd.h>
 
 using namespace maintenance;
 
 namespace {
 
 const QString kSuccess = QStringLiteral("数据备份成功！");
-const QString kFailure = QStringLiteral("数据备份失败！请退出系统重试！");
 
 } // namespace
 
@@ -41,6 +44,8 @@ private slots:
     void tablesOpenMeanwhileGiveTablesThatBelongTogether();
     void failures_data();
     void failures();
+    void leftoversOfEarlierRunsAreCleared();
+    void readOnlyFoldersAreRemovedForAnyUser();
     void archiveAmongTheDataOrInTheStagingFolderIsRefused_data();
     void archiveAmongTheDataOrInTheStagingFolderIsRefused();
     void windowRestsWhileItWorks();
@@ -184,26 +189,91 @@ void BackupWindowTest::failures_data()
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("pathEnd");
-    QTest::newRow("a data file cannot be copied") << int(FileStep::Copy) << "data/khb.edt";
-    QTest::newRow("the archive cannot be written") << int(FileStep::Write) << "备份.wbak";
-    QTest::newRow("the staging folder cannot be made") << int(FileStep::CreateFolder) << "/bak";
-    QTest::newRow("a stale staging folder cannot be removed") << int(FileStep::Remove) << "/bak";
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("failed"); // what failed; "@" stands for the program folder in capitals
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("advice");
+    const QString checkProgramFolder = "请确认程序所在的文件夹可以写入、磁盘有空余的空间，然后重新备份。";
+    const QString chooseAnotherPlace =
+        "请换一个有足够空余空间、可以写入的位置（例如另一个磁盘或U盘）保存备份文件，然后重新备份。";
+    QTest::newRow("a data file cannot be copied") << int(FileStep::Copy) << "data/khb.edt" << ENOSPC
+                                                  << "复制文件@DATA/KHB.EDT失败！" << "磁盘空间已满" << checkProgramFolder;
+    QTest::newRow("the archive cannot be written on a full disk")
+        << int(FileStep::Write) << "备份.wbak" << ENOSPC << "写出文件@SAVED/备份.WBAK失败！" << "磁盘空间已满"
+        << chooseAnotherPlace;
+    QTest::newRow("the archive cannot be written on a read-only disk")
+        << int(FileStep::Write) << "备份.wbak" << EROFS << "写出文件@SAVED/备份.WBAK失败！"
+        << "磁盘是只读的（例如写保护的U盘或光盘）" << chooseAnotherPlace;
+    QTest::newRow("the staging folder cannot be made") << int(FileStep::CreateFolder) << "/bak" << EACCES
+                                                       << "创建文件夹@BAK失败！" << "没有写入这个位置的权限"
+                                                       << checkProgramFolder;
+    QTest::newRow("a stale staging folder cannot be removed") << int(FileStep::Remove) << "/bak" << EIO
+                                                              << "清空暂存文件夹@BAK失败！"
+                                                              << "读写磁盘时出错，磁盘可能已损坏或已被拔出"
+                                                              << checkProgramFolder;
 }
 
 void BackupWindowTest::failures()
 {
     QFETCH(int, step);
     QFETCH(QString, pathEnd);
+    QFETCH(int, error);
+    QFETCH(QString, failed);
+    QFETCH(QString, cause);
+    QFETCH(QString, advice);
+    const QString program = m_program->folder.runDirectory();
     QVERIFY(WriteFile(archive(), "an older archive"));
-    QVERIFY(QDir().mkpath(m_program->folder.runDirectory() + "bak"));
-    SetFileStepFailure([&](FileStep s, const QString &path) { return int(s) == step && path.endsWith(pathEnd); });
+    QVERIFY(QDir().mkpath(program + "bak"));
+    SetFileStepFailure([&](FileStep s, const QString &path) { return int(s) == step && path.endsWith(pathEnd); },
+                       error);
     backUp(archive());
     QCOMPARE(m_program->messages.shown.size(), 1);
-    QCOMPARE(m_program->messages.shown[0].text, kFailure);
+    QCOMPARE(m_program->messages.shown[0].text, "数据备份失败！\n" + failed.replace("@", program.toUpper()) + "原因：" +
+                                                    cause + "。\n" + advice);
     QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("错误！"));
     QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbError);
     QCOMPARE(ReadFile(archive()), QByteArray("an older archive"));
-    QCOMPARE(ListTree(m_program->folder.runDirectory() + "saved"), QStringList{"备份.wbak"});
+    QCOMPARE(ListTree(program + "saved"), QStringList{"备份.wbak"});
+    // No copy of the data (password hashes included) stays behind, unless removing it is what failed.
+    QCOMPARE(QFileInfo::exists(program + "bak"), step == int(FileStep::Remove));
+}
+
+void BackupWindowTest::leftoversOfEarlierRunsAreCleared()
+{
+    // What a killed backup or restore left, some of it read-only, as an earlier run or an operator leaves it.
+    const QString bak = m_program->folder.runDirectory() + "bak";
+    QVERIFY(WriteTree(bak, {{"bak/khb.edb", "an older unpacked table"}, {"old/yhb.edb", "old users"}, {"x", "x"}}));
+    for (const QString &file : {"bak/khb.edb", "old/yhb.edb", "x"})
+        QVERIFY(QFile::setPermissions(bak + "/" + file, QFile::ReadOwner));
+    for (const QString &folder : {"/bak", "/old", ""})
+        QVERIFY(QFile::setPermissions(bak + folder, QFile::ReadOwner | QFile::ExeOwner));
+    backUp(archive());
+    QCOMPARE(m_program->messages.shown.last().text, kSuccess);
+    QStringList expected;
+    for (const QString &name : BackupSetFiles())
+        expected << "bak\\" + name;
+    expected.sort();
+    QCOMPARE(archivedNames(), expected);
+    QVERIFY(!QFileInfo::exists(bak));
+}
+
+void BackupWindowTest::readOnlyFoldersAreRemovedForAnyUser()
+{
+    // For root permissions do not count: the removal runs as a user for whom they do, on a tree of that user's
+    // own with read-only folders and files in it, as a copy from a read-only medium leaves them.
+    const uid_t user = ::getuid() == 0 ? 65534 : ::getuid();
+    QTemporaryDir dir; // the program folder, the user's own
+    QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), user, user) == 0);
+    const QString bak = dir.path() + "/bak";
+    QVERIFY(WriteTree(bak, {{"bak/khb.edb", "table"}, {"bak/deeper/yhb.edb", "users"}, {"x", "x"}}));
+    QVERIFY(::chown(QFile::encodeName(bak).constData(), user, user) == 0);
+    for (const QString &entry : ListTree(bak))
+        QVERIFY(::chown(QFile::encodeName(bak + "/" + entry).constData(), user, user) == 0);
+    for (const QString &entry : ListTree(bak))
+        QVERIFY(QFile::setPermissions(bak + "/" + entry, QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(bak, QFile::ReadOwner | QFile::ExeOwner));
+    QCOMPARE(QProcess::execute(MAINTENANCE_HELPER, {"remove", bak, QString::number(user)}), 0);
+    QVERIFY(!QFileInfo::exists(bak));
 }
 
 void BackupWindowTest::archiveAmongTheDataOrInTheStagingFolderIsRefused_data()

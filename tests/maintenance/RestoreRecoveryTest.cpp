@@ -160,7 +160,7 @@ void RestoreRecoveryTest::swapKilledAtRandomMoments()
     bool holdsA = true;
     while (kills < 20 || (clock.elapsed() < 6000 && inTheSwap < 3)) {
         QProcess swapper; // swaps towards the other set first
-        swapper.start(RESTORE_SWAP_HELPER, {data(), holdsA ? setB : setA, holdsA ? setA : setB});
+        swapper.start(MAINTENANCE_HELPER, {"swap", data(), holdsA ? setB : setA, holdsA ? setA : setB});
         QVERIFY(swapper.waitForReadyRead(10000) && swapper.readLine() == "ready\n");
         QThread::usleep(QRandomGenerator::global()->bounded(0, 3000));
         swapper.kill(); // SIGKILL
