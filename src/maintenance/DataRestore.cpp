@@ -17,11 +17,6 @@ QString failed(const char *step, const QString &path)
     return QString::fromUtf8(step) + path.toUpper() + QStringLiteral("失败！");
 }
 
-bool exists(const QString &path)
-{
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
-
 // A table file that the record store opens with the given fields (by count and kind); closed again after.
 bool isTableOfKind(const QString &path, const std::vector<platform::FieldDef> &fields)
 {
