@@ -58,9 +58,8 @@ struct TableFile {
 
 const std::vector<TableFile> &Tables()
 {
-    static const std::vector<TableFile> tables = {{"khb.edb", records::TableFields()},
-                                                  {"qyb.edb", regions::TableFields()},
-                                                  {"yhb.edb", users::TableFields()}};
+    static const std::vector<TableFile> tables = {
+        {"khb.edb", records::TableFields()}, {"qyb.edb", regions::TableFields()}, {"yhb.edb", users::TableFields()}};
     return tables;
 }
 

@@ -88,8 +88,9 @@ void MainWindow::createMenus()
         OpenUserManagerWindow();
     });
     item(m_systemMenu, "&H.隐藏", this, [this] { hideToTray(); });
-    item(m_systemMenu, "&D.登录", this,
-         [] { QObject::connect(OpenOperatorSwitchWindow(), &OperatorSwitchWindow::operatorSwitched, qApp, SwitchOperator); });
+    item(m_systemMenu, "&D.登录", this, [] {
+        QObject::connect(OpenOperatorSwitchWindow(), &OperatorSwitchWindow::operatorSwitched, qApp, SwitchOperator);
+    });
     m_systemMenu->addSeparator();
     item(m_systemMenu, "&B.数据备份", this, [this] {
         OpenBackupWindow();

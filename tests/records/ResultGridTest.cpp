@@ -417,9 +417,10 @@ private slots:
 
         const QList<ShownMessage> &shown = m_program->messages.shown;
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, QStringLiteral("不能导出到 %1：数据文件夹、暂存文件夹bak和程序自己的文件（数据表、配置、"
-                                               "模板、程序本身）都不能用来保存CSV文件，请另选位置。")
-                                    .arg(path));
+        QCOMPARE(shown[0].text,
+                 QStringLiteral("不能导出到 %1：数据文件夹、暂存文件夹bak和程序自己的文件（数据表、配置、"
+                                "模板、程序本身）都不能用来保存CSV文件，请另选位置。")
+                     .arg(path));
         QCOMPARE(shown[0].flags, platform::MbOk | platform::MbWarning);
         QCOMPARE(FileContent(path), before);
         QCOMPARE(FileContent(records::TablePath()), table);
@@ -431,9 +432,8 @@ private slots:
     // characters inside a text change nothing.
     void neutralisesFormulaCells()
     {
-        QVERIFY(showCustomers({CustomerRecord({"=HYPERLINK(\"http://x.cn\",\"点我\")", "+86 571", "-王五",
-                                               "@SUM(A1)", "\t1", "\r2", "=cmd|' /C calc'!A0", "a=b-c",
-                                               "'已有撇号"})}));
+        QVERIFY(showCustomers({CustomerRecord({"=HYPERLINK(\"http://x.cn\",\"点我\")", "+86 571", "-王五", "@SUM(A1)",
+                                               "\t1", "\r2", "=cmd|' /C calc'!A0", "a=b-c", "'已有撇号"})}));
         m_program->dialogs.answer(exportPath());
         m_program->messages.answer(platform::AnswerOk);
         m_grid->exportCsv();
