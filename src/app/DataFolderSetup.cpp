@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 using platform::RecordStore;
 
 // Outside any namespace: Q_INIT_RESOURCE names a global function.
@@ -49,20 +51,32 @@ QString createMissingTable(const QString &path, const std::vector<platform::Fiel
     }
 }
 
+struct TableFile {
+    const char *file;
+    std::vector<platform::FieldDef> fields;
+};
+
+const std::vector<TableFile> &Tables()
+{
+    static const std::vector<TableFile> tables = {
+        {"khb.edb", records::TableFields()}, {"qyb.edb", regions::TableFields()}, {"yhb.edb", users::TableFields()}};
+    return tables;
+}
+
 } // namespace
+
+bool DataTablesExist(const QString &dataFolder)
+{
+    return std::all_of(Tables().begin(), Tables().end(),
+                       [&](const TableFile &table) { return QFileInfo::exists(dataFolder + table.file); });
+}
 
 QString EnsureDataFolder(const QString &dataFolder)
 {
     if (!QDir().mkpath(dataFolder))
         return QStringLiteral("无法建立数据文件夹：%1").arg(dataFolder);
-    const struct {
-        const char *file;
-        std::vector<platform::FieldDef> fields;
-    } tables[] = {{"khb.edb", records::TableFields()},
-                  {"qyb.edb", regions::TableFields()},
-                  {"yhb.edb", users::TableFields()}};
     QStringList problems;
-    for (const auto &table : tables) {
+    for (const auto &table : Tables()) {
         const QString path = dataFolder + table.file;
         RecordStore::RemoveCreationLeftovers(path);
         if (!QFileInfo::exists(path))

@@ -7,3 +7,6 @@
 // is missing is renamed aside before the table is made anew. Returns what the operator must be told (the
 // folder or a table could not be made, a companion was set aside), or the empty text when all is in order.
 QString EnsureDataFolder(const QString &dataFolder);
+
+// Whether the customer, region and user tables are all there: the program cannot run without them.
+bool DataTablesExist(const QString &dataFolder);

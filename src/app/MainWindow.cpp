@@ -178,6 +178,13 @@ void MainWindow::on选择夹1CurrentChanged(int index)
         m_queryPage->shown();
 }
 
+void MainWindow::reloadDataViews()
+{
+    resultGrid()->refresh();
+    if (选择夹1->currentIndex() == 1)
+        m_listPage->shown();
+}
+
 void MainWindow::on树型框1OpenRequested(const QString &name)
 {
     选择夹1->setCurrentIndex(0);

@@ -32,6 +32,9 @@ public:
 
     void setOperationText(const QString &text); // status part 3
     void setOperatorName(const QString &name);  // status part 1
+    void showOperator();                        // OperatorName in the status bar and the tray hint
+    // The pages that show table contents read them again, after the data changed under them.
+    void reloadDataViews();
     void toolbarClicked(int index);
     void trayEvent(int kind); // 2: left double click, 3: right click
     void hideToTray();

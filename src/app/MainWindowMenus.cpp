@@ -61,7 +61,23 @@ void openRestoreWindow()
     });
 }
 
+// The switch window stands on its own and may outlive the main window that opened it (a restore makes the main
+// window anew), so the new operator goes to the main window there is when the switch succeeds.
+void SwitchOperator(const QString &name)
+{
+    platform::OperatorName = name;
+    if (MainWindow *window = MainWindow::current())
+        window->showOperator();
+}
+
 } // namespace
+
+void MainWindow::showOperator()
+{
+    setOperatorName(platform::OperatorName);
+    if (m_tray)
+        m_tray->setToolTip(TrayHint());
+}
 
 void MainWindow::createMenus()
 {
@@ -72,13 +88,8 @@ void MainWindow::createMenus()
         OpenUserManagerWindow();
     });
     item(m_systemMenu, "&H.隐藏", this, [this] { hideToTray(); });
-    item(m_systemMenu, "&D.登录", this, [this] {
-        connect(OpenOperatorSwitchWindow(), &OperatorSwitchWindow::operatorSwitched, this, [this](const QString &name) {
-            platform::OperatorName = name;
-            setOperatorName(name);
-            if (m_tray)
-                m_tray->setToolTip(TrayHint());
-        });
+    item(m_systemMenu, "&D.登录", this, [] {
+        QObject::connect(OpenOperatorSwitchWindow(), &OperatorSwitchWindow::operatorSwitched, qApp, SwitchOperator);
     });
     m_systemMenu->addSeparator();
     item(m_systemMenu, "&B.数据备份", this, [this] {
@@ -86,7 +97,10 @@ void MainWindow::createMenus()
         setOperationText(QStringLiteral("启动了数据备份项"));
     });
     item(m_systemMenu, "&F.数据恢复", this, [] { openRestoreWindow(); });
-    item(m_systemMenu, "数据初始化", this, [this] { InitialiseData(树型框1); });
+    item(m_systemMenu, "数据初始化", this, [this] {
+        InitialiseData(树型框1);
+        reloadDataViews();
+    });
     m_systemMenu->addSeparator();
     item(m_systemMenu, "退出系统", this, [] { platform::EndProgram(0); });
 

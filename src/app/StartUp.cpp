@@ -31,7 +31,11 @@ bool PassSingleInstanceCheck(platform::SingleInstance &guard)
 
 LoginHooks ProgramLoginHooks()
 {
-    return {[] { return EnsureDataFolder(platform::DataFolder()); }, [] { OpenMainWindow(); }};
+    return {[] {
+                const QString message = EnsureDataFolder(platform::DataFolder());
+                return DataFolderState{message, DataTablesExist(platform::DataFolder())};
+            },
+            [] { OpenMainWindow(); }};
 }
 
 SplashWindow *OpenSplashWindow()

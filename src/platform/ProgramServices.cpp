@@ -88,7 +88,7 @@ void SetProgramEnder(std::function<void(int)> ender)
 
 bool WriteWholeFile(const QString &path, const QByteArray &content)
 {
-    if (writeFailure() && writeFailure()(path))
+    if (FileWriteRefused(path))
         return false;
     // Unbuffered, so that a write the disk refuses fails here: a buffered write would fail only inside
     // commit(), which then still puts the short file in place. The sync makes the disk report late failures.
@@ -105,6 +105,11 @@ bool WriteWholeFile(const QString &path, const QByteArray &content)
 void SetFileWriteFailure(std::function<bool(const QString &path)> shouldFail)
 {
     writeFailure() = std::move(shouldFail);
+}
+
+bool FileWriteRefused(const QString &path)
+{
+    return writeFailure() && writeFailure()(path);
 }
 
 } // namespace platform

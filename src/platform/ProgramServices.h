@@ -31,5 +31,7 @@ void SetProgramEnder(std::function<void(int)> ender); // empty restores the real
 bool WriteWholeFile(const QString &path, const QByteArray &content);
 // A test can make the next writes fail, as a full or read-only disk would.
 void SetFileWriteFailure(std::function<bool(const QString &path)> shouldFail);
+// Whether a test made writes to the path fail: files that are made by other means than WriteWholeFile ask it.
+bool FileWriteRefused(const QString &path);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -41,11 +42,16 @@ void SingleInstance::release()
 SingleInstance::Outcome SingleInstance::lock(const QString &path, int &fd)
 {
     const auto failed = [&](Outcome outcome) {
-        m_error = QDir::toNativeSeparators(path) + "\n" + QString::fromLocal8Bit(std::strerror(errno));
+        m_errno = errno;
+        m_error = QDir::toNativeSeparators(path) + "\n" + QString::fromLocal8Bit(std::strerror(m_errno));
         return outcome;
     };
     // Read access is enough for a lock, so a marker file made by one user can be locked by another.
-    const int opened = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int opened = -1;
+    if (!QFileInfo::exists(path) && FileWriteRefused(path))
+        errno = EROFS;
+    else
+        opened = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (opened < 0)
         return failed(Outcome::Unavailable);
     if (::flock(opened, LOCK_EX | LOCK_NB) != 0) {
@@ -57,6 +63,18 @@ SingleInstance::Outcome SingleInstance::lock(const QString &path, int &fd)
     return Outcome::Acquired;
 }
 
+SingleInstance::Outcome SingleInstance::lockFolderMarker()
+{
+    const bool missing = !QFileInfo::exists(m_folderLock) && !QFileInfo(m_folderLock).isSymLink();
+    const Outcome outcome = lock(m_folderLock, m_folderFd);
+    const bool folderUnwritable = m_errno == EROFS || m_errno == EACCES || m_errno == EPERM;
+    if (outcome == Outcome::Unavailable && missing && folderUnwritable) {
+        m_error.clear();
+        return Outcome::Acquired;
+    }
+    return outcome;
+}
+
 SingleInstance::Outcome SingleInstance::take()
 {
     if (m_userFd >= 0 && m_folderFd >= 0)
@@ -65,7 +83,7 @@ SingleInstance::Outcome SingleInstance::take()
     m_error.clear();
     Outcome outcome = lock(m_userLock, m_userFd);
     if (outcome == Outcome::Acquired)
-        outcome = lock(m_folderLock, m_folderFd);
+        outcome = lockFolderMarker();
     if (outcome != Outcome::Acquired)
         release();
     return outcome;

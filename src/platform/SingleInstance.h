@@ -3,7 +3,8 @@
 // folder and one in the program folder. The one in the program folder keeps two copies off one data folder
 // whatever their environments say; the runtime one keeps one copy per user. Taking the locks and learning
 // whether another process holds them is one atomic step each, and the operating system releases them when
-// the process ends, however it ends.
+// the process ends, however it ends. Where the program folder cannot be written and holds no marker file (a
+// read-only medium), the runtime marker guards alone: copies that cannot write cannot lose each other's changes.
 #include <QString>
 
 namespace platform {
@@ -26,6 +27,7 @@ public:
 
 private:
     Outcome lock(const QString &path, int &fd);
+    Outcome lockFolderMarker();
     void release();
 
     QString m_userLock;
@@ -33,6 +35,7 @@ private:
     int m_userFd = -1;
     int m_folderFd = -1;
     QString m_error;
+    int m_errno = 0; // of the last lock that failed
 };
 
 } // namespace platform

@@ -2,13 +2,24 @@
 // A table file as CSV text that spreadsheet programs open with the Chinese intact: UTF-8 with a byte-order
 // mark, the field names of the text fields as the first line, then every record in record order with its text
 // fields; byte fields (the photo) are left out. Lines end with CR LF; a value holding a comma, a quote or a
-// line break is quoted, its quotes doubled.
+// line break is quoted, its quotes doubled. A value that begins with "=", "+", "-", "@", a tab or a carriage
+// return gets an apostrophe before it, so that a spreadsheet shows it as text instead of running it as a formula.
 #include <QByteArray>
 #include <QString>
 
 namespace records {
 
+struct CsvText {
+    QByteArray bytes;
+    int records = 0; // the records written, heading not counted
+};
+
 // The table must be open; reading it leaves the current table and its record pointer as they were.
-QByteArray TableAsCsv(const QString &path);
+CsvText TableAsCsv(const QString &path);
+
+// Whether writing to the path would replace something the program keeps: anything in the data folder or in
+// the staging folder "bak", a file of the program's own kinds wherever it lies (tables and their companions,
+// settings, print templates, running markers), or the program itself. Links are followed as a write follows them.
+bool IsProgramsOwnFile(const QString &path);
 
 } // namespace records

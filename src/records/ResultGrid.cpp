@@ -242,10 +242,20 @@ void ResultGrid::exportCsv()
         ChooseFileToSave(QStringLiteral("导出为CSV文件"), QStringLiteral("CSV文件(*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    if (!WriteWholeFile(path, records::TableAsCsv(providerFile()))) {
+    if (records::IsProgramsOwnFile(path)) {
+        ShowMessage(QStringLiteral("不能导出到 %1：数据文件夹、暂存文件夹bak和程序自己的文件（数据表、配置、模板、"
+                                   "程序本身）都不能用来保存CSV文件，请另选位置。")
+                        .arg(path),
+                    QStringLiteral("提示"), MbOk | MbWarning);
+        return;
+    }
+    const records::CsvText csv = records::TableAsCsv(providerFile());
+    if (csv.records != m_table->rowCount())
+        refresh(); // the table changed under the grid: show what was exported
+    if (!WriteWholeFile(path, csv.bytes)) {
         ShowMessage(QStringLiteral("CSV文件没有写成：无法写入 %1").arg(path), QStringLiteral("提示"), MbOk | MbError);
         return;
     }
-    ShowMessage(QStringLiteral("已把%1条记录导出到 %2").arg(m_table->rowCount()).arg(path), QStringLiteral("提示"),
+    ShowMessage(QStringLiteral("已把%1条记录导出到 %2").arg(csv.records).arg(path), QStringLiteral("提示"),
                 MbOk | MbInformation);
 }

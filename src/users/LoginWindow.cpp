@@ -75,9 +75,17 @@ void LoginWindow::prepare()
     platform::ApplyWindowSkin(this, 画板3, platform::SilverSkin);
     const QString company = platform::CompanyInfo::Read(platform::CompanyKey::Name);
     透明标签4->setText(company.isEmpty() ? QStringLiteral("？？？？...") : company);
-    if (const QString problem = m_hooks.prepareDataFolder ? m_hooks.prepareDataFolder() : QString();
-        !problem.isEmpty())
-        platform::ShowMessage(problem, QStringLiteral("提示"), platform::MbOk | platform::MbError);
+    const DataFolderState folder = m_hooks.prepareDataFolder ? m_hooks.prepareDataFolder() : DataFolderState{};
+    if (!folder.ready) {
+        // Said once, here: the tables that could not be made are not opened afterwards.
+        platform::ShowMessage(folder.message + QStringLiteral("\n程序无法运行，请腾出磁盘空间或让程序文件夹可以写入，"
+                                                              "然后重新启动。"),
+                              QStringLiteral("提示"), platform::MbOk | platform::MbError);
+        platform::EndProgram(1);
+        return;
+    }
+    if (!folder.message.isEmpty())
+        platform::ShowMessage(folder.message, QStringLiteral("提示"), platform::MbOk | platform::MbError);
     m_check = std::make_unique<LoginCheck>(platform::ProgramFolder());
     fillUserNames();
     密码框->setFocus();

@@ -16,11 +16,17 @@ namespace platform {
 class DrawingBoard;
 }
 
-// What the program around the login does for it: prepare the data folder when the window is created (it
-// answers what the operator must be told, empty when all is in order) and open the program's main window after
-// a successful check.
+// What preparing the data folder found: what the operator must be told (empty when all is in order), and
+// whether the tables are there to work with. Without them the program cannot run.
+struct DataFolderState {
+    QString message;
+    bool ready = true;
+};
+
+// What the program around the login does for it: prepare the data folder when the window is created and open
+// the program's main window after a successful check.
 struct LoginHooks {
-    std::function<QString()> prepareDataFolder;
+    std::function<DataFolderState()> prepareDataFolder;
     std::function<void()> openMainWindow;
 };
 

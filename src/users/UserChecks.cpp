@@ -1,12 +1,13 @@
 #include "users/UserChecks.h"
 
 #include "users/UserRecords.h"
+#include "users/UserTable.h"
 
 namespace users {
 
 AddOutcome AddUser(const QString &name, const QString &password)
 {
-    if (name.isEmpty() || password.isEmpty())
+    if (NameKey(name).isEmpty() || WithoutSpaces(password).isEmpty())
         return AddOutcome::Incomplete;
     if (FindUser(name))
         return AddOutcome::NameExists;
@@ -16,7 +17,8 @@ AddOutcome AddUser(const QString &name, const QString &password)
 
 bool ChangePassword(const PasswordChange &change)
 {
-    if (change.oldPassword.isEmpty() || change.newPassword.isEmpty() || change.repeated.isEmpty())
+    if (WithoutSpaces(change.oldPassword).isEmpty() || WithoutSpaces(change.newPassword).isEmpty() ||
+        WithoutSpaces(change.repeated).isEmpty())
         return false;
     if (change.newPassword != change.repeated)
         return false;

@@ -1,13 +1,14 @@
 #pragma once
 // The rules of the user table without a window: adding a user, changing a password, and checking a typed
-// name and password with a count of wrong passwords. Names and passwords compare with every space removed.
+// name and password with a count of wrong passwords. Names and passwords compare with every space removed; a
+// name or a password that is nothing but spaces is empty.
 #include <QString>
 
 namespace users {
 
 enum class AddOutcome {
     Added,
-    Incomplete, // an empty name or password: nothing to add, nothing to say
+    Incomplete, // an empty name or password (spaces only counts as empty): nothing to add, nothing to say
     NameExists, // a user of that name, spaces ignored, is in the table
 };
 

@@ -61,10 +61,12 @@ int FindUser(const QString &typedName)
 {
     UserTableVisit visit;
     auto &store = UserTableVisit::store();
-    const QString wanted = WithoutSpaces(typedName);
+    const QString wanted = NameKey(typedName);
+    if (wanted.isEmpty())
+        return 0; // no name names nobody, also a user named by spaces before such names were refused
     for (int n = 1; n <= store.RecordCount(); ++n) {
         store.GoTo(n);
-        if (WithoutSpaces(store.ReadText(kName)) == wanted)
+        if (NameKey(store.ReadText(kName)) == wanted)
             return n;
     }
     return 0;

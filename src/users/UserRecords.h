@@ -3,7 +3,7 @@
 // window may have closed it) and leaves the store's current table and the user table's record pointer where
 // it found them.
 //
-// Names are found with every space removed from both sides, and the first record that matches decides.
+// Names are found with every space removed from both sides (NameKey), and the first record that matches decides.
 #include <QString>
 #include <QStringList>
 

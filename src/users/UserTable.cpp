@@ -21,14 +21,21 @@ QString WithoutSpaces(QString text)
     return text.remove(' ');
 }
 
+QString NameKey(QString name)
+{
+    return name.remove(' ').remove(QChar(0x3000));
+}
+
 QString StoredPassword(const QString &typed)
 {
     return platform::HashPassword(WithoutSpaces(typed));
 }
 
+// An empty password opens nothing, also a user's kept from before passwords of spaces were refused.
 bool PasswordMatches(const QString &typed, const QString &stored)
 {
-    return platform::VerifyPassword(WithoutSpaces(typed), stored);
+    const QString password = WithoutSpaces(typed);
+    return !password.isEmpty() && platform::VerifyPassword(password, stored);
 }
 
 } // namespace users

@@ -16,6 +16,9 @@ std::vector<platform::FieldDef> TableFields();
 QString TablePath(); // DataFolder + "yhb.edb"
 
 QString WithoutSpaces(QString text);
+// A user name as names are compared: without its spaces, the full-width space of Chinese input included, so
+// "张　三" and "张 三" are "张三". A name of spaces only is no name.
+QString NameKey(QString name);
 // The stored form of a user's password.
 QString StoredPassword(const QString &typed);
 bool PasswordMatches(const QString &typed, const QString &stored);

@@ -3,6 +3,7 @@
 // and "数据初始化" empties the data set shown in the main window.
 #include "app/MainWindow.h"
 #include "app/StatusBar.h"
+#include "app/TabControl.h"
 #include "maintenance/BackupWindow.h"
 #include "maintenance/RestoreWindow.h"
 #include "platform/IniFile.h"
@@ -10,6 +11,9 @@
 #include "platform/SharedValues.h"
 #include "records/CustomerTable.h"
 #include "records/RegionTree.h"
+#include "records/ResultGrid.h"
+#include "records/ResultGridModel.h"
+#include "records/ResultGridPage.h"
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"
 #include "users/UserTable.h"
@@ -31,6 +35,7 @@ private slots:
     void backupOpensItsWindow();
     void restoreTakesTheMainWindowAwayWhileItIsOpen();
     void initialisationEmptiesTheDataSet();
+    void initialisationEmptiesTheGridShown();
 
 private:
     QAction *menuItem(const char *caption) const
@@ -106,6 +111,25 @@ void MaintenanceMenuTest::initialisationEmptiesTheDataSet()
     auto &store = RecordStore::instance();
     store.SelectTable(regions::TablePath());
     QCOMPARE(store.RecordCount(), 0);
+}
+
+// The grid of the page "浏览查询" shows what the customer table holds after the data set was emptied under it.
+void MaintenanceMenuTest::initialisationEmptiesTheGridShown()
+{
+    platform::RecordValues customer(15, QString());
+    customer[14] = QByteArray();
+    for (const char *name : {"甲公司", "乙公司", "丙公司"}) {
+        customer[0] = QString::fromUtf8(name);
+        AddRecords(records::TablePath(), {customer});
+    }
+    Child<TabControl>(MainWindow::current(), "选择夹1")->setCurrentIndex(2);
+    ResultGrid *grid = MainWindow::current()->resultGrid();
+    QCOMPARE(Child<ResultGridModel>(grid, "gridTableModel")->rowCount(), 3);
+
+    m_program->messages.answer(platform::AnswerOk);
+    menuItem("数据初始化")->trigger();
+    QCOMPARE(Child<ResultGridModel>(grid, "gridTableModel")->rowCount(), 0);
+    QCOMPARE(grid->pageModel()->rowCount(), 0);
 }
 
 QTEST_MAIN(MaintenanceMenuTest)

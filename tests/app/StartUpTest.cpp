@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -124,6 +125,25 @@ private slots:
         QCOMPARE(m_program->messages.shown.size(), 1);
         QVERIFY(m_program->messages.shown[0].text.startsWith(QStringLiteral("无法建立运行标记文件，程序不能启动：\n")));
         QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbError);
+    }
+
+    // A program folder that refuses writes, with no marker file in it: the copy runs on the per-user marker
+    // alone, which still keeps a second copy of the same user away.
+    void aReadOnlyProgramFolderRunsOnTheUserMarker()
+    {
+        const QString name = "TallyfernStartUpTest-" + QUuid::createUuid().toString(QUuid::Id128);
+        const QString folderMarker = m_program->folder.runDirectory() + name + ".lock";
+        const FailedWrites readOnly({folderMarker});
+        platform::SingleInstance guard(name);
+        QVERIFY(PassSingleInstanceCheck(guard));
+        QVERIFY(m_program->messages.shown.isEmpty());
+        QVERIFY(!QFile::exists(folderMarker));
+
+        m_program->messages.answer(platform::AnswerOk);
+        platform::SingleInstance second(name);
+        QVERIFY(!PassSingleInstanceCheck(second));
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(m_program->messages.shown[0].text, QStringLiteral("此程序正在运行。"));
     }
 };
 

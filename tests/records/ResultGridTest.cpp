@@ -18,6 +18,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -376,6 +377,88 @@ private slots:
             "新北京商贸,天津市和平区解放路,赵六,022-77778888,,,,,,,天津,300040,xbjsm,\"老客户,\n每月结算\"\r\n"
             "杭州西湖食品厂,浙江省杭州市,钱七,0571-88889999,,,,,,,浙江,310000,hzxhspc,\r\n";
         QCOMPARE(content, expected);
+    }
+
+    // A target inside the data folder or the staging folder, or a file of the program's own kind, is refused
+    // before anything is written: the export must never replace a table with CSV text.
+    void refusesTheProgramsOwnFiles_data()
+    {
+        QTest::addColumn<QString>("target"); // below the program folder; "<program>" for the running program
+        QTest::newRow("customer table") << "data/khb.edb";
+        QTest::newRow("user table") << "data/yhb.edb";
+        QTest::newRow("region table") << "data/qyb.edb";
+        QTest::newRow("photo companion") << "data/khb.edt";
+        QTest::newRow("a new file in the data folder") << "data/导出.csv";
+        QTest::newRow("the data folder reached through bak/..") << "bak/../data/khb.edb";
+        QTest::newRow("the staging folder") << "bak/导出.csv";
+        QTest::newRow("a link to the customer table") << "link.csv";
+        QTest::newRow("the settings file") << "tallyfern.ini";
+        QTest::newRow("the running marker") << "Hostrevin.lock";
+        QTest::newRow("a print template elsewhere") << "templates/dadyk.grd";
+        QTest::newRow("the program itself") << "<program>";
+    }
+
+    void refusesTheProgramsOwnFiles()
+    {
+        QFETCH(QString, target);
+        QVERIFY(showCustomers(SampleCustomers()));
+        const QString run = m_program->folder.runDirectory();
+        QVERIFY(QDir().mkpath(run + "bak") && QDir().mkpath(run + "templates"));
+        QVERIFY(QFile::link(records::TablePath(), run + "link.csv"));
+        for (const char *file : {"tallyfern.ini", "Hostrevin.lock", "templates/dadyk.grd", "bak/导出.csv"})
+            QVERIFY(WriteFileBytes(run + file, "kept"));
+        const QString path = target == "<program>" ? QCoreApplication::applicationFilePath() : run + target;
+        const QByteArray before = FileContent(path);
+        const QByteArray table = FileContent(records::TablePath());
+        m_program->dialogs.answer(path);
+        m_program->messages.answer(platform::AnswerOk);
+
+        m_grid->exportCsv();
+
+        const QList<ShownMessage> &shown = m_program->messages.shown;
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text,
+                 QStringLiteral("不能导出到 %1：数据文件夹、暂存文件夹bak和程序自己的文件（数据表、配置、"
+                                "模板、程序本身）都不能用来保存CSV文件，请另选位置。")
+                     .arg(path));
+        QCOMPARE(shown[0].flags, platform::MbOk | platform::MbWarning);
+        QCOMPARE(FileContent(path), before);
+        QCOMPARE(FileContent(records::TablePath()), table);
+        QVERIFY(!QFile::exists(run + "data/导出.csv"));
+        QCOMPARE(StoredCustomers().size(), SampleCustomers().size());
+    }
+
+    // Texts that a spreadsheet would run as formulas reach the file with an apostrophe before them; the same
+    // characters inside a text change nothing.
+    void neutralisesFormulaCells()
+    {
+        QVERIFY(showCustomers({CustomerRecord({"=HYPERLINK(\"http://x.cn\",\"点我\")", "+86 571", "-王五", "@SUM(A1)",
+                                               "\t1", "\r2", "=cmd|' /C calc'!A0", "a=b-c", "'已有撇号"})}));
+        m_program->dialogs.answer(exportPath());
+        m_program->messages.answer(platform::AnswerOk);
+        m_grid->exportCsv();
+        const QList<QByteArray> lines = FileContent(exportPath()).split('\n');
+        QCOMPARE(lines.size(), 3); // heading, record, the empty end
+        QCOMPARE(lines[1] + '\n',
+                 QByteArray("\"'=HYPERLINK(\"\"http://x.cn\"\",\"\"点我\"\")\",'+86 571,'-王五,'@SUM(A1),'\t1,\"'\r2\","
+                            "'=cmd|' /C calc'!A0,a=b-c,'已有撇号,,,,,\r\n"));
+    }
+
+    // The export writes what the table holds when it is chosen, and counts what it wrote, also when the grid
+    // was not told of a change under it.
+    void countsTheRecordsItWrote()
+    {
+        QVERIFY(showCustomers(SampleCustomers()));
+        auto &store = RecordStore::instance();
+        store.SelectTable(records::TablePath());
+        store.ClearTable();
+        AddRecords(records::TablePath(), {CustomerRecord({"新客户"})});
+        m_program->dialogs.answer(exportPath());
+        m_program->messages.answer(platform::AnswerOk);
+        m_grid->exportCsv();
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(m_program->messages.shown[0].text, QStringLiteral("已把1条记录导出到 %1").arg(exportPath()));
+        QCOMPARE(FileContent(exportPath()).count("\r\n"), 2);
     }
 };
 

@@ -162,6 +162,26 @@ private slots:
         QCOMPARE(store.FieldTypeOf(15), platform::FieldType::Bytes);
     }
 
+    // A first start whose tables cannot be made says so in one box and ends the program with a failure code,
+    // before anything reads the tables that are not there.
+    void aFirstStartOnAFullDiskSaysSoOnceAndEnds()
+    {
+        useFolder(false);
+        m_program->messages.answer(platform::AnswerOk);
+        {
+            const FullDisk full;
+            LoginWindow window(ProgramLoginHooks());
+        }
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QVERIFY2(m_program->messages.shown[0].text.startsWith(QStringLiteral("无法建立数据表：")),
+                 qPrintable(m_program->messages.shown[0].text));
+        QVERIFY(m_program->messages.shown[0].text.endsWith(
+            QStringLiteral("程序无法运行，请腾出磁盘空间或让程序文件夹可以写入，然后重新启动。")));
+        QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbError);
+        QCOMPARE(m_program->end.codes, QList<int>{1});
+        QVERIFY(!ShownMainWindow());
+    }
+
     void keepsExistingFiles()
     {
         AddUsers({{"张三", "abc"}});

@@ -90,6 +90,20 @@ private slots:
         QTest::newRow("spaces typed, stored without")
             << Users{{"张三", "123"}} << Attempts{{"张 三", " 1 2 3 "}} << true << QStringList()
             << QStringLiteral("张 三") << QList<int>() << QString();
+        QTest::newRow("full-width space stored, typed without")
+            << Users{{"张\u3000三", "abc"}} << Attempts{{"张三", "abc"}} << false << QStringList()
+            << QStringLiteral("张三") << QList<int>() << QString();
+        QTest::newRow("full-width space typed, stored without")
+            << zhang << Attempts{{"张\u3000三", "abc"}} << false << QStringList() << QStringLiteral("张\u3000三")
+            << QList<int>() << QString();
+        // Users of a name or password of spaces, kept from before such users were refused: an empty box is no
+        // name and no password.
+        QTest::newRow("empty name box is no user named by spaces")
+            << Users{{"   ", "abc"}} << Attempts{{"", "abc"}} << false << QStringList() << QString() << QList<int>()
+            << QStringLiteral("abc");
+        QTest::newRow("empty password box is no password of spaces")
+            << Users{{"张三", "   "}} << Attempts{{"张三", ""}} << false << QStringList{kWrong} << QString()
+            << QList<int>() << QString("");
         QTest::newRow("name typed that begins another user's name")
             << Users{{"张三丰", "111"}, {"张三", "222"}} << Attempts{{"张三", "222"}} << false << QStringList()
             << QStringLiteral("张三") << QList<int>() << QString();

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -133,6 +134,10 @@ private slots:
             << kZhangAndLi << Attempts{{"张 三", " a b c "}} << false << QStringList() << "张三" << true;
         QTest::newRow("spaces stored: the stored name switches in")
             << Users{{"李 四", "d e f"}} << Attempts{{"李四", "def"}} << true << QStringList() << "李 四" << true;
+        QTest::newRow("full-width space typed: the stored name switches in")
+            << kZhangAndLi << Attempts{{"张\u3000三", "abc"}} << false << QStringList() << "张三" << true;
+        QTest::newRow("an empty name box is no user named by spaces")
+            << Users{{"   ", "abc"}} << Attempts{{"", "abc"}} << false << QStringList() << "" << false;
         QTest::newRow("the first record with the name decides")
             << Users{{"张三", "aaa"}, {"张 三", "bbb"}} << Attempts{{"张 三", "bbb"}} << false << QStringList{kWrong}
             << "" << false;
@@ -250,6 +255,33 @@ private slots:
             QCOMPARE(tray->toolTip(), QStringLiteral("TallyfernV1.02Beat版  当前操作员：李四"));
         }
         delete main; // before the tray icon's own window, which the clean-up would delete first
+    }
+
+    // The switch window outlives the main window that opened it when a restore takes that window away and
+    // makes it anew; the switch then reaches the main window of that moment.
+    void switchReachesTheMainWindowMadeAnew()
+    {
+        AddUsers(kZhangAndLi);
+        QPointer<MainWindow> first = openMainWindow();
+        first->findChild<QAction *>(QStringLiteral("&D.登录"))->trigger();
+        QPointer<OperatorSwitchWindow> window = openedSwitchWindow();
+        QVERIFY(window);
+
+        bool restoreClosed = false;
+        first->findChild<QAction *>(QStringLiteral("&F.数据恢复"))->trigger();
+        QTimer::singleShot(0, this, [&] { // runs inside the restore window's own event loop
+            if (QWidget *restore = QApplication::activeModalWidget())
+                QTest::mouseClick(Child<QPushButton>(restore, "按钮3"), Qt::LeftButton); // 退出
+            restoreClosed = true;
+        });
+        QTRY_VERIFY(restoreClosed);
+        QTRY_VERIFY(!first && MainWindow::current() && MainWindow::current()->isVisible());
+        QVERIFY(window);
+
+        Try(window, {"李四", "def"}, false);
+        QTRY_VERIFY(!window);
+        QCOMPARE(platform::OperatorName, QStringLiteral("李四"));
+        QCOMPARE(Child<StatusBar>(MainWindow::current(), "状态条1")->partText(1), QStringLiteral("李四"));
     }
 };
 

@@ -141,6 +141,13 @@ private slots:
                                                                << "ghi" << QStringList{kExists} << unchanged;
         QTest::newRow("existing name typed with a space") << "张 三"
                                                           << "ghi" << QStringList{kExists} << unchanged;
+        // A box holding only spaces is empty, and the full-width space of a Chinese input method is a space in
+        // a name.
+        QTest::newRow("name of spaces") << "   " << "ghi" << QStringList() << unchanged;
+        QTest::newRow("name of full-width spaces") << "\u3000\u3000" << "ghi" << QStringList() << unchanged;
+        QTest::newRow("password of spaces") << "王五" << "   " << QStringList() << unchanged;
+        QTest::newRow("existing name typed with a full-width space")
+            << "张\u3000三" << "ghi" << QStringList{kExists} << unchanged;
     }
 
     void add()
@@ -186,6 +193,8 @@ private slots:
         QTest::newRow("repetition empty") << "张三" << QStringList{"abc", "xyz", ""} << false << false;
         QTest::newRow("old password wrong") << "张三" << QStringList{"def", "xyz", "xyz"} << false << false;
         QTest::newRow("repetition differs") << "张三" << QStringList{"abc", "xyz", "xyZ"} << false << false;
+        QTest::newRow("new password of spaces") << "张三" << QStringList{"abc", "   ", "   "} << false << false;
+        QTest::newRow("old password of spaces") << "张三" << QStringList{"   ", "xyz", "xyz"} << false << false;
         QTest::newRow("no name chosen") << "" << QStringList{"abc", "xyz", "xyz"} << false << false;
         QTest::newRow("user no longer in the table") << "张三" << QStringList{"abc", "xyz", "xyz"} << true << false;
     }
