@@ -103,8 +103,7 @@ void MainWindow::createPages()
     connect(resultGrid(), &ResultGrid::rowChosen, this, &MainWindow::openAddRecordWindowOnRow);
     connect(m_queryPage, &QueryPage::printRequested, m_queryPage->printSettings(), &PrintFieldPanel::openPanel);
     connect(树型框1, &RegionTree::openRequested, this, &MainWindow::on树型框1OpenRequested);
-    connect(m_panel, &RecordPanel::customerSaved, 树型框1, &RegionTree::addCustomerItems);
-    connect(m_panel, &RecordPanel::customerRemoved, 树型框1, &RegionTree::removeCurrentItem);
+    connectCustomerViews(m_panel);
     connect(m_panel, &RecordPanel::timeOfDay, this, [this](const QString &time) { 状态条1->setPartText(6, time); });
     connect(m_panel, &RecordPanel::photoMenuRequested, this, [this] { popUp(m_photoMenu); });
     connect(m_panel, &RecordPanel::printRequested, this, &MainWindow::printRecordSheet);
@@ -185,10 +184,10 @@ void MainWindow::reloadDataViews()
         m_listPage->shown();
 }
 
-void MainWindow::on树型框1OpenRequested(const QString &name)
+void MainWindow::on树型框1OpenRequested(records::CustomerId id)
 {
     选择夹1->setCurrentIndex(0);
-    m_panel->openCustomerNamed(name);
+    m_panel->openCustomer(id);
 }
 
 void MainWindow::addCustomer()
@@ -201,9 +200,10 @@ void MainWindow::addCustomer()
 
 void MainWindow::openAddRecordWindow()
 {
-    auto *window = new AddRecordWindow(resultGrid(), 树型框1);
+    auto *window = new AddRecordWindow(resultGrid());
     connect(window, &AddRecordWindow::customersChanged, resultGrid(), &ResultGrid::refresh);
     connectRecordSheet(window);
+    connectCustomerViews(window->panel());
     window->show();
 }
 
@@ -211,6 +211,14 @@ void MainWindow::connectRecordSheet(AddRecordWindow *window)
 {
     connect(window, &AddRecordWindow::printRequested, window,
             [window] { printing::PrintRecordSheet(window->panel()->ReadPanel()); });
+}
+
+// A window may outlive the main window: the views are the connections' context.
+void MainWindow::connectCustomerViews(RecordPanel *panel)
+{
+    connect(panel, &RecordPanel::customerSaved, 树型框1, &RegionTree::addCustomerItems);
+    connect(panel, &RecordPanel::customerRemoved, 树型框1, &RegionTree::removeCustomerItems);
+    connect(panel, &RecordPanel::customerRemoved, m_listPage->list(), &CustomerList::removeCustomer);
 }
 
 void MainWindow::openQueryWindow()
@@ -224,9 +232,10 @@ void MainWindow::openAddRecordWindowOnRow()
 {
     if (!AddRecordWindow::OpensOnRow(*resultGrid()))
         return;
-    AddRecordWindow window(resultGrid(), 树型框1);
+    AddRecordWindow window(resultGrid());
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     connectRecordSheet(&window);
+    connectCustomerViews(window.panel());
     window.exec();
     resultGrid()->refresh();
 }

@@ -2,6 +2,8 @@
 // The window the operator works in after the login: the region tree, three tab pages (record panel, customer
 // list, query grid), menus, toolbar, status bar and the tray icon. It opens the region, customer and user
 // tables when created and closes them when destroyed.
+#include "records/CustomerRecords.h"
+
 #include <QMainWindow>
 
 #include <memory>
@@ -56,11 +58,12 @@ private:
     void fillRegionBoxAndRoots();
     void loadCompanySnapshot();
     void on选择夹1CurrentChanged(int index);
-    void on树型框1OpenRequested(const QString &name);
+    void on树型框1OpenRequested(records::CustomerId id);
     void addCustomer();
     void openAddRecordWindow();
     void openAddRecordWindowOnRow();
     void connectRecordSheet(AddRecordWindow *window);
+    void connectCustomerViews(RecordPanel *panel);
     void openQueryWindow();
     void openCompanyInfo();
     void popUp(QMenu *menu);

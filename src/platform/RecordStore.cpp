@@ -126,6 +126,10 @@ void RecordStore::GoTo(int n)
 int RecordStore::RecordNumber() { return current().pointer; }
 bool RecordStore::IsPastLast() { return current().pointer > current().recordCount(); }
 
+qint64 RecordStore::RecordId() { return current().idAt(current().pointer); }
+qint64 RecordStore::RecordIdAt(int n) { return current().idAt(n); }
+int RecordStore::RecordNumberOf(qint64 id) { return current().recordOf(id); }
+
 void RecordStore::Skip()
 {
     RecordTable &t = current();
@@ -221,14 +225,17 @@ void RecordStore::CopyRecords(const QString &targetPath, const RecordCondition &
         throw PlatformError(QStringLiteral("复制记录时没有可复制的字段"));
 
     std::vector<RecordValues> rows;
+    std::vector<qint64> ids;
     const int savedPointer = source.pointer;
     if (condition) {
         // The condition reads what it needs of every record; only the records it chose are read whole.
         std::vector<int> chosen;
         for (int n = 1; n <= source.recordCount(); ++n) {
             source.pointer = n;
-            if (condition())
+            if (condition()) {
                 chosen.push_back(n);
+                ids.push_back(source.idAt(n));
+            }
         }
         rows = source.readRecords(chosen, columns);
     } else {
@@ -237,6 +244,7 @@ void RecordStore::CopyRecords(const QString &targetPath, const RecordCondition &
             for (int c : columns)
                 row.push_back(source.read(n, c));
             rows.push_back(std::move(row));
+            ids.push_back(source.idAt(n));
         }
     }
     source.pointer = savedPointer;
@@ -247,7 +255,7 @@ void RecordStore::CopyRecords(const QString &targetPath, const RecordCondition &
     RecordTable::remove(targetPath); // the target is made anew
     RecordTable::create(targetPath, targetFields);
     auto target = std::make_unique<RecordTable>(targetPath);
-    target->add(rows);
+    target->add(rows, ids);
     if (wasOpen)
         m_tables[k] = std::move(target);
     if (m_current == k)

@@ -6,6 +6,11 @@
 //
 // Tables are named by their full path. Each open table keeps its own record pointer; record operations act
 // on the current table. Misuse and damaged files raise PlatformError.
+//
+// Besides its number, which shifts when a record before it is deleted, every record has an id: a positive
+// number given when the record is added that never changes and is never given again in that table, not even
+// after the record with the highest id was deleted or the table cleared. Record order is the order of the ids.
+// A copy made with CopyRecords keeps the ids of the records it copies, so its records name the originals.
 #include "platform/PlatformError.h"
 
 #include <QByteArray>
@@ -72,6 +77,11 @@ public:
     void GoTo(int n);
     int RecordNumber();
     bool IsPastLast();
+    // The id of the current record, of record n (cheap, a position read), and the record number of an id; 0 when
+    // there is no such record.
+    qint64 RecordId();
+    qint64 RecordIdAt(int n);
+    int RecordNumberOf(qint64 id);
     void Skip();
 
     QVariant ReadField(int n);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <bit>
 
 namespace platform {
@@ -127,6 +128,17 @@ void RecordTable::loadIds()
     Statement q(m_db, "SELECT id FROM tf_records ORDER BY id", m_path);
     while (q.step())
         m_ids.push_back(q.integer(0));
+}
+
+qint64 RecordTable::idAt(int record) const
+{
+    return record >= 1 && record <= recordCount() ? m_ids[size_t(record) - 1] : 0;
+}
+
+int RecordTable::recordOf(qint64 id) const
+{
+    const auto found = std::lower_bound(m_ids.begin(), m_ids.end(), id); // loaded and appended in id order
+    return found != m_ids.end() && *found == id ? int(found - m_ids.begin()) + 1 : 0;
 }
 
 void RecordTable::checkField(int field) const

@@ -23,6 +23,8 @@ public:
 
     const QString &path() const { return m_path; }
     int recordCount() const { return int(m_ids.size()); }
+    qint64 idAt(int record) const; // 0 outside 1..recordCount
+    int recordOf(qint64 id) const; // 0 when no record carries the id
     const std::vector<FieldDef> &fields() const { return m_fields; }
     int pointer = 1;
 
@@ -31,7 +33,9 @@ public:
     // read transaction, past the cached block: for reading scattered records without converting the records
     // around them.
     std::vector<RecordValues> readRecords(const std::vector<int> &records, const std::vector<int> &fields);
-    void add(const std::vector<RecordValues> &rows);
+    // Appends the rows with new ids, or with the given ones (one per row, ascending and above every id the table
+    // ever held: a copy keeping the ids of its source).
+    void add(const std::vector<RecordValues> &rows, const std::vector<qint64> &ids = {});
     void modify(int record, const RecordValues &values);
     void markDeleted(int record);
     void purge();
@@ -56,6 +60,7 @@ private:
     void checkField(int field) const;
     void checkValues(const RecordValues &values) const;
     void writeBytes(qint64 id, const RecordValues &values);
+    qint64 highestId();
     [[noreturn]] void fail(const QString &what) const;
 
     QString m_path;

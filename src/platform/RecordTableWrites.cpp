@@ -10,9 +10,29 @@ using sqlite::exec;
 using sqlite::Statement;
 using tablefile::columnName;
 
+namespace {
+
+// The highest id ever given is kept in the file: SQLite alone gives the highest id in use plus one, which hands a
+// deleted last record's id to the next record. A file made before the mark existed gets it with its first
+// change, from the ids it holds then.
+void keepIdMark(sqlite3 *db, const QString &path)
+{
+    exec(db, "CREATE TABLE IF NOT EXISTS tf_highest_id(id INTEGER NOT NULL)", path);
+    exec(db,
+         "INSERT INTO tf_highest_id(id) SELECT coalesce(max(id), 0) FROM tf_records "
+         "WHERE NOT EXISTS (SELECT 1 FROM tf_highest_id)",
+         path);
+}
+
+} // namespace
+
 class RecordTable::Transaction {
 public:
-    explicit Transaction(RecordTable &table) : m_table(table) { exec(table.m_db, "BEGIN IMMEDIATE", table.m_path); }
+    explicit Transaction(RecordTable &table) : m_table(table)
+    {
+        exec(table.m_db, "BEGIN IMMEDIATE", table.m_path);
+        keepIdMark(table.m_db, table.m_path);
+    }
     ~Transaction()
     {
         if (!m_done)
@@ -83,33 +103,56 @@ qint64 byteMask(const std::vector<FieldDef> &fields, const RecordValues &values)
 
 } // namespace
 
-void RecordTable::add(const std::vector<RecordValues> &rows)
+qint64 RecordTable::highestId()
+{
+    Statement q(m_db,
+                "SELECT max(coalesce((SELECT max(id) FROM tf_highest_id), 0), "
+                "coalesce((SELECT max(id) FROM tf_records), 0))",
+                m_path);
+    q.step();
+    return q.integer(0);
+}
+
+void RecordTable::add(const std::vector<RecordValues> &rows, const std::vector<qint64> &ids)
 {
     for (const RecordValues &values : rows)
         checkValues(values);
-    QString columns = "bytemask", params = "?1";
-    int p = 1;
+    if (!ids.empty() && ids.size() != rows.size())
+        throw PlatformError(QStringLiteral("写入数据表 %1 的记录编号个数不符").arg(QDir::toNativeSeparators(m_path)));
+    QString columns = "id, bytemask", params = "?1, ?2";
+    int p = 2;
     for (size_t i = 0; i < m_fields.size(); ++i)
         if (m_fields[i].type == FieldType::Text) {
             columns += ", " + columnName(int(i) + 1);
             params += QStringLiteral(", ?%1").arg(++p);
         }
     Transaction t(*this);
+    qint64 highest = highestId();
     Statement q(m_db, QStringLiteral("INSERT INTO tf_records(%1) VALUES(%2)").arg(columns, params), m_path);
     std::vector<qint64> added;
-    for (const RecordValues &values : rows) {
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const RecordValues &values = rows[row];
+        const qint64 id = ids.empty() ? highest + 1 : ids[row];
+        if (id <= highest)
+            throw PlatformError(
+                QStringLiteral("写入数据表 %1 的记录编号 %2 已经用过").arg(QDir::toNativeSeparators(m_path)).arg(id));
+        highest = id;
         const qint64 mask = byteMask(m_fields, values);
-        q.bind(1, mask);
-        p = 1;
+        q.bind(1, id);
+        q.bind(2, mask);
+        p = 2;
         for (size_t i = 0; i < m_fields.size(); ++i)
             if (m_fields[i].type == FieldType::Text)
                 q.bind(++p, values[qsizetype(i)].toString());
         q.step();
         q.reset();
-        added.push_back(sqlite3_last_insert_rowid(m_db));
+        added.push_back(id);
         if (mask)
-            writeBytes(added.back(), values);
+            writeBytes(id, values);
     }
+    Statement mark(m_db, "UPDATE tf_highest_id SET id = ?1", m_path);
+    mark.bind(1, highest);
+    mark.step();
     t.commit();
     m_ids.insert(m_ids.end(), added.begin(), added.end());
 }

@@ -8,7 +8,6 @@
 #include "records/CustomerRecords.h"
 #include "records/CustomerTable.h"
 #include "records/RecordPanel.h"
-#include "records/RegionTree.h"
 #include "records/ResultGrid.h"
 #include "records/TableRows.h"
 
@@ -32,9 +31,19 @@ QString ShownTable(const ResultGrid &grid)
     return {};
 }
 
+// The customer the grid's current row names, or 0.
+records::CustomerId RowCustomer(const ResultGrid &grid)
+{
+    const QString table = ShownTable(grid);
+    if (table.isEmpty())
+        return 0;
+    RecordStore::instance().OpenTable(table);
+    return records::ReadTableRecordId(table, grid.currentRow());
+}
+
 } // namespace
 
-AddRecordWindow::AddRecordWindow(const ResultGrid *grid, RegionTree *tree)
+AddRecordWindow::AddRecordWindow(const ResultGrid *grid)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("添加记录"));
@@ -42,10 +51,6 @@ AddRecordWindow::AddRecordWindow(const ResultGrid *grid, RegionTree *tree)
     m_panel = new RecordPanel(this, RecordPanel::Variant::AddRecordWindow);
     m_panel->setObjectName("RecordPanel");
     m_panel->setGeometry(0, 0, 613, 535);
-    if (tree) { // the window may outlive the main window and its tree: the tree is the connections' context
-        connect(m_panel, &RecordPanel::customerSaved, tree, &RegionTree::addCustomerItems);
-        connect(m_panel, &RecordPanel::customerRemoved, tree, &RegionTree::removeCurrentItem);
-    }
     画板1 = platform::MakeControl<platform::DrawingBoard>(this, "画板1", {0, 0, 24, 24});
     connect(m_panel, &RecordPanel::exitRequested, this, &QDialog::close);
     connect(m_panel, &RecordPanel::printRequested, this, &AddRecordWindow::printRequested);
@@ -55,28 +60,16 @@ AddRecordWindow::AddRecordWindow(const ResultGrid *grid, RegionTree *tree)
         showGridRow(*grid);
 }
 
-// Reading the row moves no record pointer: the customer table's pointer stays with the main window's panel,
-// and browsing here goes on from wherever it stands.
+// Showing the row's customer moves no record pointer: the customer table's pointer stays with the main window's
+// panel, and browsing here goes on from wherever it stands.
 void AddRecordWindow::showGridRow(const ResultGrid &grid)
 {
-    const QString table = ShownTable(grid);
-    if (table.isEmpty())
-        return;
-    RecordStore::instance().OpenTable(table);
-    if (grid.currentRow() < 1 || grid.currentRow() > records::ReadTableShape(table).records)
-        return;
-    const platform::RecordValues values = records::ReadTableRecord(table, grid.currentRow(), true);
-    const bool customerRow = table == records::TablePath();
-    m_panel->showValues(values, customerRow ? records::LoadedCustomer{grid.currentRow(),
-                                                                       values.value(records::kName - 1).toString()}
-                                            : records::LoadedCustomer{});
+    if (const records::CustomerId id = RowCustomer(grid))
+        m_panel->showCustomerById(id);
 }
 
 bool AddRecordWindow::OpensOnRow(const ResultGrid &grid)
 {
-    const QString table = ShownTable(grid);
-    if (table.isEmpty())
-        return false;
-    RecordStore::instance().OpenTable(table);
-    return grid.currentRow() >= 1 && grid.currentRow() <= records::CustomerRecords::Count();
+    const records::CustomerId id = RowCustomer(grid);
+    return id != 0 && records::CustomerRecords::NumberOf(id) != 0;
 }

@@ -51,14 +51,27 @@ const QStringList &CustomerListModel::ColumnCaptions()
     return captions;
 }
 
-void CustomerListModel::setNames(QStringList names)
+void CustomerListModel::setCustomers(QList<records::NamedCustomer> customers)
 {
     beginResetModel();
-    m_names = std::move(names);
+    m_customers = std::move(customers);
     endResetModel();
 }
 
-int CustomerListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_names.size()); }
+void CustomerListModel::removeCustomer(records::CustomerId id)
+{
+    for (qsizetype row = m_customers.size() - 1; row >= 0; --row)
+        if (m_customers[row].id == id) {
+            beginRemoveRows({}, int(row), int(row));
+            m_customers.removeAt(row);
+            endRemoveRows();
+        }
+}
+
+int CustomerListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_customers.size());
+}
 
 int CustomerListModel::columnCount(const QModelIndex &parent) const
 {
@@ -70,7 +83,9 @@ QVariant CustomerListModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid) || index.column() != 0)
         return {};
     if (role == Qt::DisplayRole)
-        return m_names.at(index.row());
+        return m_customers.at(index.row()).name;
+    if (role == Qt::UserRole)
+        return m_customers.at(index.row()).id;
     if (role == Qt::DecorationRole) {
         static const QIcon icon = customerCardIcon();
         return icon;
@@ -103,18 +118,30 @@ CustomerList::CustomerList(QWidget *parent) : QListView(parent), m_model(new Cus
 
 void CustomerList::refill()
 {
-    m_model->setNames(records::CustomerRecords::AllNames());
+    m_model->setCustomers(records::CustomerRecords::AllNames());
     m_tooltip.clear(); // no item is current in the new list
+    m_tooltipCustomer = 0;
+}
+
+void CustomerList::removeCustomer(records::CustomerId id)
+{
+    if (id == m_tooltipCustomer) {
+        m_tooltip.clear();
+        m_tooltipCustomer = 0;
+    }
+    m_model->removeCustomer(id);
 }
 
 void CustomerList::onCurrentChanged(const QModelIndex &current)
 {
     if (!current.isValid())
         return;
-    const QString text = records::CustomerRecords::TooltipText(current.data().toString());
+    const records::CustomerId id = current.data(Qt::UserRole).toLongLong();
+    const QString text = records::CustomerRecords::TooltipText(id);
     if (text.isEmpty())
         return;
     m_tooltip = text;
+    m_tooltipCustomer = id;
     // Qt hides a tooltip at every mouse button release, so a click shows it once the button is up.
     if (m_pressed)
         m_showOnRelease = true;

@@ -2,6 +2,8 @@
 
 #include "records/CustomerTable.h"
 
+#include <QCryptographicHash>
+
 using platform::KeptPosition;
 using platform::RecordStore;
 using platform::RecordValues;
@@ -38,30 +40,24 @@ RecordValues readCurrent()
     return values;
 }
 
-// Whether record `number` is there and carries `name`. The pointer stays.
-bool carries(int number, const QString &name)
-{
-    openTable();
-    const KeptPosition kept(records::TablePath());
-    if (number < 1 || number > store().RecordCount())
-        return false;
-    store().GoTo(number);
-    return store().ReadText(records::kName) == name;
-}
-
-// Makes the loaded record current when it still carries the loaded name.
-WriteOutcome goToLoaded(const LoadedCustomer &loaded)
-{
-    if (!loaded.isLoaded())
-        return WriteOutcome::NotLoaded;
-    if (!carries(loaded.number, loaded.name))
-        return WriteOutcome::Moved;
-    selectTable();
-    store().GoTo(loaded.number);
-    return WriteOutcome::Written;
-}
-
 } // namespace
+
+// Every value counts with its length, so that no two different records give the same bytes to hash; a text read
+// back as null or empty is the same text.
+LoadedCustomer LoadedCustomer::Of(CustomerId id, const RecordValues &values)
+{
+    if (id <= 0)
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int field = 1; field <= records::kFieldCount; ++field) {
+        const QVariant value = values.value(field - 1);
+        const QByteArray bytes = field == records::kPhoto ? value.toByteArray() : value.toString().toUtf8();
+        const qint64 size = bytes.size();
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof size));
+        hash.addData(bytes);
+    }
+    return {id, hash.result()};
+}
 
 int CustomerRecords::Count()
 {
@@ -91,9 +87,29 @@ RecordValues CustomerRecords::Load(int number)
     return values;
 }
 
-int CustomerRecords::FindByName(const QString &name)
+CustomerId CustomerRecords::IdAt(int number)
 {
-    return firstWhere([&] { return store().ReadText(records::kName) == name; });
+    openTable();
+    const KeptPosition kept(records::TablePath());
+    return store().RecordIdAt(number);
+}
+
+int CustomerRecords::NumberOf(CustomerId id)
+{
+    openTable();
+    const KeptPosition kept(records::TablePath());
+    return store().RecordNumberOf(id);
+}
+
+RecordValues CustomerRecords::Read(CustomerId id)
+{
+    openTable();
+    const KeptPosition kept(records::TablePath());
+    const int number = store().RecordNumberOf(id);
+    if (number == 0)
+        return {};
+    store().GoTo(number);
+    return readCurrent();
 }
 
 int CustomerRecords::FindByShortCode(const QString &typedCode)
@@ -102,41 +118,42 @@ int CustomerRecords::FindByShortCode(const QString &typedCode)
     return firstWhere([&] { return store().ReadText(records::kShortCode) == code; });
 }
 
-void CustomerRecords::ForEachNameInRegion(const QString &regionText,
-                                          const std::function<void(const QString &)> &found)
+void CustomerRecords::ForEachInRegion(const QString &regionText,
+                                      const std::function<void(const NamedCustomer &)> &found)
 {
     openTable();
     const KeptPosition kept(records::TablePath());
     for (int n = 1; n <= store().RecordCount(); ++n) {
         store().GoTo(n);
         if (store().ReadText(records::kRegion).remove(QLatin1Char(' ')) == regionText)
-            found(store().ReadText(records::kName));
+            found({store().RecordId(), store().ReadText(records::kName)});
     }
 }
 
-QStringList CustomerRecords::AllNames()
+QList<NamedCustomer> CustomerRecords::AllNames()
 {
     openTable();
     const KeptPosition kept(records::TablePath());
-    QStringList names;
+    QList<NamedCustomer> customers;
     const int count = store().RecordCount();
-    names.reserve(count);
+    customers.reserve(count);
     for (int n = 1; n <= count; ++n) {
         store().GoTo(n);
-        names.append(store().ReadText(records::kName));
+        customers.append({store().RecordId(), store().ReadText(records::kName)});
     }
-    return names;
+    return customers;
 }
 
-QString CustomerRecords::TooltipText(const QString &name)
+QString CustomerRecords::TooltipText(CustomerId id)
 {
-    const int number = FindByName(name);
+    openTable();
+    const KeptPosition kept(records::TablePath());
+    const int number = store().RecordNumberOf(id);
     if (number == 0)
         return {};
     static const char *const captions[] = {"客户名：",   "客户地址：", "联系人：",   "联系电话：", "联系手机：",
                                            "公司电话1：", "公司电话2：", "公司传真：", "网页：",     "电子邮件：：",
                                            "区域：",     "邮政编码：", "拼音简码：", "备注："};
-    const KeptPosition kept(records::TablePath());
     store().GoTo(number);
     QStringList lines;
     for (int field = 1; field <= 14; ++field)
@@ -177,22 +194,36 @@ LoadedCustomer CustomerRecords::Add(const RecordValues &values)
 {
     selectTable();
     store().AddRecord(values);
-    return {store().RecordNumber(), values.value(records::kName - 1).toString()};
+    return LoadedCustomer::Of(store().RecordId(), values);
+}
+
+WriteOutcome CustomerRecords::checkBeforeWrite(const LoadedCustomer &loaded)
+{
+    if (!loaded.isLoaded())
+        return WriteOutcome::NotLoaded;
+    const RecordValues stored = Read(loaded.id);
+    if (stored.isEmpty())
+        return WriteOutcome::Deleted;
+    if (LoadedCustomer::Of(loaded.id, stored).fingerprint != loaded.fingerprint)
+        return WriteOutcome::Changed;
+    selectTable();
+    store().GoTo(store().RecordNumberOf(loaded.id));
+    return WriteOutcome::Written;
 }
 
 WriteOutcome CustomerRecords::Change(LoadedCustomer &loaded, const RecordValues &values)
 {
-    const WriteOutcome outcome = goToLoaded(loaded);
+    const WriteOutcome outcome = checkBeforeWrite(loaded);
     if (outcome != WriteOutcome::Written)
         return outcome;
     store().ModifyRecord(values);
-    loaded.name = values.value(records::kName - 1).toString();
+    loaded = LoadedCustomer::Of(loaded.id, values);
     return outcome;
 }
 
 WriteOutcome CustomerRecords::Delete(const LoadedCustomer &loaded)
 {
-    const WriteOutcome outcome = goToLoaded(loaded);
+    const WriteOutcome outcome = checkBeforeWrite(loaded);
     if (outcome != WriteOutcome::Written)
         return outcome;
     store().DeleteRecord();

@@ -7,10 +7,15 @@
 // listing, the tooltip) puts the pointer and the current table back where it found them, also when a damaged
 // record stops the walk with a PlatformError (raised to the caller, as every run-time error of the store).
 //
-// Change and Delete act only on the customer a window shows: they take the LoadedCustomer the window kept when
-// it loaded it (its record number and name) and write nothing when that record no longer carries that name.
+// A customer is named by its id, which never changes and is never given to another customer; a record number
+// only says where a customer stands now, and names are not unique. Every view that names a customer (panel,
+// add-record window, tree and list items, grid rows) holds its id. Change and Delete act only on the customer a
+// window shows: they take the LoadedCustomer the window kept when it loaded it and write nothing when that
+// customer is gone or no longer holds what the window loaded.
 #include "platform/RecordStore.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,17 +23,27 @@
 
 namespace records {
 
-// The customer a window has loaded: its record number and its name (field 1) as loaded or last written.
+using CustomerId = qint64; // 0: no customer
+
+// The customer a window has loaded: its id and a fingerprint of the fifteen values as loaded or last written.
 struct LoadedCustomer {
-    int number = 0; // 0: none is loaded
+    CustomerId id = 0;
+    QByteArray fingerprint;
+    static LoadedCustomer Of(CustomerId id, const platform::RecordValues &values);
+    bool isLoaded() const { return id > 0; }
+};
+
+struct NamedCustomer {
+    CustomerId id = 0;
     QString name;
-    bool isLoaded() const { return number > 0; }
+    bool operator==(const NamedCustomer &) const = default;
 };
 
 enum class WriteOutcome {
     Written,
     NotLoaded, // the window has loaded no customer: nothing to act on
-    Moved,     // the record under that number no longer carries that name (deleted or changed meanwhile)
+    Deleted,   // the customer is no longer stored (deleted in another window)
+    Changed,   // the stored values are no longer those the window loaded (changed in another window)
 };
 
 class CustomerRecords {
@@ -42,21 +57,26 @@ public:
     // The fifteen values of record `number` (1..Count); the record becomes current. When a field cannot be
     // read the pointer stays where it was.
     static platform::RecordValues Load(int number);
+    // The id of record `number` (a position read, cheap for paging views), 0 outside 1..Count; the record number
+    // of a customer, 0 when it is no longer stored. The pointer stays.
+    static CustomerId IdAt(int number);
+    static int NumberOf(CustomerId id);
+    // The fifteen values of a customer without moving the pointer; an empty list when it is no longer stored.
+    static platform::RecordValues Read(CustomerId id);
 
-    // Record numbers of the first customer whose name is exactly `name`, or whose short code (field 13) is
-    // exactly the typed code with its spaces removed; 0 when there is none.
-    static int FindByName(const QString &name);
+    // The record number of the first customer whose short code (field 13) is exactly the typed code with its
+    // spaces removed; 0 when there is none.
     static int FindByShortCode(const QString &typedCode);
 
-    // Passes on, in record order, the name of every customer whose region (field 11), with all spaces removed,
-    // equals `regionText`. Each name is passed on as soon as it is read, so a damaged record that stops the walk
-    // leaves the caller with the names before it.
-    static void ForEachNameInRegion(const QString &regionText, const std::function<void(const QString &)> &found);
-    // Every customer's name in record order.
-    static QStringList AllNames();
-    // The balloon text of the first customer named `name`: fourteen captioned lines joined by CR LF; the empty
-    // text when there is no such customer.
-    static QString TooltipText(const QString &name);
+    // Passes on, in record order, every customer whose region (field 11), with all spaces removed, equals
+    // `regionText`. Each is passed on as soon as it is read, so a damaged record that stops the walk leaves the
+    // caller with the customers before it.
+    static void ForEachInRegion(const QString &regionText, const std::function<void(const NamedCustomer &)> &found);
+    // Every customer in record order.
+    static QList<NamedCustomer> AllNames();
+    // The balloon text of a customer: fourteen captioned lines joined by CR LF; the empty text when it is no
+    // longer stored.
+    static QString TooltipText(CustomerId id);
 
     // For the printouts: the field names in field order (the table's own), every customer in record order with a
     // reader of its text fields, and a copy of every customer holding the named fields (all when none are named)
@@ -67,10 +87,16 @@ public:
 
     // Appends a customer; it becomes current and is the returned LoadedCustomer.
     static LoadedCustomer Add(const platform::RecordValues &values);
-    // Overwrites the loaded customer; on success `loaded` carries the new name and the record is current.
+    // Overwrites the loaded customer; on success `loaded` holds the new values and the record is current.
     static WriteOutcome Change(LoadedCustomer &loaded, const platform::RecordValues &values);
     // Deletes the loaded customer for good (record numbers close up); the pointer goes to the first record.
     static WriteOutcome Delete(const LoadedCustomer &loaded);
+
+private:
+    // The one check before every write of a loaded customer: finds it by its id and makes it current when it
+    // still holds what was loaded; otherwise says why nothing may be written. A store shared by several
+    // workstations answers here whether the version the window loaded is still the stored one.
+    static WriteOutcome checkBeforeWrite(const LoadedCustomer &loaded);
 };
 
 } // namespace records

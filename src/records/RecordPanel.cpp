@@ -160,17 +160,18 @@ void RecordPanel::showRecord(int number)
     for (int field = 1; field <= 14; ++field)
         setInputText(field, values.at(field - 1).toString());
     图片框2->setPhoto(values.at(records::kPhoto - 1).toByteArray());
-    const bool isRecord = number >= 1 && number <= records::CustomerRecords::Count();
-    m_loaded = isRecord ? records::LoadedCustomer{number, values.at(records::kName - 1).toString()}
-                        : records::LoadedCustomer{};
+    m_loaded = records::LoadedCustomer::Of(records::CustomerRecords::IdAt(number), values);
 }
 
-void RecordPanel::showValues(const RecordValues &values, const records::LoadedCustomer &loaded)
+void RecordPanel::showCustomerById(records::CustomerId id)
 {
+    const RecordValues values = records::CustomerRecords::Read(id);
+    if (values.isEmpty())
+        return;
     for (int field = 1; field <= 14; ++field)
         setInputText(field, values.value(field - 1).toString());
     图片框2->setPhoto(values.value(records::kPhoto - 1).toByteArray());
-    m_loaded = loaded;
+    m_loaded = records::LoadedCustomer::Of(id, values);
 }
 
 RecordValues RecordPanel::ReadPanel() const
@@ -229,7 +230,7 @@ void RecordPanel::save()
         return;
     }
     m_loaded = records::CustomerRecords::Add(ReadPanel());
-    emit customerSaved(组合框1->currentText(), 编辑框1->text());
+    emit customerSaved(组合框1->currentText(), 编辑框1->text(), m_loaded.id);
     emit customersChanged();
     ClearPanel();
     编辑框1->setFocus();
@@ -260,9 +261,11 @@ void RecordPanel::next()
 }
 
 // The panel keeps its values, so that nothing typed is lost.
-void RecordPanel::showWriteRefused(const QString &action)
+void RecordPanel::showWriteRefused(records::WriteOutcome outcome)
 {
-    ShowMessage(QStringLiteral("要%1的客户已被删除或改动，没有%1任何记录。请重新打开这位客户。").arg(action),
+    ShowMessage(outcome == records::WriteOutcome::Deleted
+                    ? QStringLiteral("这位客户已在别的窗口被删除，没有写入任何内容。")
+                    : QStringLiteral("这位客户已在别的窗口被修改，没有写入任何内容。请重新打开这位客户。"),
                 QStringLiteral("提示"), MbOk | MbWarning);
 }
 
@@ -274,8 +277,9 @@ void RecordPanel::modify()
     }
     if (ShowMessage(QStringLiteral("你确认要修改吗？"), QStringLiteral("询问"), MbOkCancel | MbInformation) != AnswerOk)
         return;
-    if (records::CustomerRecords::Change(m_loaded, ReadPanel()) == records::WriteOutcome::Moved) {
-        showWriteRefused(QStringLiteral("修改"));
+    if (const auto outcome = records::CustomerRecords::Change(m_loaded, ReadPanel());
+        outcome != records::WriteOutcome::Written) {
+        showWriteRefused(outcome);
         return;
     }
     emit customersChanged();
@@ -293,12 +297,12 @@ void RecordPanel::remove()
     if (ShowMessage(QStringLiteral("你确认要删除信息吗？"), QStringLiteral("询问"), MbOkCancel | MbInformation) !=
         AnswerOk)
         return;
-    if (records::CustomerRecords::Delete(m_loaded) == records::WriteOutcome::Moved) {
-        showWriteRefused(QStringLiteral("删除"));
+    if (const auto outcome = records::CustomerRecords::Delete(m_loaded); outcome != records::WriteOutcome::Written) {
+        showWriteRefused(outcome);
         return;
     }
     emit customersChanged();
-    const QString removed = m_loaded.name;
+    const records::CustomerId removed = m_loaded.id;
     m_loaded = {};
     emit customerRemoved(removed);
     ClearPanel();
@@ -306,10 +310,10 @@ void RecordPanel::remove()
     按钮6->setEnabled(false);
 }
 
-void RecordPanel::openCustomerNamed(const QString &name)
+void RecordPanel::openCustomer(records::CustomerId id)
 {
     按钮1->setEnabled(true);
-    const int number = records::CustomerRecords::FindByName(name);
+    const int number = records::CustomerRecords::NumberOf(id);
     if (number == 0)
         return;
     showRecord(number);

@@ -1,10 +1,10 @@
 #pragma once
 // The record panel: fourteen inputs, the photo box and eight buttons for entering, browsing, changing and
 // deleting customers. Browsing steps from the customer table's record pointer; the panel keeps the customer it
-// loaded (record number and name), and "修改" and "删除" act on that customer only, never on whatever record
-// another view left current. Customers are read and written through CustomerRecords. The main window's first
-// page and the add-record window both use it; the add-record variant computes no short code, fills no region
-// list, keeps "继续" enabled and closes its window on "退出".
+// loaded (its id and what it held), and "修改" and "删除" act on that customer only: never on whatever record
+// another view left current, and not once another window deleted or changed it. Customers are read and written
+// through CustomerRecords. The main window's first page and the add-record window both use it; the add-record
+// variant computes no short code, fills no region list, keeps "继续" enabled and closes its window on "退出".
 #include "platform/RecordStore.h"
 #include "records/CustomerRecords.h"
 #include "records/RegionCompletion.h"
@@ -26,17 +26,17 @@ class RecordPanel : public QWidget {
 public:
     enum class Variant { MainPage, AddRecordWindow };
     RecordPanel(QWidget *parent, Variant variant);
-    // Shows a record of any customer-shaped table (a grid row) without moving a record pointer; `loaded` names
-    // the customer that "修改" and "删除" then act on (none for a query result row).
-    void showValues(const platform::RecordValues &values, const records::LoadedCustomer &loaded = {});
+    // Shows a customer (a grid row's) without moving a record pointer; "修改" and "删除" then act on it.
+    void showCustomerById(records::CustomerId id);
 
     void ShowCustomer();                    // the current record of the customer table into the panel
     platform::RecordValues ReadPanel() const;
     void ClearPanel();
 
     void setInputsEnabled(bool enabled);     // the fourteen inputs, photo box and photo buttons
-    // A customer opened from the tree: shown when found, "继续" enabled.
-    void openCustomerNamed(const QString &name);
+    // A customer opened from the tree: shown when still stored, "继续" enabled. Id 0 (a region item) loads
+    // nothing.
+    void openCustomer(records::CustomerId id);
 
     void continueNew();
     void save();
@@ -59,8 +59,8 @@ signals:
     void photoMenuRequested(const QPoint &globalPos);
     void printRequested();
     void exitRequested();                         // add-record variant: close the window
-    void customerSaved(const QString &regionName, const QString &customerName);
-    void customerRemoved(const QString &customerName);
+    void customerSaved(const QString &regionName, const QString &customerName, records::CustomerId id);
+    void customerRemoved(records::CustomerId id);
     void customersChanged();                      // a customer was saved, changed or deleted
 
 private:
@@ -69,7 +69,7 @@ private:
     void connectHandlers();
     void on组合框1TextEdited(const QString &edited);
     void showRecord(int number);
-    void showWriteRefused(const QString &action);
+    void showWriteRefused(records::WriteOutcome outcome);
     void tick();
     bool nameOrRegionEmpty() const;
     void enableBrowsing();

@@ -33,11 +33,15 @@ QTreeWidgetItem *regionItem(const QString &name, int level)
     return item;
 }
 
+constexpr int kCustomerRole = Qt::UserRole;
+
 // A customer carries the same icon whether the tree read it or a save added it.
-QTreeWidgetItem *customerItem(const QString &name)
+QTreeWidgetItem *customerItem(const records::NamedCustomer &customer)
 {
     static const QIcon icon = customerIcon();
+    const QString &name = customer.name;
     auto *item = new QTreeWidgetItem({name});
+    item->setData(0, kCustomerRole, customer.id);
     item->setIcon(0, icon);
     item->setToolTip(0, platform::PlainToolTip(name));
     return item;
@@ -68,7 +72,7 @@ RegionTree::RegionTree(QWidget *parent) : QTreeWidget(parent)
             Qt::QueuedConnection);
     });
     connect(this, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *item) { emit openRequested(item->text(0)); });
+            [this](QTreeWidgetItem *item) { emit openRequested(customerOf(item)); });
 }
 
 // Qt makes the first item current when the tree first gets the focus, as the main window opens. That is no
@@ -102,11 +106,16 @@ QList<QTreeWidgetItem *> RegionTree::itemsInTreeOrder() const
     return items;
 }
 
-void RegionTree::addCustomerItems(const QString &regionName, const QString &customerName)
+records::CustomerId RegionTree::customerOf(const QTreeWidgetItem *item)
+{
+    return item->data(0, kCustomerRole).toLongLong();
+}
+
+void RegionTree::addCustomerItems(const QString &regionName, const QString &customerName, records::CustomerId id)
 {
     for (QTreeWidgetItem *item : itemsInTreeOrder())
         if (levelOf(item) <= 4 && item->text(0) == regionName)
-            item->addChild(customerItem(customerName));
+            item->addChild(customerItem({id, customerName}));
 }
 
 void RegionTree::addRegionItems(const QString &parentName, int parentLevel, const QString &regionName)
@@ -126,10 +135,20 @@ void RegionTree::fillChildren(QTreeWidgetItem *item)
             item->addChild(regionItem(name, childLevel));
         });
         if (item->childCount() == 0)
-            records::CustomerRecords::ForEachNameInRegion(
-                item->text(0), [item](const QString &name) { item->addChild(customerItem(name)); });
+            records::CustomerRecords::ForEachInRegion(item->text(0), [item](const records::NamedCustomer &customer) {
+                item->addChild(customerItem(customer));
+            });
     }
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
-void RegionTree::removeCurrentItem() { delete currentItem(); }
+void RegionTree::removeCustomerItems(records::CustomerId id)
+{
+    if (id <= 0)
+        return;
+    const QList<QTreeWidgetItem *> items = itemsInTreeOrder();
+    // Backwards, so that an item goes before any item above it (a customer item chosen as a region gets children).
+    for (auto item = items.rbegin(); item != items.rend(); ++item)
+        if (customerOf(*item) == id)
+            delete *item;
+}

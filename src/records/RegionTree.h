@@ -1,7 +1,10 @@
 #pragma once
 // The region tree: roots are the first-level regions; choosing an item fills its children once (its
 // sub-regions, or else the customers of that region, nothing below the fourth level); opening a customer item
-// asks for the customer to be shown. An item's level is its depth, 1 for the roots.
+// asks for the customer to be shown. An item's level is its depth, 1 for the roots. A customer item holds its
+// customer's id, so that namesakes open and go each as themselves.
+#include "records/CustomerRecords.h"
+
 #include <QTreeWidget>
 
 class RegionTree : public QTreeWidget {
@@ -11,17 +14,18 @@ public:
 
     void addRoot(const QString &regionName);
     // A saved customer appears under every item of levels 1 to 4 that carries its region's name.
-    void addCustomerItems(const QString &regionName, const QString &customerName);
+    void addCustomerItems(const QString &regionName, const QString &customerName, records::CustomerId id);
     // A saved region appears as the last child of every item of its parent's level that carries the parent's name.
     void addRegionItems(const QString &parentName, int parentLevel, const QString &regionName);
     void fillChildren(QTreeWidgetItem *item);
-    // After a customer was deleted: the current item goes, which is the customer's when it was opened here.
-    void removeCurrentItem();
+    // After a customer was deleted: every item of that customer goes, wherever it is, and no other.
+    void removeCustomerItems(records::CustomerId id);
     static int levelOf(const QTreeWidgetItem *item);
+    static records::CustomerId customerOf(const QTreeWidgetItem *item); // 0 for a region item
     QList<QTreeWidgetItem *> itemsInTreeOrder() const;
 
 signals:
-    void openRequested(const QString &itemText);
+    void openRequested(records::CustomerId id); // 0 when a region item was opened
 
 protected:
     void focusInEvent(QFocusEvent *event) override;

@@ -33,4 +33,10 @@ RecordValues ReadTableRecord(const QString &path, int record, bool withBytes)
     return values;
 }
 
+qint64 ReadTableRecordId(const QString &path, int record)
+{
+    const KeptPosition kept(path);
+    return RecordStore::instance().RecordIdAt(record);
+}
+
 } // namespace records

@@ -22,4 +22,8 @@ TableShape ReadTableShape(const QString &path);
 // withBytes is true and are empty otherwise.
 platform::RecordValues ReadTableRecord(const QString &path, int record, bool withBytes);
 
+// The id of one record (1..RecordCount) of an open table; 0 outside. A copy of the customer table keeps the
+// customers' ids, so a row of the query result names its customer.
+qint64 ReadTableRecordId(const QString &path, int record);
+
 } // namespace records

@@ -119,7 +119,7 @@ class WindowDefaultsTest : public QObject {
             opened = OpenQueryWindow(static_cast<MainWindow *>(open("main"))->resultGrid());
         else if (window == "add record") {
             auto *main = static_cast<MainWindow *>(open("main"));
-            opened = new AddRecordWindow(main->resultGrid(), Child<RegionTree>(main, "树型框1"));
+            opened = new AddRecordWindow(main->resultGrid());
         }
         if (opened) {
             opened->show();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +76,85 @@ private slots:
         QCOMPARE(names(store), QStringList({"甲", "丁", "戊"}));
     }
 
+    // An id stays with its record while the numbers close up, and is never given again: not after the record
+    // with the highest id was deleted, not after the table was cleared, not after the file was opened anew.
+    void idsStayWithTheirRecordsAndAreNeverGivenAgain()
+    {
+        openFresh("ids.edb", nameCityPhoto());
+        QList<qint64> ids;
+        for (const char *name : {"甲", "乙", "丙", "丁"}) {
+            store.AddRecord(row(QString::fromUtf8(name), "北京", "JPEG"));
+            ids << store.RecordId();
+        }
+        QCOMPARE(QSet<qint64>(ids.begin(), ids.end()).size(), 4);
+        for (int n = 1; n <= 4; ++n)
+            QCOMPARE(store.RecordIdAt(n), ids[n - 1]);
+        QCOMPARE(store.RecordIdAt(0), 0);
+        QCOMPARE(store.RecordIdAt(5), 0);
+        store.GoTo(5);
+        QCOMPARE(store.RecordId(), 0); // behind the last record
+
+        for (int n : {4, 2}) {
+            store.GoTo(n);
+            store.DeleteRecord();
+        }
+        store.PurgeDeleted();
+        QCOMPARE(store.RecordNumberOf(ids[2]), 2); // 丙 moved up and kept its id
+        QCOMPARE(store.RecordNumberOf(ids[1]), 0);
+        QCOMPARE(store.RecordNumberOf(ids[3]), 0);
+        store.AddRecord(row("戊", "上海"));
+        const qint64 fifth = store.RecordId();
+        QVERIFY(!ids.contains(fifth));
+        store.GoTo(2);
+        QCOMPARE(store.ReadBytes(3), QByteArray("JPEG")); // 丙's photo went with it
+
+        store.CloseTable(path("ids.edb"));
+        store.OpenTable(path("ids.edb"));
+        store.SelectTable(path("ids.edb"));
+        QCOMPARE(QList<qint64>({store.RecordIdAt(1), store.RecordIdAt(2), store.RecordIdAt(3)}),
+                 QList<qint64>({ids[0], ids[2], fifth}));
+        store.GoTo(3);
+        store.DeleteRecord();
+        store.PurgeDeleted();
+        store.ClearTable();
+        store.AddRecord(row("己", "上海"));
+        QVERIFY(!ids.contains(store.RecordId()));
+        QVERIFY(store.RecordId() != fifth);
+    }
+
+    // A table file written before ids were kept from reuse opens and reads as it is, untouched, and gets the mark
+    // with its first change: its highest id is not given again.
+    void aTableFromBeforeTheIdMarkGetsItWithItsFirstChange()
+    {
+        RecordStore::CreateTable(path("old.edb"), {{"名称", FieldType::Text}});
+        const auto sql = [&](const char *statement) {
+            sqlite3 *db = nullptr;
+            sqlite3_open(QFile::encodeName(path("old.edb")).constData(), &db);
+            sqlite3_stmt *q = nullptr;
+            sqlite3_prepare_v2(db, statement, -1, &q, nullptr);
+            const qint64 result = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int64(q, 0) : -1;
+            sqlite3_finalize(q);
+            sqlite3_close(db);
+            return result;
+        };
+        const char *marks = "SELECT count(*) FROM sqlite_master WHERE name = 'tf_highest_id'";
+        sql("DROP TABLE IF EXISTS tf_highest_id");
+        sql("INSERT INTO tf_records(f1) VALUES('甲'), ('乙'), ('丙')");
+        QCOMPARE(sql(marks), 0);
+        store.OpenTable(path("old.edb"));
+        store.SelectTable(path("old.edb"));
+        QCOMPARE(names(store), QStringList({"甲", "乙", "丙"}));
+        QCOMPARE(sql(marks), 0);
+        const qint64 highest = store.RecordIdAt(3);
+        store.GoTo(3);
+        store.DeleteRecord();
+        store.PurgeDeleted();
+        QCOMPARE(sql(marks), 1);
+        store.AddRecord({QString("丁")});
+        QVERIFY(store.RecordId() > highest);
+        QCOMPARE(names(store), QStringList({"甲", "乙", "丁"}));
+    }
+
     void pointerWalksAndStopsBehindTheLast()
     {
         openFresh("p.edb", nameCityPhoto());
@@ -118,6 +198,7 @@ private slots:
         store.AddRecord(row("甲", "北京", "JPEG-1"));
         store.AddRecord(row("乙", "上海", "JPEG-2"));
         store.AddRecord(row("丙", "北京"));
+        const qint64 firstId = store.RecordIdAt(1), thirdId = store.RecordIdAt(3);
         store.CopyRecords(path("copy.edb"), [&] { return store.ReadText(2) == "北京"; }, {"相片", "名称"});
         QCOMPARE(store.CurrentTable(), QDir::cleanPath(path("src.edb")));
         store.OpenTable(path("copy.edb"));
@@ -132,6 +213,8 @@ private slots:
         store.GoTo(2);
         QCOMPARE(store.ReadBytes(1), QByteArray());
         QCOMPARE(store.ReadText(2), QString("丙"));
+        // the copy's records name the originals
+        QCOMPARE(QList<qint64>({store.RecordIdAt(1), store.RecordIdAt(2)}), QList<qint64>({firstId, thirdId}));
 
         // without condition and list: everything, and the old copy is replaced
         store.SelectTable(path("src.edb"));

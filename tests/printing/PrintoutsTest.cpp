@@ -280,7 +280,7 @@ void PrintoutsTest::recordSheetOfTheBoxesOnScreen()
     AddRecords(records::TablePath(), {Customer(1, BluePhoto())});
     RecordPanel *panel = Child<RecordPanel>(m_window, "RecordPanel");
     panel->setInputsEnabled(true);
-    panel->openCustomerNamed(FieldValue(1, 1));
+    panel->openCustomer(records::CustomerRecords::IdAt(1));
     auto *name = panel->findChild<QLineEdit *>(QStringLiteral("编辑框1"));
     name->clear();
     TypeText(name, QStringLiteral("改过的名字")); // not saved

@@ -8,6 +8,7 @@
 #include "app/TabControl.h"
 #include "platform/RecordStore.h"
 #include "records/CustomerQuery.h"
+#include "records/CustomerRecords.h"
 #include "records/CustomerTable.h"
 #include "records/PhotoBox.h"
 #include "records/RecordPanel.h"
@@ -275,6 +276,33 @@ private slots:
         }
         store.SelectTable(records::TablePath());
         QCOMPARE(store.RecordNumber(), 4); // showing a row moves no one's customer
+    }
+
+    // A result row names its customer, not a record number: after the customer before it was deleted and it was
+    // changed, its row opens it as it is stored now; a row whose customer was deleted opens nothing.
+    void aResultRowOpensItsCustomer()
+    {
+        using records::CustomerRecords;
+        showInGrid("cxb"); // customers 1 and 4
+        const auto loaded = [](int number) {
+            const records::CustomerId id = CustomerRecords::IdAt(number);
+            return records::LoadedCustomer::Of(id, CustomerRecords::Read(id));
+        };
+        QCOMPARE(CustomerRecords::Delete(loaded(1)), records::WriteOutcome::Written);
+        records::LoadedCustomer fourth = loaded(3);
+        RecordValues changed = CustomerRecords::Read(fourth.id);
+        changed[2] = QStringLiteral("新联系人");
+        QCOMPARE(CustomerRecords::Change(fourth, changed), records::WriteOutcome::Written);
+
+        QStringList shown;
+        WhenModal(m_window.get(), [&](QWidget *dialog) {
+            shown << ShownName(dialog) << dialog->findChild<QLineEdit *>("编辑框3")->text();
+            dialog->close();
+        });
+        doubleClickRow(2);
+        QCOMPARE(shown, QStringList({"新北京商贸", "新联系人"}));
+        grid()->setCurrentRow(1);
+        QVERIFY(!AddRecordWindow::OpensOnRow(*grid()));
     }
 
     // Entered as the operator types it: no short code made, no region offered, an unknown region kept; "继续"

@@ -87,7 +87,7 @@ void CustomerListTest::tooltipLineByLine_data()
     QTest::addColumn<int>("customer"); // the index in kCustomers of the customer shown
     QTest::newRow("丙公司") << 2 << 2;
     QTest::newRow("first 乙公司") << 1 << 1;
-    QTest::newRow("second 乙公司 shows the first") << 5 << 1;
+    QTest::newRow("second 乙公司 shows itself") << 5 << 5;
 }
 
 void CustomerListTest::tooltipLineByLine()

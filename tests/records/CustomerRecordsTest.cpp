@@ -1,7 +1,7 @@
 // The customer table's one module: finding, listing and the tooltip leave the record pointer and the current
 // table where they were, also when a damaged record stops them; a walk over a damaged record keeps what it
-// passed on before it; change and delete write only the customer that was loaded, and nothing when its record
-// has moved or gone.
+// passed on before it; change and delete find the loaded customer by its id wherever it stands now, and write
+// nothing when it is gone or no longer holds what was loaded.
 #include "records/CustomerRecords.h"
 #include "CustomerFixture.h"
 #include "records/CustomerTable.h"
@@ -34,6 +34,23 @@ RecordValues Customer(const QString &name, const QString &region, const QString 
     values[records::kShortCode - 1] = code;
     values << QByteArray("photo of " + name.toUtf8());
     return values;
+}
+
+QStringList Names(const QList<records::NamedCustomer> &customers)
+{
+    QStringList names;
+    for (const records::NamedCustomer &customer : customers)
+        names << customer.name;
+    return names;
+}
+
+// The customer as a window loads it, found by its name (the first of that name).
+LoadedCustomer LoadedNamed(const QString &name)
+{
+    for (const records::NamedCustomer &customer : CustomerRecords::AllNames())
+        if (customer.name == name)
+            return LoadedCustomer::Of(customer.id, CustomerRecords::Read(customer.id));
+    return {};
 }
 
 } // namespace
@@ -79,34 +96,42 @@ private slots:
         QTest::addColumn<QString>("walk");
         QTest::addColumn<QString>("result");
         QTest::newRow("count") << "count" << "5";
-        QTest::newRow("first by name") << "name 丁" << "4";
-        QTest::newRow("no such name") << "name 己" << "0";
+        QTest::newRow("read by id") << "read 4" << "丁 丁-2";
+        QTest::newRow("read an id no record carries") << "read 0" << "";
+        QTest::newRow("number of an id") << "number 4" << "4";
         QTest::newRow("first by short code, typed spaces removed") << "code  b " << "3";
         QTest::newRow("names of a region, stored spaces removed") << "region 北京" << "甲 乙 丁";
         QTest::newRow("all names") << "all" << "甲 乙 丙 丁 戊";
-        QTest::newRow("tooltip") << "tooltip 丁" << "客户名：丁|客户地址：丁-2|联系人：丁-3";
-        QTest::newRow("no tooltip") << "tooltip 己" << "";
+        QTest::newRow("tooltip") << "tooltip 4" << "客户名：丁|客户地址：丁-2|联系人：丁-3";
+        QTest::newRow("no tooltip") << "tooltip 0" << "";
     }
     void walksLeaveThePointer()
     {
         QFETCH(QString, walk);
         QFETCH(QString, result);
         const QString argument = walk.section(' ', 1);
+        // the id of the record numbered by the argument, as a view took it; 0 stays no id
+        const records::CustomerId id = argument == "0" ? 0 : CustomerRecords::IdAt(argument.toInt());
         QString got;
         if (walk == "count")
             got = QString::number(CustomerRecords::Count());
-        else if (walk.startsWith("name"))
-            got = QString::number(CustomerRecords::FindByName(argument));
+        else if (walk.startsWith("read")) {
+            const RecordValues values = CustomerRecords::Read(id);
+            got = values.isEmpty() ? QString() : values[0].toString() + ' ' + values[1].toString();
+        } else if (walk.startsWith("number"))
+            got = QString::number(CustomerRecords::NumberOf(id));
         else if (walk.startsWith("code"))
             got = QString::number(CustomerRecords::FindByShortCode(walk.mid(5)));
         else if (walk.startsWith("region")) {
-            QStringList names;
-            CustomerRecords::ForEachNameInRegion(argument, [&](const QString &name) { names << name; });
-            got = names.join(' ');
+            QList<records::NamedCustomer> found;
+            CustomerRecords::ForEachInRegion(argument,
+                                             [&](const records::NamedCustomer &customer) { found << customer; });
+            got = Names(found).join(' ');
+            QCOMPARE(found.first().id, CustomerRecords::IdAt(1));
         } else if (walk == "all")
-            got = CustomerRecords::AllNames().join(' ');
+            got = Names(CustomerRecords::AllNames()).join(' ');
         else
-            got = CustomerRecords::TooltipText(argument).split("\r\n").mid(0, 3).join('|');
+            got = CustomerRecords::TooltipText(id).split("\r\n").mid(0, 3).join('|');
         QCOMPARE(got, result);
         QVERIFY(positionKept());
     }
@@ -133,8 +158,9 @@ private slots:
         QVERIFY(DamageField(records::TablePath(), 4, field));
         prepare();
         QStringList names;
-        QVERIFY_THROWS_EXCEPTION(PlatformError, CustomerRecords::ForEachNameInRegion(
-                                                    "北京", [&](const QString &name) { names << name; }));
+        QVERIFY_THROWS_EXCEPTION(PlatformError,
+                                 CustomerRecords::ForEachInRegion(
+                                     "北京", [&](const records::NamedCustomer &customer) { names << customer.name; }));
         QCOMPARE(names, QStringList({"甲", "乙"}));
         QVERIFY(positionKept());
         if (field == records::kName) {
@@ -145,31 +171,36 @@ private slots:
         QVERIFY(positionKept());
     }
 
-    // What a change or delete of the customer loaded as 乙 (record 2) writes after the table changed in between.
+    // What a change or delete of the customer loaded as 乙 (or 戊) writes after the table changed in between.
     void writesActOnlyOnTheLoadedCustomer_data()
     {
         QTest::addColumn<QString>("meanwhile");
-        QTest::addColumn<int>("loadedNumber");
+        QTest::addColumn<QString>("loadedName");
         QTest::addColumn<WriteOutcome>("outcome");
         QTest::addColumn<QStringList>("changed");
         QTest::addColumn<QStringList>("deleted");
         const QStringList untouched = {"甲", "乙", "丙", "丁", "戊"};
-        QTest::newRow("nothing") << "" << 2 << WriteOutcome::Written << QStringList{"甲", "新名", "丙", "丁", "戊"}
+        QTest::newRow("nothing") << "" << "乙" << WriteOutcome::Written << QStringList{"甲", "新名", "丙", "丁", "戊"}
                                  << QStringList{"甲", "丙", "丁", "戊"};
-        QTest::newRow("a record before it deleted") << "delete 甲" << 2 << WriteOutcome::Moved
-                                                    << QStringList{"乙", "丙", "丁", "戊"}
-                                                    << QStringList{"乙", "丙", "丁", "戊"};
-        QTest::newRow("renamed elsewhere") << "rename 乙" << 2 << WriteOutcome::Moved
+        QTest::newRow("a customer before it deleted")
+            << "delete 甲" << "乙" << WriteOutcome::Written << QStringList{"新名", "丙", "丁", "戊"}
+            << QStringList{"丙", "丁", "戊"};
+        QTest::newRow("deleted elsewhere") << "delete 乙" << "乙" << WriteOutcome::Deleted
+                                           << QStringList{"甲", "丙", "丁", "戊"} << QStringList{"甲", "丙", "丁", "戊"};
+        QTest::newRow("renamed elsewhere") << "rename 乙" << "乙" << WriteOutcome::Changed
                                            << QStringList{"甲", "别名", "丙", "丁", "戊"}
                                            << QStringList{"甲", "别名", "丙", "丁", "戊"};
-        QTest::newRow("nothing loaded") << "" << 0 << WriteOutcome::NotLoaded << untouched << untouched;
-        QTest::newRow("the last record gone") << "delete 戊" << 5 << WriteOutcome::Moved
-                                              << QStringList{"甲", "乙", "丙", "丁"} << QStringList{"甲", "乙", "丙", "丁"};
+        QTest::newRow("photo changed elsewhere") << "photo 乙" << "乙" << WriteOutcome::Changed << untouched
+                                                 << untouched;
+        QTest::newRow("nothing loaded") << "" << "" << WriteOutcome::NotLoaded << untouched << untouched;
+        // The twin takes no id the deleted customer had: a window that showed 戊 does not write the twin.
+        QTest::newRow("the last deleted, a twin added") << "twin 戊" << "戊" << WriteOutcome::Deleted << untouched
+                                                        << untouched;
     }
     void writesActOnlyOnTheLoadedCustomer()
     {
         QFETCH(QString, meanwhile);
-        QFETCH(int, loadedNumber);
+        QFETCH(QString, loadedName);
         QFETCH(WriteOutcome, outcome);
         QFETCH(QStringList, changed);
         QFETCH(QStringList, deleted);
@@ -177,25 +208,37 @@ private slots:
             m_folder.reset();
             m_folder = std::make_unique<ProgramFolderFixture>();
             prepare();
-            LoadedCustomer loaded;
-            if (loadedNumber)
-                loaded = {loadedNumber, CustomerRecords::Load(loadedNumber).at(0).toString()};
+            LoadedCustomer loaded = LoadedNamed(loadedName);
             const QString other = meanwhile.section(' ', 1);
-            if (meanwhile.startsWith("delete")) {
-                LoadedCustomer elsewhere{CustomerRecords::FindByName(other), other};
-                QCOMPARE(CustomerRecords::Delete(elsewhere), WriteOutcome::Written);
-            } else if (meanwhile.startsWith("rename")) {
-                LoadedCustomer elsewhere{CustomerRecords::FindByName(other), other};
-                QCOMPARE(CustomerRecords::Change(elsewhere, Customer("别名", "北京")), WriteOutcome::Written);
+            if (meanwhile.startsWith("delete") || meanwhile.startsWith("twin")) {
+                const RecordValues values = CustomerRecords::Read(LoadedNamed(other).id);
+                QCOMPARE(CustomerRecords::Delete(LoadedNamed(other)), WriteOutcome::Written);
+                if (meanwhile.startsWith("twin"))
+                    CustomerRecords::Add(values);
+            } else if (meanwhile.startsWith("rename") || meanwhile.startsWith("photo")) {
+                LoadedCustomer elsewhere = LoadedNamed(other);
+                RecordValues values = CustomerRecords::Read(elsewhere.id);
+                if (meanwhile.startsWith("rename"))
+                    values[records::kName - 1] = QStringLiteral("别名");
+                else
+                    values[records::kPhoto - 1] = QByteArray("another photo");
+                QCOMPARE(CustomerRecords::Change(elsewhere, values), WriteOutcome::Written);
             }
+            const QList<RecordValues> before = StoredCustomers();
             if (deleting) {
                 QCOMPARE(CustomerRecords::Delete(loaded), outcome);
                 QCOMPARE(StoredCustomerNames(), deleted);
             } else {
+                const LoadedCustomer asLoaded = loaded;
                 QCOMPARE(CustomerRecords::Change(loaded, Customer("新名", "北京")), outcome);
                 QCOMPARE(StoredCustomerNames(), changed);
-                QCOMPARE(loaded.name, outcome == WriteOutcome::Written ? QStringLiteral("新名") : loaded.name);
+                if (outcome == WriteOutcome::Written) // what it wrote is what it holds now
+                    QCOMPARE(loaded.fingerprint, LoadedCustomer::Of(loaded.id, Customer("新名", "北京")).fingerprint);
+                else
+                    QCOMPARE(loaded.fingerprint, asLoaded.fingerprint);
             }
+            if (outcome != WriteOutcome::Written)
+                QCOMPARE(StoredCustomers(), before);
         }
     }
 };

@@ -3,11 +3,14 @@
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
 #include "platform/IniFile.h"
+#include "records/AddRecordWindow.h"
 #include "records/CustomerTable.h"
 #include "records/RegionTree.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionTable.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -43,6 +46,7 @@ void RecordPanelFixture::cleanup()
 {
     delete m_window;
     m_window = nullptr;
+    CloseAllWindows(); // add-record windows live on beside the main window
     const bool answersUsed = m_program->allScriptedAnswersUsed();
     m_program.reset();
     QVERIFY2(answersUsed, "an answer was queued for a box or file dialog that never came");
@@ -89,17 +93,26 @@ QLineEdit *RecordPanelFixture::regionEdit() const
     return control<RegionBox>("组合框1")->lineEdit();
 }
 
-QPushButton *RecordPanelFixture::button(const QString &caption) const
+RecordPanel *RecordPanelFixture::addRecordPanel() const
 {
-    for (QPushButton *b : panel()->findChildren<QPushButton *>())
+    AddRecordWindow *last = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<AddRecordWindow *>(w); window && window->isVisible())
+            last = window;
+    return last ? last->panel() : nullptr;
+}
+
+QPushButton *RecordPanelFixture::button(const QString &caption, const RecordPanel *in) const
+{
+    for (QPushButton *b : (in ? in : panel())->findChildren<QPushButton *>())
         if (b->text() == caption)
             return b;
     return nullptr;
 }
 
-bool RecordPanelFixture::click(const QString &caption) const
+bool RecordPanelFixture::click(const QString &caption, const RecordPanel *in) const
 {
-    QPushButton *b = button(caption);
+    QPushButton *b = button(caption, in);
     if (!b)
         return false;
     QTest::mouseClick(b, Qt::LeftButton);
@@ -146,8 +159,20 @@ bool RecordPanelFixture::openFromTree(const QString &region, const QString &name
 
 bool RecordPanelFixture::run(const QStringList &steps)
 {
-    for (const QString &step : steps) {
-        if (step == "ok" || step == "cancel") {
+    for (QString step : steps) {
+        RecordPanel *in = panel();
+        if (step.startsWith('>')) {
+            in = addRecordPanel();
+            step.remove(0, 1);
+            if (!in)
+                return false;
+        }
+        if (step.startsWith('&')) {
+            auto *action = m_window->findChild<QAction *>(step);
+            if (!action)
+                return false;
+            action->trigger();
+        } else if (step == "ok" || step == "cancel") {
             m_program->messages.answer(step == "ok" ? platform::AnswerOk : platform::AnswerCancel);
         } else if (step.startsWith("tree:")) {
             const QStringList parts = step.mid(5).split('/');
@@ -155,11 +180,12 @@ bool RecordPanelFixture::run(const QStringList &steps)
                 return false;
         } else if (step.contains('=')) {
             const QString name = step.section('=', 0, 0);
-            QWidget *box = name == "组合框1" ? regionEdit() : control<QWidget>(name.toUtf8().constData());
+            QWidget *box =
+                name == "组合框1" ? in->findChild<RegionBox *>(name)->lineEdit() : in->findChild<QWidget *>(name);
             if (!box)
                 return false;
             retype(box, step.section('=', 1));
-        } else if (!click(step)) {
+        } else if (!click(step, in)) {
             return false;
         }
     }

@@ -40,6 +40,8 @@ protected:
     bool openMainWindow(const QList<platform::RecordValues> &customers);
 
     RecordPanel *panel() const;
+    // The panel of the add-record window that the menu opened last; nullptr when none is open.
+    RecordPanel *addRecordPanel() const;
     TabControl *tabs() const;
     RegionTree *regionTree() const;
     template <typename T = QWidget> T *control(const char *name) const
@@ -48,8 +50,8 @@ protected:
     }
     QLineEdit *edit(const char *name) const;
     QLineEdit *regionEdit() const;
-    QPushButton *button(const QString &caption) const;
-    bool click(const QString &caption) const;
+    QPushButton *button(const QString &caption, const RecordPanel *in = nullptr) const;
+    bool click(const QString &caption, const RecordPanel *in = nullptr) const;
     // The captions of the enabled buttons among 保存 修改 删除 继续, in that order.
     QString enabledButtons() const;
     // Replaces a box's text as the operator does: select everything, then type.
@@ -58,7 +60,8 @@ protected:
     // item double-clicked.
     bool openFromTree(const QString &region, const QString &name) const;
     // Steps: a button caption; "ok" or "cancel" queues the answer to the next box; "编辑框N=text" or
-    // "组合框1=text" retypes a box; "tree:region/name" opens a customer from the tree.
+    // "组合框1=text" retypes a box; "tree:region/name" opens a customer from the tree; "&K.添加客户" opens the
+    // add-record window from the menu, and a caption or box after ">" is that window's.
     bool run(const QStringList &steps);
     bool inputsEnabled(bool enabled) const;
     bool panelEmpty() const;

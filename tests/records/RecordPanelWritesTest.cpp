@@ -273,48 +273,115 @@ private slots:
         QVERIFY(panelEmpty());
     }
 
-    // Nothing is written for a customer the panel never loaded ("删除" is disabled then), nor for one whose
-    // record moved or went since (deleted by another window): the operator is told, and the panel keeps what
-    // it holds.
+    // Nothing is written for a customer the panel never loaded ("删除" is disabled then), nor for one that the
+    // add-record window deleted or changed since the panel loaded it: the operator is told, and the panel keeps
+    // what it holds.
     void writesWithoutTheShownCustomerAreRefused_data()
     {
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("meanwhile"); // what the add-record window did to the panel's customer
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("flags");
         const int refused = platform::MbOk | platform::MbQuestion;
-        const int moved = platform::MbOk | platform::MbWarning;
-        QTest::newRow("change before any customer was loaded") << "修改" << false << "没有要修改的信息？" << refused;
-        QTest::newRow("change after its record moved")
-            << "修改" << true << "要修改的客户已被删除或改动，没有修改任何记录。请重新打开这位客户。" << moved;
-        QTest::newRow("delete after its record moved")
-            << "删除" << true << "要删除的客户已被删除或改动，没有删除任何记录。请重新打开这位客户。" << moved;
+        const int gone = platform::MbOk | platform::MbWarning;
+        const QString deleted = QStringLiteral("这位客户已在别的窗口被删除，没有写入任何内容。");
+        const QString changed = QStringLiteral("这位客户已在别的窗口被修改，没有写入任何内容。请重新打开这位客户。");
+        QTest::newRow("change before any customer was loaded") << "修改" << "" << "没有要修改的信息？" << refused;
+        QTest::newRow("change after it was deleted elsewhere") << "修改" << "删除" << deleted << gone;
+        QTest::newRow("delete after it was deleted elsewhere") << "删除" << "删除" << deleted << gone;
+        QTest::newRow("change after it was changed elsewhere") << "修改" << "修改" << changed << gone;
+        QTest::newRow("delete after it was changed elsewhere") << "删除" << "修改" << changed << gone;
     }
     void writesWithoutTheShownCustomerAreRefused()
     {
         QFETCH(QString, caption);
-        QFETCH(bool, loaded);
+        QFETCH(QString, meanwhile);
         QFETCH(QString, text);
         QFETCH(int, flags);
         QVERIFY(openMainWindow({Customer("甲公司", "北京"), Customer("乙公司", "北京"), Customer("丙公司", "天津")}));
         QVERIFY(run({"继续"}));
-        if (loaded) {
-            QVERIFY(run({"tree:北京/乙公司"}));
-            records::LoadedCustomer first{1, QStringLiteral("甲公司")};
-            QCOMPARE(records::CustomerRecords::Delete(first), records::WriteOutcome::Written);
+        if (!meanwhile.isEmpty()) {
+            QVERIFY(run({"tree:北京/乙公司", "&K.添加客户", ">继续", ">浏览上一个", ">浏览下一个"}));
+            QCOMPARE(addRecordPanel()->nameBox()->text(), QStringLiteral("乙公司"));
+            const QStringList elsewhere = meanwhile == "删除" ? QStringList{"ok", ">删除"}
+                                                              : QStringList{">编辑框3=王五", "ok", ">修改"};
+            QVERIFY(run(elsewhere));
         }
         QVERIFY(run({"编辑框1=乙公司", "组合框1=北京", "编辑框2=新地址"}));
         const QList<RecordValues> before = StoredCustomers();
-        if (loaded)
+        const qsizetype shownBefore = m_program->messages.shown.size();
+        if (!meanwhile.isEmpty())
             m_program->messages.answer(platform::AnswerOk);
         m_program->messages.answer(platform::AnswerOk);
         QVERIFY(click(caption));
-        QCOMPARE(m_program->messages.shown.size(), loaded ? 2 : 1);
+        QCOMPARE(m_program->messages.shown.size() - shownBefore, meanwhile.isEmpty() ? 1 : 2);
         QCOMPARE(m_program->messages.shown.last().text, text);
         QCOMPARE(m_program->messages.shown.last().title, QStringLiteral("提示"));
         QCOMPARE(m_program->messages.shown.last().flags, flags);
         QCOMPARE(StoredCustomers(), before);
+        QCOMPARE(edit("编辑框1")->text(), QStringLiteral("乙公司"));
         QCOMPARE(edit("编辑框2")->text(), QStringLiteral("新地址"));
+    }
+
+    // Three customers of one name: the panel shows the second while the add-record window deletes the first.
+    // "修改" and "删除" then act on the second, not on the third that now stands at its record number.
+    void namesakesAreToldApart_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("change") << "修改";
+        QTest::newRow("delete") << "删除";
+    }
+    void namesakesAreToldApart()
+    {
+        QFETCH(QString, caption);
+        QList<RecordValues> customers;
+        for (int k = 1; k <= 3; ++k) {
+            customers << Customer("乙公司", "北京", "ygs");
+            customers.last()[1] = QStringLiteral("地址%1").arg(k);
+        }
+        QVERIFY(openMainWindow(customers));
+        QVERIFY(run({"继续", "浏览下一个", "&K.添加客户", ">浏览上一个"}));
+        QCOMPARE(edit("编辑框2")->text(), QStringLiteral("地址2"));
+        QCOMPARE(addRecordPanel()->findChild<QLineEdit *>("编辑框2")->text(), QStringLiteral("地址1"));
+        QVERIFY(run({"ok", ">删除", "编辑框2=新地址", "ok", caption}));
+        QList<RecordValues> expected = customers.mid(1);
+        if (caption == "修改")
+            expected[0][1] = QStringLiteral("新地址");
+        else
+            expected.removeFirst();
+        QCOMPARE(StoredCustomers(), expected);
+        QCOMPARE(m_program->messages.shown.size(), 2); // the two confirmations
+        QVERIFY(panelEmpty());
+    }
+
+    // A delete removes the items of the deleted customer from the tree and the list, wherever they are, and no
+    // other: not the tree's current item (another customer's, opened before the short-code search found this
+    // one), nor its namesake's.
+    void deleteRemovesOnlyTheDeletedCustomersItems_data()
+    {
+        QTest::addColumn<QStringList>("deleting");
+        QTest::newRow("by the panel") << QStringList{"编辑框15=ygs", "查 询", "ok", "删除"};
+        QTest::newRow("by the add-record window")
+            << QStringList{"&K.添加客户", ">继续", ">编辑框15=ygs", ">查 询", "ok", ">删除"};
+    }
+    void deleteRemovesOnlyTheDeletedCustomersItems()
+    {
+        QFETCH(QStringList, deleting);
+        QVERIFY(openMainWindow({Customer("甲公司", "北京", "jgs"), Customer("乙公司", "天津", "ygs"),
+                                Customer("丙公司", "天津", "bgs"), Customer("乙公司", "北京", "ygs2")}));
+        tabs()->setCurrentIndex(1); // fills the list
+        QVERIFY(run({"继续", "tree:天津/丙公司", "tree:北京/甲公司"}));
+        QCOMPARE(ChildTexts(TreeItem(regionTree(), "天津")), QStringList({"乙公司", "丙公司"}));
+        QVERIFY(run(deleting));
+        QCOMPARE(StoredCustomerNames(), QStringList({"甲公司", "丙公司", "乙公司"}));
+        QCOMPARE(ChildTexts(TreeItem(regionTree(), "北京")), QStringList({"甲公司", "乙公司"}));
+        QCOMPARE(ChildTexts(TreeItem(regionTree(), "天津")), QStringList({"丙公司"}));
+        QCOMPARE(regionTree()->currentItem()->text(0), QStringLiteral("甲公司"));
+        QStringList listed;
+        const QAbstractItemModel *list = Child<CustomerList>(m_window, "超级列表框1")->model();
+        for (int row = 0; row < list->rowCount(); ++row)
+            listed << list->index(row, 0).data().toString();
+        QCOMPARE(listed, QStringList({"甲公司", "丙公司", "乙公司"}));
     }
 };
 

@@ -134,11 +134,14 @@ void RegionTreeTest::fifthLevelCustomersOnlyInTheList()
     QCOMPARE(list()->model()->index(3, 0).data().toString(), QStringLiteral("丁公司"));
 }
 
+// Namesakes open each as itself.
 void RegionTreeTest::openingACustomer_data()
 {
     QTest::addColumn<int>("item");
-    QTest::newRow("first 乙公司") << 0;
-    QTest::newRow("second 乙公司 opens the first") << 2;
+    QTest::addColumn<int>("record");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("first 乙公司") << 0 << 2 << "北京路2号";
+    QTest::newRow("second 乙公司") << 2 << 6 << "石家庄路6号";
 }
 
 void RegionTreeTest::openingACustomer()
@@ -157,8 +160,8 @@ void RegionTreeTest::openingACustomer()
     QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(tabs()->currentIndex(), 0);
     QCOMPARE(panelText("编辑框1"), QStringLiteral("乙公司"));
-    QCOMPARE(panelText("编辑框2"), QStringLiteral("北京路2号"));
-    QCOMPARE(RecordStore::instance().RecordNumber(), 2);
+    QTEST(panelText("编辑框2"), "address");
+    QTEST(RecordStore::instance().RecordNumber(), "record");
     QVERIFY(panelButton("继续")->isEnabled());
     QVERIFY(panelButton("修改")->isEnabled());
     QVERIFY(panelButton("删除")->isEnabled());
@@ -244,7 +247,7 @@ void RegionTreeTest::itemsShowNameArrowAndIcon()
         QVERIFY2(ShowsAsWritten(shown->toolTip(0), shown->text(0)), qPrintable(shown->text(0)));
 
     QTreeWidgetItem *north = choosePath({"华北"});
-    tree()->addCustomerItems(QStringLiteral("华北"), QStringLiteral("新公司")); // as a save adds it
+    tree()->addCustomerItems(QStringLiteral("华北"), QStringLiteral("新公司"), 99); // as a save adds it
     const QImage read = north->child(0)->icon(0).pixmap(16).toImage();
     QVERIFY(!read.isNull());
     QCOMPARE(ChildNamed(tree(), north, QStringLiteral("新公司"))->icon(0).pixmap(16).toImage(), read);
