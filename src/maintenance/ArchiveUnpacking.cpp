@@ -117,12 +117,7 @@ QString Unpacking::unpackToScratch()
         const QString writeFailed = StepFailed("写出文件", m_target + QString(entry.name).replace('\\', '/'));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return writeFailed;
-        WriteBehind writeBehind(out);
-        const auto advancedAndWritten = [&](qint64 bytes) {
-            writeBehind.written();
-            advanced(bytes);
-        };
-        switch (reader.read(m_archive, entry.storedSize, entry.size, out, advancedAndWritten)) {
+        switch (reader.read(m_archive, entry.storedSize, entry.size, out, advanced)) {
         case FrameResult::Done:
             break;
         case FrameResult::WriteFailed:
