@@ -14,7 +14,10 @@ using tablefile::columnName;
 
 namespace {
 
-QString indexName(int field) { return QStringLiteral("tf_index_%1").arg(columnName(field)); }
+QString indexName(int field)
+{
+    return QStringLiteral("tf_index_%1").arg(columnName(field));
+}
 
 } // namespace
 
@@ -36,8 +39,9 @@ void RecordTable::keepIndex(int field)
         if (sqlite3_db_readonly(m_db, "main") != 0)
             return;
         try {
-            exec(m_db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON tf_records(%2)").arg(indexName(field),
-                                                                                         columnName(field)),
+            exec(m_db,
+                 QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON tf_records(%2)")
+                     .arg(indexName(field), columnName(field)),
                  m_path);
         } catch (const PlatformError &) {
             return; // a file that cannot take the index now (busy, disk full) is searched by walking
@@ -50,7 +54,8 @@ int RecordTable::findByValue(int field, const QString &text)
 {
     checkField(field);
     if (m_fields[size_t(field) - 1].type != FieldType::Text)
-        throw PlatformError(QStringLiteral("字段 %1（%2）不是文本字段").arg(field).arg(m_fields[size_t(field) - 1].name));
+        throw PlatformError(
+            QStringLiteral("字段 %1（%2）不是文本字段").arg(field).arg(m_fields[size_t(field) - 1].name));
     if (!m_indexed.count(field))
         return walkFor(field, text);
     const QString column = columnName(field);

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
 #include <grp.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -20,7 +20,10 @@ std::vector<FieldDef> nameCodePhoto()
     return {{"名称", FieldType::Text}, {"简码", FieldType::Text}, {"相片", FieldType::Bytes}};
 }
 
-RecordValues row(const QString &name, const QString &code) { return {name, code, QByteArray()}; }
+RecordValues row(const QString &name, const QString &code)
+{
+    return {name, code, QByteArray()};
+}
 
 // The columns of tf_records that an index of the file begins with.
 QStringList indexedColumns(const QString &path)
@@ -70,7 +73,8 @@ class RecordStoreIndexTest : public QObject {
                 const int found = store.FindByValue(field, probe);
                 const int walked = walkedTo(store, field, probe);
                 if (found != walked)
-                    wrong << QStringLiteral("field %1 \"%2\": %3, walk %4").arg(field).arg(probe).arg(found).arg(walked);
+                    wrong
+                        << QStringLiteral("field %1 \"%2\": %3, walk %4").arg(field).arg(probe).arg(found).arg(walked);
             }
         return wrong.join("; ");
     }
