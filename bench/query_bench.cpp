@@ -5,7 +5,10 @@
 //      ratio at most 3;
 //  (b) showing the main window's page "浏览查询" and going to the grid's last row (Ctrl+End), painted, on
 //      100,000 and on 1,000,000 customers against the same on 1,000: ratio at most 1.5 each, that is, the cost
-//      does not grow with the table.
+//      does not grow with the table;
+//  (c) the same query by initials in the query window over 1,000,000 customers ("查　询" until the grid shows
+//      the result; the window lets the program's events run while it tests the customers), against the raw
+//      SQLite scan of (a) on the same file: ratio at most 3.
 // Runs headless (offscreen) unless a platform is chosen.
 #include "BenchCustomers.h"
 #include "app/DataFolderSetup.h"
@@ -13,10 +16,13 @@
 #include "app/TabControl.h"
 #include "platform/ProgramServices.h"
 #include "records/CustomerQuery.h"
+#include "records/QueryWindow.h"
 #include "records/ResultGrid.h"
 #include "records/ResultGridPage.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QTableView>
@@ -118,11 +124,11 @@ int QueryThroughStore()
 
 // The same scan on raw SQLite: every record read, the name tested, the matching records written with all their
 // fields into a new file in one transaction.
-int QueryRawSqlite()
+int QueryRawSqlite(const ProgramFolder &folder = QueryFolder())
 {
-    const QString target = QueryFolder().dataFolder() + "raw.edb";
+    const QString target = folder.dataFolder() + "raw.edb";
     QFile::remove(target);
-    sqlite3 *source = openRaw(QueryFolder().customerTable());
+    sqlite3 *source = openRaw(folder.customerTable());
     sqlite3 *out = nullptr;
     if (sqlite3_open(QFile::encodeName(target).constData(), &out) != SQLITE_OK)
         die("open", out);
@@ -219,6 +225,7 @@ public:
             die("the grid did not show the last customer");
         return times;
     }
+    MainWindow &window() { return *m_window; }
 
 private:
     const ProgramFolder &m_folder;
@@ -274,6 +281,36 @@ int main(int argc, char **argv)
                 showings[0].size(), t1k.elapsed * 1e3, t1k.cpu * 1e3, t100k.elapsed * 1e3, t100k.cpu * 1e3,
                 t1m.elapsed * 1e3, t1m.cpu * 1e3, t100k.elapsed / t1k.elapsed, t100k.cpu / t1k.cpu,
                 t1m.elapsed / t1k.elapsed, t1m.cpu / t1k.cpu);
+
+    // (c): grids[2] is the main window over the million customers.
+    huge.select();
+    QueryWindow *queryWindow = OpenQueryWindow(grids[2].window().resultGrid());
+    queryWindow->findChild<QComboBox *>("组合框1")->setEditText(QStringLiteral("客户名称"));
+    queryWindow->findChild<QLineEdit *>("编辑框1")->setText(kInitials);
+    const auto queryInWindow = [&] {
+        huge.select();
+        queryWindow->query();
+        return grids[2].window().resultGrid()->pageModel()->headerData(0, Qt::Vertical).isValid();
+    };
+    std::vector<Times> windowQueries, hugeScans;
+    int hugeFound = 0;
+    for (int round = 0; round < 3; ++round) {
+        windowQueries.push_back(Measure([&] { benchmark::DoNotOptimize(queryInWindow()); }));
+        hugeScans.push_back(Measure([&] { hugeFound = QueryRawSqlite(huge); }));
+    }
+    auto &store = RecordStore::instance();
+    store.OpenTable(records::QueryResultPath());
+    store.SelectTable(records::QueryResultPath());
+    if (store.RecordCount() != hugeFound)
+        die("the query window and the raw scan found different customers");
+    const Times windowQuery = Median(windowQueries), hugeScan = Median(hugeScans);
+    std::printf("query by initials \"%s\" in the query window over 1,000,000 customers, %d found (median of %zu): "
+                "%.0f ms (processor %.0f ms), SQLite scan with a substring test %.0f ms (processor %.0f ms); ratio "
+                "%.2f, of processor time %.2f (target at most 3)\n",
+                qPrintable(kInitials), hugeFound, windowQueries.size(), windowQuery.elapsed * 1e3,
+                windowQuery.cpu * 1e3, hugeScan.elapsed * 1e3, hugeScan.cpu * 1e3,
+                windowQuery.elapsed / hugeScan.elapsed, windowQuery.cpu / hugeScan.cpu);
+    delete queryWindow;
     platform::SetRunDirectory({});
     return 0;
 }

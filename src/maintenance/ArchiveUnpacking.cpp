@@ -156,12 +156,7 @@ QString Unpacking::unpackEntry(archive::FrameReader &reader, const Entry &entry,
     QFile out(path);
     if (existsOrLink(path) || !out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return writeFailed;
-    WriteBehind writeBehind(out);
-    const auto advancedAndWritten = [&](qint64 bytes) {
-        writeBehind.written();
-        advanced(bytes);
-    };
-    switch (reader.read(m_archive, entry.storedSize, entry.size, out, advancedAndWritten)) {
+    switch (reader.read(m_archive, entry.storedSize, entry.size, out, advanced)) {
     case FrameResult::Done:
         break;
     case FrameResult::WriteFailed:

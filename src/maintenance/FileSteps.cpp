@@ -225,6 +225,8 @@ bool RemoveTree(const QString &path)
     return !FileStepFails(FileStep::Remove, path) && removeEntry(QFile::encodeName(path));
 }
 
+WriteBehind::WriteBehind(QFileDevice &file) : m_file(file), m_started(file.pos()) {}
+
 void WriteBehind::written()
 {
     constexpr qint64 kStep = qint64(8) << 20;

@@ -42,11 +42,11 @@ bool RemoveTree(const QString &path);
 // that the sync at its end has little left to wait for.
 class WriteBehind {
 public:
-    explicit WriteBehind(QFileDevice &file) : m_file(file) {}
+    explicit WriteBehind(QFileDevice &file); // from the file's position on
     void written(); // call after writing to the file
 private:
     QFileDevice &m_file;
-    qint64 m_started = 0;
+    qint64 m_started;
 };
 
 // Forces a written file, or the names in a folder, onto the disk.

@@ -87,9 +87,7 @@ QString writeContents(QSaveFile &file, const QStringList &paths, QList<Entry> &e
         total += qint64(entry.size);
     if (progress)
         progress(0, total);
-    WriteBehind writeBehind(file);
     const auto advanced = [&](qint64 bytes) {
-        writeBehind.written();
         done += bytes;
         if (progress)
             progress(done, total);

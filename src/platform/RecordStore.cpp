@@ -202,6 +202,17 @@ bool RecordStore::Find(const RecordCondition &condition)
     return false;
 }
 
+void RecordStore::IndexFields(const QString &path, const std::vector<int> &fields)
+{
+    const auto table = m_tables.find(key(path));
+    if (table == m_tables.end())
+        throw PlatformError(QStringLiteral("数据表没有打开：%1").arg(QDir::toNativeSeparators(path)));
+    for (int field : fields)
+        table->second->keepIndex(field);
+}
+
+int RecordStore::FindByValue(int field, const QString &text) { return current().findByValue(field, text); }
+
 void RecordStore::CopyRecords(const QString &targetPath, const RecordCondition &condition,
                               const QStringList &fieldNames)
 {

@@ -95,6 +95,13 @@ public:
     void ClearTable();
 
     bool Find(const RecordCondition &condition);
+    // Keeps an index in the file of the open table on each of these text fields, so that FindByValue on them is a
+    // look-up rather than a walk. A missing index is built into the file (once; on a long table that takes a
+    // moment) when the file can be written; a file that cannot be written keeps working, FindByValue then walks.
+    void IndexFields(const QString &path, const std::vector<int> &fields);
+    // The number of the first record of the current table whose text field holds exactly the text (as QString
+    // compares it), or 0 when none does. The pointer stays.
+    int FindByValue(int field, const QString &text);
     void CopyRecords(const QString &targetPath, const RecordCondition &condition = {},
                      const QStringList &fieldNames = {});
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace platform {
@@ -41,6 +42,9 @@ public:
     void purge();
     void clear();
     bool hasBytes() const;
+    // Index look-ups (RecordTableIndex.cpp): see RecordStore::IndexFields and FindByValue.
+    void keepIndex(int field);
+    int findByValue(int field, const QString &text);
 
     static void create(const QString &path, const std::vector<FieldDef> &fields);
     static void removeCreationLeftovers(const QString &path);
@@ -61,6 +65,8 @@ private:
     void checkValues(const RecordValues &values) const;
     void writeBytes(qint64 id, const RecordValues &values);
     qint64 highestId();
+    int firstListed(const QString &sql, const QString &text);
+    int walkFor(int field, const QString &text);
     [[noreturn]] void fail(const QString &what) const;
 
     QString m_path;
@@ -79,6 +85,8 @@ private:
     std::vector<qint64> m_blockByteMask;
     std::map<quint64, std::unique_ptr<sqlite::Statement>> m_blockQueries; // prepared once per set of columns
     std::map<quint64, std::unique_ptr<sqlite::Statement>> m_recordQueries; // likewise, for readRecord
+    std::set<int> m_indexed;     // text fields with an index in the file
+    std::set<int> m_indexAsked;  // fields whose index was looked for or built (or failed to be) since the open
 };
 
 } // namespace platform

@@ -18,16 +18,47 @@ QString QueryResultPath()
     return platform::DataFolder() + "cxb.edb";
 }
 
-void CopyMatchingCustomers(int field, const QString &typed)
+namespace {
+
+constexpr int kTestsBetweenReports = 512;
+
+} // namespace
+
+std::optional<ChosenCustomers> FindMatchingCustomers(int field, const QString &typed, const QueryProgress &progress)
+{
+    auto &store = RecordStore::instance();
+    const platform::KeptPosition kept(TablePath());
+    const int count = store.RecordCount();
+    ChosenCustomers chosen(size_t(count) + 1, false);
+    if (store.FieldTypeOf(field) != platform::FieldType::Text)
+        return chosen;
+    const QByteArray typedGbk = platform::ToGbk(typed);
+    for (int n = 1; n <= count; ++n) {
+        if (progress && n % kTestsBetweenReports == 0) {
+            if (!progress(n - 1, count))
+                return std::nullopt;
+            store.SelectTable(TablePath()); // the report may have let other work select another table
+        }
+        store.GoTo(n);
+        chosen[size_t(n)] =
+            PinyinService::PronunciationMatch(typedGbk, platform::ToGbk(store.ReadText(field)), true, true);
+    }
+    return chosen;
+}
+
+void CopyChosenCustomers(const ChosenCustomers &chosen)
 {
     auto &store = RecordStore::instance();
     store.SelectTable(TablePath());
-    const bool isText = store.FieldTypeOf(field) == platform::FieldType::Text;
-    const QByteArray typedGbk = platform::ToGbk(typed);
     store.CopyRecords(QueryResultPath(), [&] {
-        return isText &&
-               PinyinService::PronunciationMatch(typedGbk, platform::ToGbk(store.ReadText(field)), true, true);
+        const size_t n = size_t(store.RecordNumber());
+        return n < chosen.size() && chosen[n];
     });
+}
+
+void CopyMatchingCustomers(int field, const QString &typed)
+{
+    CopyChosenCustomers(*FindMatchingCustomers(field, typed));
 }
 
 void RemoveQueryResult()

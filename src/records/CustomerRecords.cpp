@@ -13,8 +13,13 @@ namespace {
 
 RecordStore &store() { return RecordStore::instance(); }
 
-// Opening an open table again is harmless; a window may have closed it.
-void openTable() { store().OpenTable(records::TablePath()); }
+// Opening an open table again is harmless; a window may have closed it. The finds look names and short codes up
+// in indexes of the file, which an older file gets here.
+void openTable()
+{
+    store().OpenTable(records::TablePath());
+    store().IndexFields(records::TablePath(), {records::kName, records::kShortCode});
+}
 
 void selectTable()
 {
@@ -22,13 +27,12 @@ void selectTable()
     store().SelectTable(records::TablePath());
 }
 
-// The first record, from the first, for which the condition holds; 0 when none does. The pointer stays.
-int firstWhere(const std::function<bool()> &condition)
+// The first record, from the first, whose text field holds exactly the text; 0 when none does. The pointer stays.
+int firstWith(int field, const QString &text)
 {
     openTable();
     const KeptPosition kept(records::TablePath());
-    store().GoFirst();
-    return store().Find(condition) ? store().RecordNumber() : 0;
+    return store().FindByValue(field, text);
 }
 
 RecordValues readCurrent()
@@ -112,10 +116,14 @@ RecordValues CustomerRecords::Read(CustomerId id)
     return readCurrent();
 }
 
+int CustomerRecords::FindByName(const QString &name)
+{
+    return firstWith(records::kName, name);
+}
+
 int CustomerRecords::FindByShortCode(const QString &typedCode)
 {
-    const QString code = QString(typedCode).remove(QLatin1Char(' '));
-    return firstWhere([&] { return store().ReadText(records::kShortCode) == code; });
+    return firstWith(records::kShortCode, QString(typedCode).remove(QLatin1Char(' ')));
 }
 
 void CustomerRecords::ForEachInRegion(const QString &regionText,

@@ -64,8 +64,9 @@ public:
     // The fifteen values of a customer without moving the pointer; an empty list when it is no longer stored.
     static platform::RecordValues Read(CustomerId id);
 
-    // The record number of the first customer whose short code (field 13) is exactly the typed code with its
-    // spaces removed; 0 when there is none.
+    // The record number of the first customer whose name is exactly `name`, or whose short code (field 13) is
+    // exactly the typed code with its spaces removed; 0 when there is none. Both are index look-ups.
+    static int FindByName(const QString &name);
     static int FindByShortCode(const QString &typedCode);
 
     // Passes on, in record order, every customer whose region (field 11), with all spaces removed, equals

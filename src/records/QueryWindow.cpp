@@ -5,6 +5,7 @@
 #include "platform/GuardedApplication.h"
 #include "platform/PlatformError.h"
 #include "platform/ProgramIcon.h"
+#include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
 #include "platform/WindowSkin.h"
 #include "records/CustomerQuery.h"
@@ -12,12 +13,70 @@
 #include "records/CustomerTable.h"
 #include "records/ResultGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 using namespace platform;
+
+namespace {
+
+constexpr qint64 kProgressAfterMs = 300;
+constexpr qint64 kEventsEveryMs = 40;
+
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::Drop:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// While a query tests the customers, the program takes no input but what reaches the one control: the windows
+// go on painting and the timers running, but no handler changes or closes a table under the query, and no
+// window closes. Events reach a widget through its window, so they are held back at the widget.
+class InputOnlyTo : public QObject {
+public:
+    explicit InputOnlyTo(QWidget *open) : m_open(open) { qApp->installEventFilter(this); }
+    ~InputOnlyTo() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!isInput(event->type()) || watched->isWindowType())
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == m_open || m_open->isAncestorOf(widget)))
+            return false;
+        event->setAccepted(event->type() != QEvent::Close); // an accepted close would close the window
+        return true;
+    }
+
+private:
+    QWidget *m_open;
+};
+
+qint64 NowMs() { return Now().toMSecsSinceEpoch(); }
+
+} // namespace
 
 QueryWindow::QueryWindow(ResultGrid *grid) : QDialog(grid->window()), m_grid(grid)
 {
@@ -28,6 +87,7 @@ QueryWindow::QueryWindow(ResultGrid *grid) : QDialog(grid->window()), m_grid(gri
     connect(超级按钮1, &QPushButton::clicked, this, &QueryWindow::query);
     connect(超级按钮2, &QPushButton::clicked, this, &QueryWindow::printRequested);
     connect(按钮1, &QPushButton::clicked, this, &QDialog::close);
+    connect(取消按钮, &QPushButton::clicked, this, [this] { m_cancelled = true; });
     ApplyWindowSkin(this, 画板1, OliveSkin);
     records::RemoveQueryResult(); // a result left behind by a run that ended with the window open is no result
     fillFieldNames();
@@ -53,6 +113,10 @@ void QueryWindow::createControls()
     超级按钮1 = MakeControl<QPushButton>(this, "超级按钮1", {360, 77, 78, 32}, QStringLiteral("查　询"));
     超级按钮2 = MakeControl<QPushButton>(this, "超级按钮2", {64, 120, 80, 31}, QStringLiteral("打 印"));
     按钮1 = MakeControl<QPushButton>(this, "按钮1", {296, 120, 80, 31}, QStringLiteral("退 出"));
+    进度条1 = MakeControl<QProgressBar>(this, "进度条1", {64, 120, 224, 31});
+    取消按钮 = MakeControl<QPushButton>(this, "取消按钮", {296, 120, 80, 31}, QStringLiteral("取消"));
+    进度条1->hide();
+    取消按钮->hide();
 }
 
 void QueryWindow::fillFieldNames()
@@ -65,12 +129,63 @@ void QueryWindow::query()
 {
     if (!m_grid)
         return;
+    const int field = m_fieldNames.indexOf(组合框1->currentText()) + 1;
+    const std::optional<records::ChosenCustomers> chosen = field > 0 ? findMatches(field) : std::nullopt;
+    if (!m_grid)
+        return;
     RecordStore::instance().SelectTable(records::TablePath());
     m_grid->setProviderFile(records::TablePath());
-    const int field = m_fieldNames.indexOf(组合框1->currentText()) + 1;
-    if (field > 0)
-        records::CopyMatchingCustomers(field, 编辑框1->text());
+    if (chosen)
+        records::CopyChosenCustomers(*chosen);
     m_grid->setProviderFile(records::QueryResultPath());
+}
+
+// Tests the customers, letting the program's events run now and then. Nothing when "取消" stopped it.
+std::optional<records::ChosenCustomers> QueryWindow::findMatches(int field)
+{
+    const InputOnlyTo onlyCancel(取消按钮);
+    struct ProgressHides {
+        QueryWindow *window;
+        ~ProgressHides() { window->hideProgress(); }
+    } hides{this};
+    m_cancelled = false;
+    const qint64 start = NowMs();
+    qint64 lastEvents = start;
+    return records::FindMatchingCustomers(field, 编辑框1->text(), [&](int tested, int total) {
+        const qint64 now = NowMs();
+        if (now - lastEvents < kEventsEveryMs)
+            return true;
+        if (now - start >= kProgressAfterMs)
+            showProgress(tested, total);
+        QCoreApplication::processEvents();
+        lastEvents = NowMs();
+        return !m_cancelled;
+    });
+}
+
+void QueryWindow::showProgress(int tested, int total)
+{
+    进度条1->setRange(0, total);
+    进度条1->setValue(tested);
+    if (!进度条1->isHidden())
+        return;
+    超级按钮1->setEnabled(false);
+    超级按钮2->hide();
+    按钮1->hide();
+    进度条1->show();
+    取消按钮->show();
+    取消按钮->setFocus();
+}
+
+void QueryWindow::hideProgress()
+{
+    if (进度条1->isHidden())
+        return;
+    进度条1->hide();
+    取消按钮->hide();
+    超级按钮2->show();
+    按钮1->show();
+    超级按钮1->setEnabled(true);
 }
 
 QueryWindow *OpenQueryWindow(ResultGrid *grid)

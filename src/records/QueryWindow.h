@@ -4,15 +4,23 @@
 // "cxb.edb", which the result grid then shows. Each query replaces the result; the result's files are deleted
 // when the window is destroyed. Its "打 印" only tells whoever prints.
 //
+// A query that runs longer than a moment shows its progress and "取消" in the window; cancelling leaves the previous
+// result. While it runs the windows keep painting but take no other input.
+//
 // The window stays above the grid's window without blocking it: the result exists only while the window is
 // open, and the operator works on it in the grid meanwhile (opens a row, exports it). It closes with the grid's
 // window.
+#include "records/CustomerQuery.h"
+
 #include <QDialog>
 #include <QPointer>
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class ResultGrid;
 namespace platform {
@@ -33,6 +41,9 @@ signals:
 private:
     void createControls();
     void fillFieldNames();
+    std::optional<records::ChosenCustomers> findMatches(int field);
+    void showProgress(int tested, int total);
+    void hideProgress();
 
     QPointer<ResultGrid> m_grid;
     QStringList m_fieldNames; // the customer table's field names in field order
@@ -41,6 +52,10 @@ private:
     QComboBox *组合框1;
     QLineEdit *编辑框1;
     QPushButton *超级按钮1, *超级按钮2, *按钮1;
+    // In the place of "打 印" and "退 出" while a long query runs: how far it got, and "取消", which stops it.
+    QProgressBar *进度条1;
+    QPushButton *取消按钮;
+    bool m_cancelled = false;
 };
 
 // Shows the query window of the grid's window, opening it when it is not open yet.

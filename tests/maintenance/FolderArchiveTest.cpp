@@ -47,6 +47,7 @@ private slots:
     void cleanup();
     void roundTrip_data();
     void roundTrip();
+    void archivesWrittenBeforeStillUnpack();
     void filesComeBeforeSubFolders();
     void dotFoldersAndEmptyFoldersLeaveNoTrace();
     void emptyFolderGivesEmptyArchive();
@@ -131,6 +132,19 @@ void FolderArchiveTest::roundTrip()
     QCOMPARE(UnpackArchive(path("out/a.wbak"), path("target"), false), QString());
     QCOMPARE(ReadTree(path("target/") + (trailingSlash ? "" : "bak")), SampleTree());
     QCOMPARE(ListTree(path("out")), QStringList{"a.wbak"}); // no temporary file left beside the archive
+}
+
+// An archive that the earlier writer made (one thread, output written as it came) unpacks to the same files.
+// Its khb.edt spans several read pieces and blocks.
+void FolderArchiveTest::archivesWrittenBeforeStillUnpack()
+{
+    const QString archive = QStringLiteral(TALLYFERN_FIXTURES "/maintenance/written-before-threads.wbak");
+    QCOMPARE(UnpackArchive(archive, path("target"), false), QString());
+    const QMap<QString, QByteArray> expected = {{"khb.edb", QByteArray(200000, 'k') + "客户"},
+                                                {"khb.edt", NoiseBytes(4096, 3).repeated(640) + "end"},
+                                                {"空文件.txt", {}},
+                                                {"模板/51.mid", NoiseBytes(1000, 2)}};
+    QCOMPARE(ReadTree(path("target/bak")), expected);
 }
 
 void FolderArchiveTest::filesComeBeforeSubFolders()

@@ -171,6 +171,20 @@ private slots:
         QVERIFY(positionKept());
     }
 
+    // The finds look the name and the short code up in indexes of the file instead of reading the records before
+    // the one found: a damaged record before it, which stops every walk, does not stop them.
+    void findsLookUpWithoutReadingTheRecordsBefore()
+    {
+        store.CloseAllTables();
+        QVERIFY(DamageField(records::TablePath(), 2, records::kName));
+        QVERIFY(DamageField(records::TablePath(), 2, records::kShortCode));
+        prepare();
+        QCOMPARE(CustomerRecords::FindByName("丁"), 4);
+        QCOMPARE(CustomerRecords::FindByShortCode("d"), 4);
+        QCOMPARE(CustomerRecords::FindByName("己"), 0);
+        QVERIFY(positionKept());
+    }
+
     // What a change or delete of the customer loaded as 乙 (or 戊) writes after the table changed in between.
     void writesActOnlyOnTheLoadedCustomer_data()
     {

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -52,6 +53,29 @@ QStringList GridNames(const ResultGrid &grid)
     return names;
 }
 
+// A clock that runs fast while it lives: each reading is 100 ms after the one before, so that a query over a few
+// thousand customers runs long enough to show its progress.
+class RunningClock {
+public:
+    RunningClock()
+    {
+        platform::SetClock([now = std::make_shared<QDateTime>(QDateTime(QDate(2024, 3, 1), QTime(9, 0)))] {
+            *now = now->addMSecs(100);
+            return *now;
+        });
+    }
+    ~RunningClock() { platform::SetClock({}); }
+};
+
+// The sample's customers followed by enough others, none of which matches "bj" or "shcc".
+QList<RecordValues> ManyCustomers()
+{
+    QList<RecordValues> customers = SampleCustomers();
+    for (int n = 1; n <= 4000; ++n)
+        customers << CustomerRecord({QStringLiteral("填充客户%1").arg(n)});
+    return customers;
+}
+
 } // namespace
 
 class QueryWindowTest : public QObject {
@@ -78,6 +102,19 @@ class QueryWindowTest : public QObject {
         textBox->clear();
         TypeText(textBox, text);
         QTest::mouseClick(window->findChild<QPushButton *>("超级按钮1"), Qt::LeftButton);
+    }
+
+    // The main window anew, in a new program folder, over the sample's customers and four thousand more.
+    bool reopenOverManyCustomers()
+    {
+        m_window.reset();
+        m_program.reset();
+        m_program = std::make_unique<ProgramTestFixture>();
+        m_window.reset(OpenMainWindowOver(m_program->folder, ManyCustomers()));
+        if (!m_window)
+            return false;
+        Child<TabControl>(m_window.get(), "选择夹1")->setCurrentIndex(2);
+        return true;
     }
 
 private slots:
@@ -222,6 +259,77 @@ private slots:
             names << r.at(0).toString();
         QCOMPARE(GridNames(*grid()), names);
         delete window;
+    }
+
+    // A long query shows how far it got and "取消" in the place of "打 印" and "退 出"; cancelling leaves the previous
+    // result in the file and in the grid, and the window as it was.
+    void cancellingALongQueryKeepsThePreviousResult()
+    {
+        QVERIFY(reopenOverManyCustomers());
+        auto *window = new QueryWindow(grid());
+        window->show();
+        query(window, QStringLiteral("客户名称"), QStringLiteral("bj"));
+        const QList<RecordValues> before = StoredRecords(resultPath());
+        QCOMPARE(before, SampleRecords("1 4"));
+
+        QString seen;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto *cancel = window->findChild<QPushButton *>("取消按钮");
+            if (!cancel->isVisible() || !seen.isEmpty())
+                return;
+            const auto *bar = window->findChild<QProgressBar *>("进度条1");
+            seen = QStringLiteral("%1 of %2, %3").arg(int(bar->value() > 0)).arg(bar->maximum()).arg(cancel->text());
+            seen += window->findChild<QPushButton *>("按钮1")->isVisible() ? " 退出 shown" : "";
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        watch.start(0);
+        {
+            const RunningClock clock;
+            query(window, QStringLiteral("客户名称"), QStringLiteral("shcc"));
+        }
+        watch.stop();
+        QCOMPARE(seen, QStringLiteral("1 of 4005, 取消"));
+        QCOMPARE(StoredRecords(resultPath()), before);
+        QCOMPARE(grid()->providerFile(), resultPath());
+        QCOMPARE(GridNames(*grid()), QStringList({"北京华信科技有限公司", "新北京商贸"}));
+        QVERIFY(window->findChild<QProgressBar *>("进度条1")->isHidden());
+        QVERIFY(window->findChild<QPushButton *>("取消按钮")->isHidden());
+        QVERIFY(window->findChild<QPushButton *>("按钮1")->isVisible());
+        QVERIFY(window->findChild<QPushButton *>("超级按钮2")->isVisible());
+        QVERIFY(window->findChild<QPushButton *>("超级按钮1")->isEnabled());
+
+        query(window, QStringLiteral("客户名称"), QStringLiteral("shcc"));
+        QCOMPARE(GridNames(*grid()), QStringList({"上海长城贸易公司"}));
+        delete window;
+    }
+
+    // While a long query runs, the windows take no other input: Escape and closing do not end the window under it.
+    void aLongQueryTakesNoOtherInput()
+    {
+        QVERIFY(reopenOverManyCustomers());
+        auto *window = new QueryWindow(grid());
+        window->show();
+        bool tried = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (tried || !window->findChild<QPushButton *>("取消按钮")->isVisible())
+                return;
+            tried = true;
+            QTest::keyClick(window, Qt::Key_Escape);
+            window->close();
+        });
+        watch.start(0);
+        {
+            const RunningClock clock;
+            query(window, QStringLiteral("客户名称"), QStringLiteral("shcc"));
+        }
+        watch.stop();
+        QVERIFY(tried);
+        QVERIFY(window->isVisible());
+        QCOMPARE(GridNames(*grid()), QStringList({"上海长城贸易公司"}));
+        window->close();
+        QTRY_VERIFY(!m_window->findChild<QueryWindow *>());
     }
 
     // Each query replaces the result; a field that is no field name leaves the previous result of the same
