@@ -55,7 +55,7 @@ private:
     void on选择夹1CurrentChanged(int index);
     void on树型框1OpenRequested(const QString &name);
     void addCustomer();
-    void openAddRecordWindow();
+    AddRecordWindow *openAddRecordWindow();
     void openAddRecordWindowOnRow();
     void connectRecordSheet(AddRecordWindow *window);
     void openQueryWindow();

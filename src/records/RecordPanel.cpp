@@ -229,6 +229,7 @@ void RecordPanel::save()
         return;
     }
     m_loaded = records::CustomerRecords::Add(ReadPanel());
+    ShowNotice(QStringLiteral("已保存客户 %1").arg(编辑框1->text()));
     emit customerSaved(组合框1->currentText(), 编辑框1->text());
     emit customersChanged();
     ClearPanel();
@@ -278,6 +279,7 @@ void RecordPanel::modify()
         showWriteRefused(QStringLiteral("修改"));
         return;
     }
+    ShowNotice(QStringLiteral("已修改客户 %1").arg(编辑框1->text()));
     emit customersChanged();
     ClearPanel();
     按钮5->setEnabled(false);
@@ -297,6 +299,7 @@ void RecordPanel::remove()
         showWriteRefused(QStringLiteral("删除"));
         return;
     }
+    ShowNotice(QStringLiteral("已删除客户 %1").arg(编辑框1->text()));
     emit customersChanged();
     const QString removed = m_loaded.name;
     m_loaded = {};
@@ -323,6 +326,8 @@ void RecordPanel::searchShortCode()
     if (const int number = records::CustomerRecords::FindByShortCode(编辑框15->text())) {
         showRecord(number);
         enableBrowsing();
+    } else {
+        ShowNotice(QStringLiteral("没有拼音简码为 %1 的客户").arg(QString(编辑框15->text()).remove(QLatin1Char(' '))));
     }
     按钮5->setEnabled(true);
     按钮6->setEnabled(true);
