@@ -277,12 +277,14 @@ private slots:
         QVERIFY(openMainWindow({Customer("甲公司", "北京")}));
         tabs()->setCurrentIndex(1);
         QVERIFY(QTest::qWaitForWindowActive(m_window));
-        QAction *add = m_window->findChild<QAction *>(QStringLiteral("&K.添加客户"));
-        QVERIFY(add);
-        add->trigger();
+        // Through the menu bar as the operator goes: "&E.编辑", then "&K.添加客户".
+        QTest::keyClick(m_window, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_K);
         QCOMPARE(tabs()->currentIndex(), 0);
         QVERIFY(inputsEnabled(true));
         QCOMPARE(enabledButtons(), QStringLiteral("继续"));
+        QTest::qWait(50); // whatever the closing menu hands back to the main window happens first
         QTRY_VERIFY(qobject_cast<AddRecordWindow *>(QApplication::activeWindow()));
         QCOMPARE(m_window->focusWidget(), edit("编辑框1"));
     }
