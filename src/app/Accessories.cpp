@@ -1,7 +1,6 @@
 #include "app/Accessories.h"
 
 #include "platform/MessageBoxes.h"
-#include "platform/Processes.h"
 #include "platform/ProgramServices.h"
 #include "platform/Processes.h"
 
