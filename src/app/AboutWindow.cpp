@@ -98,7 +98,8 @@ void AboutWindow::createControls()
 
     系统信息按钮 = MakeControl<QPushButton>(this, "系统信息按钮", {272, 42, 72, 24}, QStringLiteral("系统信息"));
     按钮2 = MakeControl<QPushButton>(this, "按钮2", {273, 78, 72, 24}, QStringLiteral("退出"));
-    connect(系统信息按钮, &QPushButton::clicked, this, [] { LaunchProgram(SystemInformationPrograms()); });
+    connect(系统信息按钮, &QPushButton::clicked, this,
+            [] { LaunchOrSayWhatToInstall(SystemInformationPrograms(), QStringLiteral("系统信息程序")); });
     connect(按钮2, &QPushButton::clicked, this, &QWidget::close);
 
     透明标签11 = MakeLabel(this, "透明标签11", {10, 111, 88, 16}, QStringLiteral("本机信息"));

@@ -1,5 +1,6 @@
 #include "app/Accessories.h"
 
+#include "platform/MessageBoxes.h"
 #include "platform/ProgramServices.h"
 #include "platform/Processes.h"
 
@@ -8,14 +9,20 @@ const QList<AccessoryProgram> &AccessoryPrograms()
     static const QList<AccessoryProgram> programs = {
         {QStringLiteral("&J.计算器"),
          {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"},
-         QStringLiteral("启动了计算机")},
+         QStringLiteral("启动了计算机"),
+         QStringLiteral("计算器程序")},
         {QStringLiteral("&C.计事本"),
          {"gnome-text-editor", "gedit", "kwrite", "kate", "mousepad", "pluma", "xed", "featherpad", "leafpad"},
-         QStringLiteral("启动了计事本")},
-        {QStringLiteral("&K.扫雷"), {"gnome-mines", "kmines", "xdemineur"}, QStringLiteral("启动了扫雷游戏")},
+         QStringLiteral("启动了计事本"),
+         QStringLiteral("文本编辑程序")},
+        {QStringLiteral("&K.扫雷"),
+         {"gnome-mines", "kmines", "xdemineur"},
+         QStringLiteral("启动了扫雷游戏"),
+         QStringLiteral("扫雷游戏")},
         {QStringLiteral("&Q.听音乐"),
          {"rhythmbox", "elisa", "audacious", "lollypop", "strawberry", "clementine", "vlc"},
-         QStringLiteral("启动了听音乐功能")},
+         QStringLiteral("启动了听音乐功能"),
+         QStringLiteral("音乐播放程序")},
     };
     return programs;
 }
@@ -26,15 +33,23 @@ const QStringList &SystemInformationPrograms()
     return programs;
 }
 
-void LaunchProgram(const QStringList &candidates)
+bool LaunchProgram(const QStringList &candidates)
 {
     for (const QString &candidate : candidates) {
         const QString program = platform::FindProgram(candidate);
-        if (!program.isEmpty()) {
-            platform::StartProgram(program);
-            return;
-        }
+        if (!program.isEmpty())
+            return platform::StartProgram(program);
     }
+    return false;
+}
+
+bool LaunchOrSayWhatToInstall(const QStringList &candidates, const QString &kind)
+{
+    if (LaunchProgram(candidates))
+        return true;
+    platform::ShowNotice(
+        QStringLiteral("没有找到%1，请安装 %2 或 %3").arg(kind, candidates.value(0), candidates.value(1)));
+    return false;
 }
 
 QString HelpFile() { return platform::ProgramFolder() + QStringLiteral("帮助.html"); }

@@ -71,6 +71,7 @@ void CompanyInfoWindow::on按钮2Clicked()
                     QStringLiteral("提示"), MbOk | MbError);
         return;
     }
+    ShowNotice(QStringLiteral("已保存公司基本信息"));
     clearBoxes();
 }
 

@@ -37,7 +37,14 @@ using namespace platform;
 
 namespace {
 MainWindow *g_current = nullptr;
+
+void BringToFront(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
+} // namespace
 
 MainWindow *MainWindow::current()
 {
@@ -66,8 +73,10 @@ MainWindow::~MainWindow()
     store.CloseTable(regions::TablePath());
     store.CloseTable(records::TablePath());
     store.CloseTable(users::TablePath());
-    if (g_current == this)
+    if (g_current == this) {
         g_current = nullptr;
+        SetNoticeShower({});
+    }
 }
 
 void MainWindow::createControls()
@@ -124,6 +133,7 @@ void MainWindow::created()
     setWindowTitle(platform::ProgramTitle);
     setOperationText(QStringLiteral("启动完毕可以进行操作了"));
     loadCompanySnapshot();
+    SetNoticeShower([this](const QString &text) { 状态条1->showNotice(text); });
 }
 
 void MainWindow::fillRegionBoxAndRoots()
@@ -193,18 +203,21 @@ void MainWindow::on树型框1OpenRequested(records::CustomerId id)
 void MainWindow::addCustomer()
 {
     选择夹1->setCurrentIndex(0);
-    openAddRecordWindow();
+    AddRecordWindow *window = openAddRecordWindow();
     m_panel->setInputsEnabled(true);
     m_panel->nameBox()->setFocus();
+    // The menu closing hands the activation back to this window: the new window is brought forward after it.
+    QTimer::singleShot(0, window, [window] { BringToFront(window); });
 }
 
-void MainWindow::openAddRecordWindow()
+AddRecordWindow *MainWindow::openAddRecordWindow()
 {
     auto *window = new AddRecordWindow(resultGrid());
     connect(window, &AddRecordWindow::customersChanged, resultGrid(), &ResultGrid::refresh);
     connectRecordSheet(window);
     connectCustomerViews(window->panel());
-    window->show();
+    BringToFront(window);
+    return window;
 }
 
 void MainWindow::connectRecordSheet(AddRecordWindow *window)

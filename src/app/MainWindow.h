@@ -60,7 +60,7 @@ private:
     void on选择夹1CurrentChanged(int index);
     void on树型框1OpenRequested(records::CustomerId id);
     void addCustomer();
-    void openAddRecordWindow();
+    AddRecordWindow *openAddRecordWindow();
     void openAddRecordWindowOnRow();
     void connectRecordSheet(AddRecordWindow *window);
     void connectCustomerViews(RecordPanel *panel);

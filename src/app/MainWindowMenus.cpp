@@ -4,6 +4,7 @@
 #include "app/AboutWindow.h"
 #include "app/Accessories.h"
 #include "app/CompanyInfoWindow.h"
+#include "app/HelpWindow.h"
 #include "app/Mp3PlayerWindow.h"
 #include "app/MusicSettingsWindow.h"
 #include "app/QueryPage.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QEventLoopLocker>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
@@ -107,8 +109,8 @@ void MainWindow::createMenus()
     QMenu *programs = menuBar()->addMenu(QStringLiteral("&F.程序"));
     for (const AccessoryProgram &program : AccessoryPrograms())
         item(programs, program.menuCaption.toUtf8().constData(), this, [this, &program] {
-            LaunchProgram(program.candidates);
-            setOperationText(program.operationText);
+            if (LaunchOrSayWhatToInstall(program.candidates, program.kind))
+                setOperationText(program.operationText);
         });
     item(programs, "&M.MP3播放器", this, [] { OpenMp3PlayerWindow(); });
     item(programs, "&W.万年历", this, [] { OpenCalendarWindow(); });
@@ -125,9 +127,12 @@ void MainWindow::createMenus()
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&H.使用帮助"));
     item(help, "&H.帮助", this, [this] {
-        OpenHelpFile();
+        OpenHelpWindow();
         setOperationText(QStringLiteral("启动了帮助"));
     });
+    // F1 opens the help from every window of the program.
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, [] { OpenHelpWindow(); });
+    f1->setContext(Qt::ApplicationShortcut);
     item(help, "&A.关于", this, [this] {
         OpenAboutWindow();
         setOperationText(QStringLiteral("启动了关于"));
@@ -215,7 +220,7 @@ void MainWindow::toolbarClicked(int index)
         popUp(m_musicMenu);
         break;
     case 8:
-        OpenHelpFile();
+        OpenHelpWindow();
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "app/StatusBar.h"
 
+#include "platform/ControlDefaults.h"
 #include "platform/Controls.h"
 
 #include <QLabel>
@@ -20,8 +21,33 @@ StatusBar::StatusBar(QWidget *parent) : QWidget(parent)
     m_parts[0]->setToolTip(QStringLiteral("当前操作员"));
     setPartText(2, QStringLiteral("当前操作项目"));
     setPartText(5, QStringLiteral("时间"));
+    m_notice = platform::MakeControl<QLabel>(this, "notice", m_parts[3]->geometry() | m_parts[4]->geometry());
+    m_notice->setFrameShape(QFrame::Panel);
+    m_notice->setFrameShadow(QFrame::Sunken);
+    m_notice->setAutoFillBackground(true);
+    m_notice->hide();
 }
 
-void StatusBar::setPartText(int part, const QString &text) { m_parts.at(part)->setText(text); }
+void StatusBar::setPartText(int part, const QString &text)
+{
+    m_parts.at(part)->setText(text);
+    if (part == 3)
+        m_notice->hide();
+}
+
+void StatusBar::showNotice(const QString &text)
+{
+    const int room = m_notice->contentsRect().width() - 2 * m_notice->margin();
+    m_noticeText = text;
+    m_notice->setText(m_notice->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+    m_notice->setToolTip(platform::PlainToolTip(text));
+    m_notice->show();
+    m_notice->raise();
+}
+
+QString StatusBar::notice() const
+{
+    return m_notice->isHidden() ? QString() : m_noticeText;
+}
 
 QString StatusBar::partText(int part) const { return m_parts.at(part)->text(); }

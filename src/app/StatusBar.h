@@ -1,5 +1,6 @@
 #pragma once
-// The main window's status bar: seven parts of fixed widths, indexed from 0.
+// The main window's status bar: seven parts of fixed widths, indexed from 0. A notice (what was just saved or
+// not found) spans parts 3 and 4 until the next operation text is written into part 3.
 #include <QWidget>
 
 class QLabel;
@@ -10,8 +11,12 @@ public:
     explicit StatusBar(QWidget *parent = nullptr);
     void setPartText(int part, const QString &text);
     QString partText(int part) const;
+    void showNotice(const QString &text);
+    QString notice() const; // empty when none is shown
     static constexpr int kPartCount = 7;
 
 private:
     QList<QLabel *> m_parts;
+    QLabel *m_notice;
+    QString m_noticeText; // whole, where the label may show it shortened
 };

@@ -3,10 +3,33 @@
 #include "platform/MessageBoxes.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QHeaderView>
 #include <QPointer>
+#include <QTreeView>
 
 namespace platform {
 namespace {
+
+// Qt's widget file dialog names the kinds of its entries ("Folder", "pdf File") through the icon provider,
+// whose words its Chinese catalogue lacks.
+class ChineseFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isRoot())
+            return QStringLiteral("驱动器");
+        if (info.isDir())
+            return QStringLiteral("文件夹");
+        if (info.isSymLink())
+            return QStringLiteral("快捷方式");
+        return info.suffix().isEmpty() ? QStringLiteral("文件") : QStringLiteral("%1 文件").arg(info.suffix());
+    }
+};
+
+constexpr QSize kDialogSize(760, 480);
+constexpr int kDateColumn = 3;        // of the detail view: name, size, kind, date
+constexpr int kDateColumnWidth = 150; // a whole date and time
 
 FileDialogAnswer &answerOverride()
 {
@@ -24,6 +47,11 @@ QString runDialog(QFileDialog::AcceptMode mode, const QString &title, const QStr
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog->setDefaultSuffix(defaultSuffix);
+    ChineseFileTypes types;
+    dialog->setIconProvider(&types);
+    dialog->resize(kDialogSize);
+    if (auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView")))
+        details->header()->resizeSection(kDateColumn, kDateColumnWidth);
     const bool chosen = dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty();
     const QString path = chosen ? dialog->selectedFiles().first() : QString();
     delete dialog.data();

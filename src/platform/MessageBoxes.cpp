@@ -1,6 +1,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +18,7 @@ public:
             iconOf(flags), title.isEmpty() ? QApplication::applicationName() : title, text, {}, AskingWindow());
         box->setTextFormat(Qt::PlainText); // texts may carry stored text or file names
         addButtons(*box, flags);
+        makeRoomForTitle(*box);
         const int pressed = box->exec();
         delete box.data();
         switch (pressed) {
@@ -30,6 +32,21 @@ public:
     }
 
 private:
+    // A box is only as wide as its text, and the window manager cuts a longer caption ("Tall… 0版"): the box is
+    // made wide enough for its whole caption beside the caption bar's buttons.
+    static void makeRoomForTitle(QMessageBox &box)
+    {
+        auto *grid = qobject_cast<QGridLayout *>(box.layout());
+        if (!grid)
+            return;
+        QFont captionFont = box.font();
+        captionFont.setBold(true);
+        const int width = QFontMetrics(captionFont).horizontalAdvance(box.windowTitle()) + kCaptionButtonsWidth;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    static constexpr int kCaptionButtonsWidth = 140; // the close button, the icon and the caption's margins
+
     static void addButtons(QMessageBox &box, int flags)
     {
         switch (flags & 7) {
@@ -61,6 +78,12 @@ private:
     }
 };
 
+NoticeShower &noticeShower()
+{
+    static NoticeShower shower;
+    return shower;
+}
+
 MessageService *&currentService()
 {
     static MessageService *service = nullptr;
@@ -77,6 +100,17 @@ int ShowMessage(const QString &text, const QString &title, int flags)
 }
 
 void SetMessageService(MessageService *service) { currentService() = service; }
+
+void ShowNotice(const QString &text)
+{
+    if (noticeShower())
+        noticeShower()(text);
+}
+
+void SetNoticeShower(NoticeShower shower)
+{
+    noticeShower() = std::move(shower);
+}
 
 QWidget *AskingWindow()
 {

@@ -3,6 +3,8 @@
 // Every box goes through the current MessageService, so tests can script the answers and read the texts.
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -35,6 +37,12 @@ int ShowMessage(const QString &text, const QString &title = {}, int flags = MbOk
 
 // Replaces the service that shows boxes; nullptr restores the real one.
 void SetMessageService(MessageService *service);
+
+// Tells the operator what just happened (a save, a search that found nobody) without a box that must be
+// closed: the main window shows it in its status bar. Without a main window the notice goes nowhere.
+void ShowNotice(const QString &text);
+using NoticeShower = std::function<void(const QString &text)>;
+void SetNoticeShower(NoticeShower shower); // empty: notices go nowhere
 
 // The window a box or a dialog belongs to, so that it opens centred over it: the modal dialog in front, else the
 // active window; nullptr (centred on the screen) when the program has no window in front.

@@ -88,5 +88,9 @@ void PrintFieldPanel::closePanel()
     hide();
     m_grid->resize(m_grid->width(), kFullGridHeight);
     printing::RemovePrintSelection();
-    m_grid->refresh(); // the file it may show is gone
+    // The selection it may show is gone: an empty grid would look as if there were no customers.
+    if (m_grid->providerFile() == printing::PrintSelectionPath())
+        m_grid->setProviderFile(records::TablePath());
+    else
+        m_grid->refresh();
 }

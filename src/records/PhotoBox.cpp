@@ -3,6 +3,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+// The picture as large as the box allows with its proportions kept (a circle stays a circle), centred.
+QRect ScaledInto(const QSize &picture, const QRect &box)
+{
+    QRect target(QPoint(), picture.scaled(box.size(), Qt::KeepAspectRatio));
+    target.moveCenter(box.center());
+    return target;
+}
+
 PhotoBox::PhotoBox(QWidget *parent) : QFrame(parent)
 {
     setBorder(m_border);
@@ -51,7 +59,7 @@ void PhotoBox::paintEvent(QPaintEvent *event)
         p.setClipRect(area);
         if (m_fitting == Scaled) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(area, m_image);
+            p.drawImage(ScaledInto(m_image.size(), area), m_image);
         } else if (m_fitting == Centred) {
             QRect target(QPoint(), m_image.size());
             target.moveCenter(area.center());

@@ -1,6 +1,7 @@
 #pragma once
 // The picture box of a customer's photo. It holds the photo's bytes exactly as read from the file and shows
-// them when they are a picture (BMP, JPEG, PNG, ...); other bytes are kept and show nothing.
+// them when they are a picture (BMP, JPEG, PNG, ...); other bytes are kept and show nothing. Scaled to the box,
+// a picture keeps its proportions and is centred.
 #include <QByteArray>
 #include <QFrame>
 #include <QImage>
@@ -37,3 +38,6 @@ private:
     int m_fitting = Scaled;
     QColor m_background = QColor(255, 255, 255);
 };
+
+// Where a picture of the size goes when it is scaled into the box: proportions kept, centred.
+QRect ScaledInto(const QSize &picture, const QRect &box);

@@ -12,13 +12,18 @@
 #include "records/CustomerRecords.h"
 #include "records/CustomerTable.h"
 #include "records/ResultGrid.h"
+#include "records/TableRows.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 using namespace platform;
 
@@ -76,7 +81,48 @@ private:
 
 qint64 NowMs() { return Now().toMSecsSinceEpoch(); }
 
+// Where the operator left the window last, for the rest of the run.
+std::optional<QPoint> &MovedTo()
+{
+    static std::optional<QPoint> place;
+    return place;
+}
+
+int Overlap(const QRect &a, const QRect &b)
+{
+    const QRect both = a & b;
+    return both.isEmpty() ? 0 : both.width() * both.height();
+}
+
+QPoint KeptInside(QPoint at, const QSize &size, const QRect &screen)
+{
+    at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
+    return at;
+}
+
 } // namespace
+
+QPoint PlaceBeside(const QRect &grid, const QSize &size, const QRect &screen)
+{
+    const QPoint candidates[] = {
+        {grid.center().x() - size.width() / 2, grid.bottom() + 1},           // below
+        {grid.center().x() - size.width() / 2, grid.top() - size.height()},  // above
+        {grid.right() + 1, grid.center().y() - size.height() / 2},           // right
+        {grid.left() - size.width(), grid.center().y() - size.height() / 2}, // left
+    };
+    QPoint best;
+    int bestOverlap = -1;
+    for (const QPoint &candidate : candidates) {
+        const QPoint at = KeptInside(candidate, size, screen);
+        const int overlap = Overlap(QRect(at, size), grid);
+        if (bestOverlap < 0 || overlap < bestOverlap) {
+            best = at;
+            bestOverlap = overlap;
+        }
+    }
+    return best;
+}
 
 QueryWindow::QueryWindow(ResultGrid *grid) : QDialog(grid->window()), m_grid(grid)
 {
@@ -85,19 +131,25 @@ QueryWindow::QueryWindow(ResultGrid *grid) : QDialog(grid->window()), m_grid(gri
     setFixedSize(455, 190);
     createControls();
     connect(超级按钮1, &QPushButton::clicked, this, &QueryWindow::query);
+    connect(编辑框1, &QLineEdit::returnPressed, this, &QueryWindow::query);
     connect(超级按钮2, &QPushButton::clicked, this, &QueryWindow::printRequested);
     connect(按钮1, &QPushButton::clicked, this, &QDialog::close);
     connect(取消按钮, &QPushButton::clicked, this, [this] { m_cancelled = true; });
     ApplyWindowSkin(this, 画板1, OliveSkin);
     records::RemoveQueryResult(); // a result left behind by a run that ended with the window open is no result
     fillFieldNames();
+    编辑框1->setFocus(); // the field box already names the first field: what is typed first is the search text
+    placeBesideGrid();
 }
 
 QueryWindow::~QueryWindow()
 {
     records::RemoveQueryResult();
     try {
-        if (m_grid)
+        // The result is gone: an empty grid would look as if there were no customers.
+        if (m_grid && m_grid->providerFile() == records::QueryResultPath())
+            m_grid->setProviderFile(records::TablePath());
+        else if (m_grid)
             m_grid->refresh();
     } catch (const PlatformError &error) {
         ReportRunTimeError(error.message());
@@ -117,6 +169,26 @@ void QueryWindow::createControls()
     取消按钮 = MakeControl<QPushButton>(this, "取消按钮", {296, 120, 80, 31}, QStringLiteral("取消"));
     进度条1->hide();
     取消按钮->hide();
+    结果标签 = MakeControl<QLabel>(this, "结果标签", {146, 120, 148, 31});
+    结果标签->setAlignment(Qt::AlignCenter);
+}
+
+void QueryWindow::placeBesideGrid()
+{
+    const QScreen *screen = m_grid ? m_grid->screen() : this->screen();
+    const QRect available = screen->availableGeometry();
+    if (MovedTo())
+        move(KeptInside(*MovedTo(), size(), available));
+    else if (m_grid)
+        move(PlaceBeside(QRect(m_grid->mapToGlobal(QPoint()), m_grid->size()), size(), available));
+    m_placedAt = pos();
+}
+
+void QueryWindow::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    if (m_placedAt && isVisible() && pos() != *m_placedAt)
+        MovedTo() = pos();
 }
 
 void QueryWindow::fillFieldNames()
@@ -138,6 +210,13 @@ void QueryWindow::query()
     if (chosen)
         records::CopyChosenCustomers(*chosen);
     m_grid->setProviderFile(records::QueryResultPath());
+    if (field == 0) {
+        结果标签->setText(QStringLiteral("请从列表中选择查询项目"));
+        return;
+    }
+    const int found = records::ReadTableShape(records::QueryResultPath()).records;
+    结果标签->setText(found == 0 ? QStringLiteral("没有找到符合条件的客户")
+                                 : QStringLiteral("找到 %1 位客户").arg(found));
 }
 
 // Tests the customers, letting the program's events run now and then. Nothing when "取消" stopped it.
@@ -172,6 +251,7 @@ void QueryWindow::showProgress(int tested, int total)
     超级按钮1->setEnabled(false);
     超级按钮2->hide();
     按钮1->hide();
+    结果标签->hide();
     进度条1->show();
     取消按钮->show();
     取消按钮->setFocus();
@@ -185,6 +265,7 @@ void QueryWindow::hideProgress()
     取消按钮->hide();
     超级按钮2->show();
     按钮1->show();
+    结果标签->show();
     超级按钮1->setEnabled(true);
 }
 
@@ -196,5 +277,6 @@ QueryWindow *OpenQueryWindow(ResultGrid *grid)
     window->show();
     window->raise();
     window->activateWindow();
+    window->findChild<QLineEdit *>("编辑框1")->setFocus();
     return window;
 }

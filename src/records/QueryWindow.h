@@ -9,7 +9,9 @@
 //
 // The window stays above the grid's window without blocking it: the result exists only while the window is
 // open, and the operator works on it in the grid meanwhile (opens a row, exports it). It closes with the grid's
-// window.
+// window, and the grid then shows the customer table again. It opens beside the grid rather than over its rows,
+// or where the operator last moved it in this run, with the caret in the search text; Enter there queries too.
+// A line beside the buttons says what the last query found.
 #include "records/CustomerQuery.h"
 
 #include <QDialog>
@@ -18,6 +20,7 @@
 #include <optional>
 
 class QComboBox;
+class QMoveEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -38,12 +41,16 @@ public:
 signals:
     void printRequested(); // "打 印"
 
+protected:
+    void moveEvent(QMoveEvent *event) override;
+
 private:
     void createControls();
     void fillFieldNames();
     std::optional<records::ChosenCustomers> findMatches(int field);
     void showProgress(int tested, int total);
     void hideProgress();
+    void placeBesideGrid();
 
     QPointer<ResultGrid> m_grid;
     QStringList m_fieldNames; // the customer table's field names in field order
@@ -56,7 +63,13 @@ private:
     QProgressBar *进度条1;
     QPushButton *取消按钮;
     bool m_cancelled = false;
+    QLabel *结果标签;                 // what the last query found
+    std::optional<QPoint> m_placedAt; // where the window put itself; a move elsewhere is the operator's
 };
+
+// Where a window of the size goes so that it covers as little of the grid's area as the screen allows: below,
+// above, right of or left of the grid, kept inside the screen; below wins a tie.
+QPoint PlaceBeside(const QRect &grid, const QSize &size, const QRect &screen);
 
 // Shows the query window of the grid's window, opening it when it is not open yet.
 QueryWindow *OpenQueryWindow(ResultGrid *grid);

@@ -230,6 +230,7 @@ void RecordPanel::save()
         return;
     }
     m_loaded = records::CustomerRecords::Add(ReadPanel());
+    ShowNotice(QStringLiteral("已保存客户 %1").arg(编辑框1->text()));
     emit customerSaved(组合框1->currentText(), 编辑框1->text(), m_loaded.id);
     emit customersChanged();
     ClearPanel();
@@ -282,6 +283,7 @@ void RecordPanel::modify()
         showWriteRefused(outcome);
         return;
     }
+    ShowNotice(QStringLiteral("已修改客户 %1").arg(编辑框1->text()));
     emit customersChanged();
     ClearPanel();
     按钮5->setEnabled(false);
@@ -301,6 +303,7 @@ void RecordPanel::remove()
         showWriteRefused(outcome);
         return;
     }
+    ShowNotice(QStringLiteral("已删除客户 %1").arg(编辑框1->text()));
     emit customersChanged();
     const records::CustomerId removed = m_loaded.id;
     m_loaded = {};
@@ -327,6 +330,8 @@ void RecordPanel::searchShortCode()
     if (const int number = records::CustomerRecords::FindByShortCode(编辑框15->text())) {
         showRecord(number);
         enableBrowsing();
+    } else {
+        ShowNotice(QStringLiteral("没有拼音简码为 %1 的客户").arg(QString(编辑框15->text()).remove(QLatin1Char(' '))));
     }
     按钮5->setEnabled(true);
     按钮6->setEnabled(true);

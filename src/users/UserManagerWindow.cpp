@@ -145,6 +145,7 @@ void UserManagerWindow::addUser()
 {
     switch (users::AddUser(编辑框1->text(), 编辑框2->text())) {
     case users::AddOutcome::Added:
+        ShowNotice(QStringLiteral("已保存用户 %1").arg(编辑框1->text()));
         编辑框1->clear();
         编辑框2->clear();
         编辑框1->setFocus();
@@ -163,6 +164,7 @@ void UserManagerWindow::changePassword()
         ShowMessage(QStringLiteral("修改不成功？"), QStringLiteral("提示"), MbOk | MbInformation);
         return;
     }
+    ShowNotice(QStringLiteral("已修改用户 %1 的密码").arg(组合框1->currentText()));
     ClearChoice(组合框1);
     for (QLineEdit *box : {编辑框2, 编辑框6, 编辑框5})
         box->clear();

@@ -1,8 +1,8 @@
 // The About window: the disk figures against statvfs of the local disks, the unit and its rounding, the
 // system's name, the scroll note's path and its three speeds, closing on a click (but not on a drag or a
 // click on the panel), the system-information button and the animation.
-#include "app/AboutPictures.h"
 #include "app/AboutWindow.h"
+#include "app/AboutPictures.h"
 #include "app/Accessories.h"
 #include "platform/SystemInfo.h"
 #include "platform/DrawingBoard.h"
@@ -231,20 +231,24 @@ void AboutWindowTest::systemInformationStartsFirstInstalled_data()
 {
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QStringList>("started");
-    QTest::newRow("none") << QStringList{} << QStringList{};
+    QTest::addColumn<QStringList>("notices"); // said in the status bar
+    QTest::newRow("none") << QStringList{} << QStringList{}
+                          << QStringList{"没有找到系统信息程序，请安装 hardinfo 或 kinfocenter"};
     QTest::newRow("the second and the fourth")
         << QStringList{SystemInformationPrograms()[1], SystemInformationPrograms()[3]}
-        << QStringList{"/usr/bin/" + SystemInformationPrograms()[1]};
+        << QStringList{"/usr/bin/" + SystemInformationPrograms()[1]} << QStringList{};
 }
 
 void AboutWindowTest::systemInformationStartsFirstInstalled()
 {
     QFETCH(QStringList, installed);
     QFETCH(QStringList, started);
+    QFETCH(QStringList, notices);
     m_processes->installed = installed;
     open();
     QTest::mouseClick(m_window->findChild<QPushButton *>("系统信息按钮"), Qt::LeftButton);
     QCOMPARE(m_processes->started, started);
+    QCOMPARE(m_program->messages.notices, notices);
     QVERIFY(m_window);
 }
 

@@ -204,6 +204,7 @@ void CompanyInfoWindowTest::save()
     QCOMPARE(boxTexts(), QStringList(6, QString()));
     QVERIFY(m_window->isVisible());
     QVERIFY(m_program->messages.shown.isEmpty());
+    QCOMPARE(m_program->messages.notices, QStringList{"已保存公司基本信息"}); // the boxes emptied: saved, not lost
 }
 
 void CompanyInfoWindowTest::saveOverStoredValues()
@@ -278,6 +279,7 @@ void CompanyInfoWindowTest::failedWriteKeepsTheBoxes()
     QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbError);
     QCOMPARE(boxTexts(), kStored);
     QVERIFY(!QFile::exists(file()));
+    QVERIFY(m_program->messages.notices.isEmpty());
 
     // Once the disk takes writes again, the same boxes save.
     platform::SetFileWriteFailure({});

@@ -4,6 +4,7 @@
 // it was written. A new window adds its row to the first table.
 #include "app/AboutWindow.h"
 #include "app/CompanyInfoWindow.h"
+#include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "app/Mp3PlayerWindow.h"
 #include "app/MusicSettingsWindow.h"
@@ -46,8 +47,8 @@ namespace {
 const QString kMarkup = QStringLiteral("<b>甲乙</b>商贸<br>有限公司");
 
 // Where a window connects Enter itself: the password boxes run the login and operator checks, the level box of
-// the region window saves.
-const QStringList kEnterConnected = {"login/密码框", "operator switch/密码框", "region entry/组合框1"};
+// the region window saves, the query window's search text queries.
+const QStringList kEnterConnected = {"login/密码框", "operator switch/密码框", "region entry/组合框1", "query/编辑框1"};
 
 void WriteCompany(const QString &file, const QString &name)
 {
@@ -107,6 +108,8 @@ class WindowDefaultsTest : public QObject {
             opened = OpenUserManagerWindow();
         else if (window == "about")
             opened = OpenAboutWindow();
+        else if (window == "help")
+            opened = OpenHelpWindow();
         else if (window == "music settings")
             opened = OpenMusicSettingsWindow();
         else if (window == "mp3 player")
@@ -151,10 +154,9 @@ private slots:
     void windows_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *window :
-             {"splash", "login", "main", "company information", "photo frame", "region entry", "calendar",
-              "operator switch", "user management", "about", "music settings", "mp3 player", "backup", "restore",
-              "query", "add record"})
+        for (const char *window : {"splash", "login", "main", "company information", "photo frame", "region entry",
+                                   "calendar", "operator switch", "user management", "about", "music settings",
+                                   "mp3 player", "backup", "restore", "query", "add record", "help"})
             QTest::newRow(window) << QString::fromUtf8(window);
     }
 

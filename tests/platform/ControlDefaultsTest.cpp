@@ -1,14 +1,19 @@
 // The defaults every control of the program gets instead of Qt's: what typing into an editable combo box
 // leaves, what Enter presses, how stored text, passwords and disabled inputs are drawn, where a group box's
-// caption goes, the language of Qt's own dialogs and where a message box opens.
+// caption goes, the language of Qt's own dialogs, where a message box opens and that its caption shows whole.
 #include "platform/ControlDefaults.h"
 #include "platform/Controls.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgramServices.h"
 #include "support/ControlChecks.h"
 #include "support/TestSupport.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -218,6 +224,55 @@ private slots:
         QVERIFY(platform::QtTranslationsLoaded());
         QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    }
+
+    // The file dialog names the kinds of its entries in Chinese too ("Folder" and "pdf File" otherwise).
+    void fileDialogNamesKindsInChinese()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("备份")));
+        QVERIFY(platform::WriteWholeFile(folder.filePath(QStringLiteral("清单.pdf")), "%PDF"));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        QStringList kinds;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *model = dialog->findChild<QFileSystemModel *>();
+            const QModelIndex root = model->index(folder.path());
+            QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(root), 2, 5000);
+            model->sort(0);
+            for (int row = 0; row < model->rowCount(root); ++row)
+                kinds << model->index(row, 2, root).data().toString();
+            dialog->reject();
+        });
+        QCOMPARE(platform::ChooseFileToSave(QStringLiteral("导出PDF"), QStringLiteral("PDF文件(*.pdf)"), "pdf"),
+                 QString());
+        QDir::setCurrent(before);
+        QCOMPARE(kinds, (QStringList{"文件夹", "pdf 文件"}));
+    }
+
+    // A box without a title of its own shows the program's name whole: it is wide enough for its caption.
+    void messageBoxShowsItsWholeTitle()
+    {
+        const QString title = QStringLiteral("Tallyfern管理V2.10版");
+        QApplication::setApplicationName(title);
+        int width = 0;
+        QString shownTitle;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            width = box->width();
+            shownTitle = box->windowTitle();
+            box->button(QMessageBox::Ok)->click();
+        });
+        platform::ShowMessage(QStringLiteral("好"));
+        QCOMPARE(shownTitle, title);
+        QFont caption = QApplication::font();
+        caption.setBold(true);
+        QVERIFY2(width >= QFontMetrics(caption).horizontalAdvance(title) + 100, qPrintable(QString::number(width)));
     }
 
     void messageBoxOpensOverTheAskingWindow()

@@ -1,12 +1,15 @@
 // The print settings of the page "浏览查询", driven through its boxes and buttons: opening shows the field names
 // and shortens the grid, "全选", the print selection table "dyk.edb" built from the ticked fields and replaced by
-// each save, "退出设置" deleting both of its files, and "打印" previewing what the grid shows.
+// each save, "退出设置" deleting both of its files and showing the customer table again, and "打印" previewing what
+// the grid shows.
 #include "Customers.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
 #include "platform/Fonts.h"
 #include "printing/PrintSelection.h"
+#include "records/CustomerTable.h"
 #include "records/ResultGrid.h"
+#include "records/ResultGridPage.h"
 #include "support/RecordedPrinting.h"
 
 #include <QCheckBox>
@@ -192,6 +195,11 @@ void PrintFieldPanelTest::closingDeletesTheSelection()
     QVERIFY(!QFile::exists(printing::PrintSelectionPath()));
     QVERIFY(!QFile::exists(Companion(printing::PrintSelectionPath())));
     QVERIFY(m_program->messages.shown.isEmpty());
+    // The grid shows every customer with all fields again, not a blank that looks as if they were gone.
+    ResultGrid *grid = m_window->resultGrid();
+    QCOMPARE(grid->providerFile(), records::TablePath());
+    QCOMPARE(grid->pageModel()->rowCount(), 3);
+    QCOMPARE(grid->pageModel()->columnCount(), 15);
 
     click("超级按钮4"); // opened again in the same run: the ticks are as they were
     QVERIFY(box(1)->isChecked() && box(15)->isChecked() && !box(2)->isChecked());

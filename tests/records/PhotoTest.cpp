@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -171,6 +172,43 @@ private slots:
         click("按钮2");
         QVERIFY(m_program->messages.shown.isEmpty());
         QCOMPARE(StoredPhoto(1), bytes);
+    }
+
+    // Scaled to the box, a picture keeps its proportions, centred: a wide picture fills the box's width and
+    // leaves the background above and below it; a tall one the same across.
+    void scaledPictureKeepsItsProportions_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("wide") << QSize(200, 50);
+        QTest::newRow("tall") << QSize(30, 120);
+    }
+    void scaledPictureKeepsItsProportions()
+    {
+        QFETCH(QSize, picture);
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(kRed);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        QVERIFY(openPanel({}));
+        photoBox()->setPhoto(bytes);
+        QCOMPARE(photoBox()->fitting(), int(PhotoBox::Scaled));
+
+        const QRect area = photoBox()->contentsRect();
+        const QRect shown = ScaledInto(picture, area);
+        QVERIFY(area.contains(shown));
+        QCOMPARE(shown.center(), area.center());
+        QVERIFY(shown.width() == area.width() || shown.height() == area.height());
+        QVERIFY(qAbs(shown.width() * picture.height() - shown.height() * picture.width()) <=
+                picture.width() + picture.height());
+        const QImage seen = photoBox()->grab().toImage();
+        QVERIFY(Near(seen.pixelColor(shown.center()), kRed));
+        QVERIFY(Near(seen.pixelColor(shown.topLeft() + QPoint(2, 2)), kRed));
+        QVERIFY(Near(seen.pixelColor(shown.bottomRight() - QPoint(2, 2)), kRed));
+        // Beside the picture, where a stretched one would lie, the background shows.
+        const QPoint beside = picture.width() > picture.height() ? QPoint(area.center().x(), area.top() + 2)
+                                                                 : QPoint(area.left() + 2, area.center().y());
+        QVERIFY(Near(seen.pixelColor(beside), photoBox()->background()));
     }
 
     void cancelChangesNothing()

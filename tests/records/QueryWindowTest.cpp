@@ -1,7 +1,8 @@
-// The query window over the main window's result grid: opened from the page "浏览查询" beside the grid,
-// queries by initials, full pinyin, mixed and Chinese text on several fields, polyphonic names, no match, the
-// photo field, field names that are none, queries in a row, and the result files that live only as long as the
-// window.
+// The query window over the main window's result grid: opened from the page "浏览查询" beside the grid with the
+// caret in the search text, queries by initials, full pinyin, mixed and Chinese text on several fields,
+// polyphonic names, no match, the photo field, field names that are none, queries in a row, the line that says
+// what was found, where the window goes, and the result files that live only as long as the window, after which
+// the grid shows the customer table again.
 #include "records/QueryWindow.h"
 #include "CustomerFixture.h"
 #include "app/MainWindow.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -141,6 +143,12 @@ private slots:
         QTest::mouseClick(m_window->findChild<QPushButton *>("超级按钮3"), Qt::LeftButton);
         auto *window = m_window->findChild<QueryWindow *>();
         QVERIFY(window && window->isVisible());
+        // What the operator types first is the search text, and Enter runs the query.
+        QTRY_COMPARE(QApplication::focusWidget(), Child<QLineEdit>(window, "编辑框1"));
+        TypeText(QApplication::focusWidget(), QStringLiteral("xh\n"));
+        QCOMPARE(GridNames(*grid()), QStringList{"杭州西湖食品厂"});
+        QCOMPARE(Child<QLabel>(window, "结果标签")->text(), QStringLiteral("找到 1 位客户"));
+        Child<QLineEdit>(window, "编辑框1")->clear();
         QVERIFY(!window->isModal() && !QApplication::activeModalWidget());
         QVERIFY(window->isWindow());
         QCOMPARE(window->size(), QSize(455, 190));
@@ -190,9 +198,49 @@ private slots:
         QCOMPARE(m_window->findChildren<QueryWindow *>().size(), 1);
         QTest::mouseClick(window->findChild<QPushButton *>("按钮1"), Qt::LeftButton); // 退 出
         QTRY_VERIFY(!m_window->findChild<QueryWindow *>());
-        QCOMPARE(grid()->providerFile(), resultPath());
         QVERIFY(!resultFilesExist());
-        QCOMPARE(Child<ResultGridModel>(grid(), "gridTableModel")->rowCount(), 0);
+        // The grid shows every customer again, not an empty table that looks as if there were none.
+        QCOMPARE(grid()->providerFile(), records::TablePath());
+        QCOMPARE(GridNames(*grid()).size(), SampleCustomers().size());
+    }
+
+    // Below, above, right of or left of the grid, whichever covers least of it within the screen.
+    void placedBesideTheGrid_data()
+    {
+        QTest::addColumn<QRect>("grid");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("room below") << QRect(240, 120, 593, 408) << QRect(0, 0, 1280, 1024) << QPoint(309, 528);
+        // On 1024 x 768 only the screen's bottom edge is left: the window covers a strip of the last rows.
+        QTest::newRow("bottom of a small screen")
+            << QRect(240, 180, 593, 408) << QRect(0, 0, 1024, 768) << QPoint(309, 578);
+        QTest::newRow("room above only") << QRect(240, 500, 593, 268) << QRect(0, 0, 1024, 768) << QPoint(309, 310);
+        QTest::newRow("room to the right only") << QRect(0, 0, 500, 768) << QRect(0, 0, 1024, 768) << QPoint(500, 288);
+    }
+
+    void placedBesideTheGrid()
+    {
+        QFETCH(QRect, grid);
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, expected);
+        const QPoint at = PlaceBeside(grid, QSize(455, 190), screen);
+        QCOMPARE(at, expected);
+        QVERIFY(screen.contains(QRect(at, QSize(455, 190))));
+    }
+
+    // Opened from the page it takes the place that covers least of the grid; where the operator moves it, it
+    // opens again for the rest of the run.
+    void keepsWhereTheOperatorMovedIt()
+    {
+        QueryWindow *window = OpenQueryWindow(grid());
+        const QRect gridArea(grid()->mapToGlobal(QPoint()), grid()->size());
+        QCOMPARE(window->pos(), PlaceBeside(gridArea, window->size(), grid()->screen()->availableGeometry()));
+        const QPoint moved = grid()->screen()->availableGeometry().topLeft() + QPoint(7, 9);
+        window->move(moved);
+        QTest::mouseClick(Child<QPushButton>(window, "按钮1"), Qt::LeftButton);
+        QTRY_VERIFY(!m_window->findChild<QueryWindow *>());
+        window = OpenQueryWindow(grid());
+        QCOMPARE(window->pos(), moved);
     }
 
     void closesWithTheMainWindow()
@@ -258,6 +306,10 @@ private slots:
         for (const RecordValues &r : expected)
             names << r.at(0).toString();
         QCOMPARE(GridNames(*grid()), names);
+        const QString found = !copied              ? QStringLiteral("请从列表中选择查询项目")
+                              : expected.isEmpty() ? QStringLiteral("没有找到符合条件的客户")
+                                                   : QStringLiteral("找到 %1 位客户").arg(expected.size());
+        QCOMPARE(Child<QLabel>(window, "结果标签")->text(), found);
         delete window;
     }
 
@@ -333,8 +385,8 @@ private slots:
     }
 
     // Each query replaces the result; a field that is no field name leaves the previous result of the same
-    // window; Enter in the text box queries nothing; "打 印" only asks for printing; a result left behind by an
-    // earlier run goes when the window opens, and the window's own when it closes.
+    // window; Enter in the text box queries like "查　询"; "打 印" only asks for printing; a result left behind
+    // by an earlier run goes when the window opens, and the window's own when it closes.
     void resultLivesWithTheWindow()
     {
         QVERIFY(platform::WriteWholeFile(resultPath(), "left behind"));
@@ -343,7 +395,7 @@ private slots:
         QVERIFY(!resultFilesExist());
 
         TypeText(window->findChild<QLineEdit *>("编辑框1"), QStringLiteral("bj\n"));
-        QVERIFY(!resultFilesExist());
+        QCOMPARE(GridNames(*grid()).size(), 2);
 
         query(window, QStringLiteral("客户名称"), QStringLiteral("bj"));
         QCOMPARE(GridNames(*grid()).size(), 2);
@@ -361,7 +413,7 @@ private slots:
         QTest::mouseClick(window->findChild<QPushButton *>("按钮1"), Qt::LeftButton);
         QTRY_VERIFY(!resultFilesExist());
         QVERIFY(!RecordStore::instance().IsOpen(resultPath()));
-        QCOMPARE(Child<ResultGridModel>(grid(), "gridTableModel")->rowCount(), 0);
+        QCOMPARE(GridNames(*grid()).size(), SampleCustomers().size());
         QCOMPARE(StoredRecords(records::TablePath()), SampleCustomers());
     }
 };

@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/StatusBar.h"
 #include "app/TabControl.h"
+#include "records/AddRecordWindow.h"
 #include "regions/RegionBox.h"
 #include "support/ControlChecks.h"
 
@@ -228,45 +229,38 @@ private slots:
         QCOMPARE(control<RegionBox>("组合框1")->currentText(), QStringLiteral("bj"));
     }
 
-    // Spaces of the typed code are removed; the stored code is compared as it is, case included.
+    // Spaces of the typed code are removed; the stored code is compared as it is, case included. A code that
+    // nobody has is said in the status bar.
     void shortCodeSearch_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("codeAfter");
-        QTest::newRow("exact") << "tj"
-                               << "天津公司"
-                               << "tj";
-        QTest::newRow("spaces inside") << "b j"
-                                       << "北京一厂"
-                                       << "bj";
-        QTest::newRow("spaces around") << " tj  "
-                                       << "天津公司"
-                                       << "tj";
-        QTest::newRow("first of two") << "bj"
-                                      << "北京一厂"
-                                      << "bj";
-        QTest::newRow("other case") << "BJ"
-                                    << ""
-                                    << "BJ";
-        QTest::newRow("stored with a space never matches") << "h b"
-                                                           << ""
-                                                           << "h b";
-        QTest::newRow("no such code") << "xyz"
-                                      << ""
-                                      << "xyz";
+        QTest::addColumn<QString>("notice");
+        // clang-format off
+        QTest::newRow("exact") << "tj" << "天津公司" << "tj" << "";
+        QTest::newRow("spaces inside") << "b j" << "北京一厂" << "bj" << "";
+        QTest::newRow("spaces around") << " tj  " << "天津公司" << "tj" << "";
+        QTest::newRow("first of two") << "bj" << "北京一厂" << "bj" << "";
+        QTest::newRow("other case") << "BJ" << "" << "BJ" << "没有拼音简码为 BJ 的客户";
+        QTest::newRow("stored with a space never matches") << "h b" << "" << "h b" << "没有拼音简码为 hb 的客户";
+        QTest::newRow("no such code") << "bjht" << "" << "bjht" << "没有拼音简码为 bjht 的客户";
+        // clang-format on
     }
     void shortCodeSearch()
     {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, codeAfter);
+        QFETCH(QString, notice);
         QVERIFY(openMainWindow({Customer("河北公司", "河北", "h b"), Customer("北京一厂", "北京", "bj"),
                                 Customer("北京二厂", "北京", "bj"), Customer("天津公司", "天津", "tj")}));
         QVERIFY(run({"继续", "编辑框15=" + typed, "查 询"}));
         QCOMPARE(edit("编辑框1")->text(), shown);
         QCOMPARE(edit("编辑框15")->text(), codeAfter);
         QCOMPARE(enabledButtons(), QStringLiteral("保存 修改 删除"));
+        QCOMPARE(Child<StatusBar>(m_window, "状态条1")->notice(), notice);
+        QVERIFY(m_program->messages.shown.isEmpty()); // no box to close
     }
 
     void exitEndsTheProgram()
@@ -276,19 +270,23 @@ private slots:
         QCOMPARE(m_program->end.codes, QList<int>{0});
     }
 
-    // The menu brings the panel forward ready for typing; the buttons keep their states.
+    // The menu brings the panel forward ready for typing, and the add-record window in front of it, active; the
+    // buttons keep their states.
     void addCustomerMenuPreparesThePanel()
     {
         QVERIFY(openMainWindow({Customer("甲公司", "北京")}));
         tabs()->setCurrentIndex(1);
         QVERIFY(QTest::qWaitForWindowActive(m_window));
-        QAction *add = m_window->findChild<QAction *>(QStringLiteral("&K.添加客户"));
-        QVERIFY(add);
-        add->trigger();
+        // Through the menu bar as the operator goes: "&E.编辑", then "&K.添加客户".
+        QTest::keyClick(m_window, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_K);
         QCOMPARE(tabs()->currentIndex(), 0);
         QVERIFY(inputsEnabled(true));
         QCOMPARE(enabledButtons(), QStringLiteral("继续"));
-        QTRY_COMPARE(QApplication::focusWidget(), edit("编辑框1"));
+        QTest::qWait(50); // whatever the closing menu hands back to the main window happens first
+        QTRY_VERIFY(qobject_cast<AddRecordWindow *>(QApplication::activeWindow()));
+        QCOMPARE(m_window->focusWidget(), edit("编辑框1"));
     }
 
     void clockWritesTheTimeOfDay()

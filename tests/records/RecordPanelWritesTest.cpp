@@ -4,6 +4,7 @@
 // store of its own.
 #include "RecordPanelFixture.h"
 #include "app/MainWindow.h"
+#include "app/StatusBar.h"
 #include "app/TabControl.h"
 #include "records/CustomerList.h"
 #include "records/CustomerRecords.h"
@@ -30,7 +31,7 @@ class RecordPanelWritesTest : public RecordPanelFixture {
 
 private slots:
     // Every input reaches its field exactly as typed, the photo included; the panel is emptied for the next
-    // customer and the focus goes back to the name.
+    // customer, the focus goes back to the name and the status bar says who was saved.
     void saveStoresWhatTheBoxesHold_data()
     {
         QTest::addColumn<QString>("name");
@@ -61,6 +62,7 @@ private slots:
         QCOMPARE(StoredCustomers(), QList<RecordValues>{expected});
         QVERIFY(panelEmpty());
         QTRY_COMPARE(QApplication::focusWidget(), edit("编辑框1"));
+        QCOMPARE(Child<StatusBar>(m_window, "状态条1")->notice(), QStringLiteral("已保存客户 ") + name);
     }
 
     void saveSameNameTwice()
@@ -217,6 +219,7 @@ private slots:
         QCOMPARE(stored[1], expected);
         QVERIFY(panelEmpty());
         QCOMPARE(ChildTexts(TreeItem(regionTree(), "北京")), QStringList());
+        QCOMPARE(Child<StatusBar>(m_window, "状态条1")->notice(), QStringLiteral("已修改客户 ") + name);
     }
 
     void deleteRemovesRecordAndTreeItem()
@@ -227,6 +230,7 @@ private slots:
         QCOMPARE(StoredCustomerNames(), QStringList({"甲公司", "丙公司"}));
         QCOMPARE(ChildTexts(TreeItem(regionTree(), "北京")), QStringList({"甲公司", "丙公司"}));
         QVERIFY(panelEmpty());
+        QCOMPARE(Child<StatusBar>(m_window, "状态条1")->notice(), QStringLiteral("已删除客户 乙公司"));
     }
 
     // Views that walk the customer table in between (the list page refilled, another region item filled, a

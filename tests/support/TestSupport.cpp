@@ -28,10 +28,12 @@
 ScriptedMessages::ScriptedMessages()
 {
     platform::SetMessageService(this);
+    platform::SetNoticeShower([this](const QString &text) { notices << text; });
 }
 ScriptedMessages::~ScriptedMessages()
 {
     platform::SetMessageService(nullptr);
+    platform::SetNoticeShower({});
 }
 
 int ScriptedMessages::show(const QString &text, const QString &title, int flags)

@@ -26,7 +26,8 @@ struct ShownMessage {
     int flags = 0;
 };
 
-// Answers boxes from a queue and records every box shown. A box with no answer queued fails the test.
+// Answers boxes from a queue and records every box shown. A box with no answer queued fails the test. It also
+// records the status-bar notices shown while no main window shows them itself.
 class ScriptedMessages : public platform::MessageService {
 public:
     ScriptedMessages();
@@ -34,6 +35,7 @@ public:
     void answer(int answer) { m_answers.append(answer); }
     int show(const QString &text, const QString &title, int flags) override;
     QList<ShownMessage> shown;
+    QStringList notices;
     bool allAnswersUsed() const { return m_answers.isEmpty(); }
 
 private:

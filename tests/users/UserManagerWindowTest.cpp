@@ -173,8 +173,10 @@ private slots:
             QVERIFY(!StoredUsers().last().second.contains(QString(password).remove(' ')));
             QCOMPARE(BoxTexts(window, {"编辑框1", "编辑框2"}), (QStringList{"", ""}));
             QCOMPARE(window->focusWidget(), Child<QWidget>(window, "编辑框1"));
+            QCOMPARE(m_program->messages.notices, QStringList{QStringLiteral("已保存用户 ") + name});
         } else {
             QCOMPARE(BoxTexts(window, {"编辑框1", "编辑框2"}), (QStringList{name, password}));
+            QVERIFY(m_program->messages.notices.isEmpty());
         }
     }
 
@@ -229,6 +231,7 @@ private slots:
             QCOMPARE(StoredUsers(), before); // nothing written
             QCOMPARE(boxes, passwords);
             QCOMPARE(shown, name);
+            QVERIFY(m_program->messages.notices.isEmpty());
             return;
         }
         QVERIFY(m_program->messages.shown.isEmpty());
@@ -241,6 +244,7 @@ private slots:
         QCOMPARE(boxes, (QStringList{"", "", ""}));
         QCOMPARE(shown, QString());
         QCOMPARE(window->focusWidget(), Child<QWidget>(window, "组合框1"));
+        QCOMPARE(m_program->messages.notices, QStringList{QStringLiteral("已修改用户 %1 的密码").arg(name)});
     }
 
     void remove_data()
