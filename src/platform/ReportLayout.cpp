@@ -222,15 +222,13 @@ ReportLayout::PageRows ReportLayout::rowsOfPage(int page) const
         return {};
     const auto [first, firstPart] = m_pageStarts[size_t(page)];
     int last = m_sheet.rowCount();
-    bool lastContinues = false;
     if (page + 1 < pageCount()) {
         const auto [next, nextPart] = m_pageStarts[size_t(page) + 1];
-        lastContinues = nextPart > 0;
-        last = lastContinues ? next : next - 1;
+        last = nextPart > 0 ? next : next - 1;
     }
     // A page that starts inside the fixed rows (taller than a page) does not repeat them.
     const bool repeat = page > 0 && m_options.repeatFixedRows && first > m_sheet.fixedRows() && m_sheet.fixedRows() > 0;
-    return {repeat, first, last, firstPart, lastContinues};
+    return {repeat, first, last, firstPart};
 }
 
 QPageLayout ReportLayout::pageLayout() const

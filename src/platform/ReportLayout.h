@@ -35,8 +35,8 @@ public:
         bool withFixedRows = false; // the fixed rows are drawn above the page's own rows
         int first = 1;              // the page's own rows, first to last (none when last < first)
         int last = 0;
-        int firstPart = 0;          // the part of the first row the page shows (0 also for a whole row)
-        bool lastContinues = false; // the last row goes on over the next page
+        int firstPart = 0;          // the part of the first row the page shows (0 also for a whole row); a
+                                    // row going on over the next page shows its part 0 unless it is the first
     };
 
     // The parts of a row printed over several pages: the first fills what was left of its page, each further
@@ -63,10 +63,12 @@ public:
     double rowHeight(int row) const;             // on paper, whole
     const RowParts *partsOf(int row) const;      // nullptr: the row is printed whole
     double partHeight(int row, int part) const;  // on paper; the whole row for a row printed whole
-    double measuringFactor() const { return m_measuringFactor; } // column widths of the sheet to paper, unscaled
     double textScale() const { return m_scale; } // fonts and pictures shrink with a sheet too wide
     QRectF headingRect() const;                  // the heading line above the sheet
     QRectF pageNumberRect() const;               // the page-number line below the sheet
+    // The factor from the sheet's column widths to the widths its texts are broken at: the columns fitted to
+    // the page, or 1 where they keep their widths (shrunk together with the text, if at all).
+    double measuringFactor() const { return m_measuringFactor; }
 
 private:
     void placeColumns(double availableWidth);

@@ -67,8 +67,8 @@ private:
             runs.push_back(runOf(1, m_sheet.fixedRows(), top, 0));
         if (rows.last >= rows.first) {
             const int lastPart = rows.first == rows.last ? rows.firstPart : 0;
-            runs.push_back(runOf(rows.first, rows.last, runs.empty() ? top : runs.back().tops.back(), rows.firstPart,
-                                 lastPart));
+            runs.push_back(
+                runOf(rows.first, rows.last, runs.empty() ? top : runs.back().tops.back(), rows.firstPart, lastPart));
         }
         return runs;
     }

@@ -58,8 +58,7 @@ namespace {
 
 size_t hashOf(const CellStyle &s)
 {
-    return qHashMulti(0, s.fontFamily, s.pointSize, s.bold, s.italic, s.alignment, s.textColour, s.backColour,
-                      s.edges);
+    return qHashMulti(0, s.fontFamily, s.pointSize, s.bold, s.italic, s.alignment, s.textColour, s.backColour, s.edges);
 }
 
 } // namespace
@@ -353,7 +352,8 @@ double ReportSheet::measureRow(int row, double widthFactor) const
         for (int r = top; r < row; ++r)
             above += neededRowHeight(r, widthFactor);
         const double width = merged ? cellWidth(top, c, widthFactor) : columnWidth(c) * widthFactor;
-        height = std::max(height, TextHeightInCell(cellText, m_styles[m_cells[size_t(index(top, c))].style], width) - above);
+        height =
+            std::max(height, TextHeightInCell(cellText, m_styles[m_cells[size_t(index(top, c))].style], width) - above);
     }
     return height;
 }

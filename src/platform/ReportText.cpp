@@ -7,9 +7,9 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
-#include <memory>
 #include <unordered_map>
 
 namespace platform {
@@ -44,6 +44,23 @@ public:
         }
         return *known;
     }
+    // The width of the text in ems, or more than `limit` as soon as it is wider.
+    double widthIfWithin(QStringView text, double limit)
+    {
+        double width = 0;
+        const char16_t *unit = text.utf16(), *end = unit + text.size();
+        while (unit < end && width <= limit) {
+            if (QChar::isHighSurrogate(unit[0]) && unit + 1 < end && QChar::isLowSurrogate(unit[1])) {
+                width += advance(QChar::surrogateToUcs4(unit[0], unit[1]));
+                unit += 2;
+                continue;
+            }
+            const float known = m_bmp[*unit];
+            width += known >= 0 ? known : advance(*unit);
+            ++unit;
+        }
+        return width;
+    }
     double height() const { return m_height; }
     double ascent() const { return m_ascent; }
 
@@ -62,13 +79,14 @@ FaceMeasure &measureOf(const CellStyle &style)
     static std::map<Face, std::unique_ptr<FaceMeasure>> measures;
     static Face lastFace;
     static FaceMeasure *last = nullptr;
-    const Face face{style.fontFamily, style.bold, style.italic};
-    if (last && face == lastFace) // a sheet asks for the same few faces over and over
+    // A sheet asks for the same few faces over and over.
+    if (last && std::get<0>(lastFace) == style.fontFamily && std::get<1>(lastFace) == style.bold &&
+        std::get<2>(lastFace) == style.italic)
         return *last;
-    auto &measure = measures[face];
+    lastFace = {style.fontFamily, style.bold, style.italic};
+    auto &measure = measures[lastFace];
     if (!measure)
         measure = std::make_unique<FaceMeasure>(style);
-    lastFace = face;
     last = measure.get();
     return *measure;
 }
@@ -78,16 +96,62 @@ bool isWide(char32_t c)
     return c >= 0x2E80 && !(c >= 0xFF61 && c <= 0xFFDC);
 }
 
+// Punctuation a line does not start with.
 bool closes(char32_t c)
 {
-    static const std::u32string closing = U"，。、；：！？）】」』”’》〉…·%)]}.,;:!?";
-    return closing.find(c) != std::u32string::npos;
+    switch (c) {
+    case '%':
+    case ')':
+    case ']':
+    case '}':
+    case '.':
+    case ',':
+    case ';':
+    case ':':
+    case '!':
+    case '?':
+    case U'，':
+    case U'。':
+    case U'、':
+    case U'；':
+    case U'：':
+    case U'！':
+    case U'？':
+    case U'）':
+    case U'】':
+    case U'」':
+    case U'』':
+    case U'”':
+    case U'’':
+    case U'》':
+    case U'〉':
+    case U'…':
+    case U'·':
+        return true;
+    default:
+        return false;
+    }
 }
 
+// Punctuation a line does not end with.
 bool opens(char32_t c)
 {
-    static const std::u32string opening = U"（【「『“‘《〈([{";
-    return opening.find(c) != std::u32string::npos;
+    switch (c) {
+    case '(':
+    case '[':
+    case '{':
+    case U'（':
+    case U'【':
+    case U'「':
+    case U'『':
+    case U'“':
+    case U'‘':
+    case U'《':
+    case U'〈':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Whether a line may end between the two characters (not before a space: it ends after the spaces).
@@ -97,9 +161,9 @@ bool mayBreakBetween(char32_t before, char32_t after)
         return false;
     if (before == ' ')
         return true;
-    if (closes(after) || opens(before))
-        return false;
-    return isWide(before) || isWide(after) || before == '-' || before == '/';
+    if (!isWide(before) && !isWide(after) && before != '-' && before != '/')
+        return false; // inside a word or a number
+    return !closes(after) && !opens(before);
 }
 
 char32_t codePointAt(QStringView text, qsizetype i, int &length)
@@ -115,7 +179,8 @@ char32_t codePointAt(QStringView text, qsizetype i, int &length)
 
 // Breaks the text into lines no wider than `width` (but for a single character wider than that) and hands
 // each to `addLine(start, length, width)`.
-template <typename AddLine> void breakText(QStringView text, FaceMeasure &measure, double mmPerEm, double width, AddLine addLine)
+template <typename AddLine>
+void breakText(QStringView text, FaceMeasure &measure, double mmPerEm, double width, AddLine addLine)
 {
     qsizetype pos = 0;
     const qsizetype size = text.size();
@@ -209,8 +274,9 @@ CellLines BreakIntoLines(QStringView text, const CellStyle &style, double width)
     CellLines set;
     set.lineHeight = measure.height() * mmPerEm(style);
     set.ascent = measure.ascent() * mmPerEm(style);
-    breakText(text, measure, mmPerEm(style), width,
-              [&set](qsizetype start, qsizetype length, double w) { set.lines.push_back({start, length, w}); });
+    breakText(text, measure, mmPerEm(style), width, [&set](qsizetype start, qsizetype length, double w) {
+        set.lines.push_back({start, length, w});
+    });
     return set;
 }
 

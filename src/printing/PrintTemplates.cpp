@@ -41,7 +41,8 @@ platform::PrintOptions SheetPrintOptions()
 platform::PrintOptions LabelPrintOptions()
 {
     // The preview opens at page width, as the list's does: at actual size a label page is wider than a screen.
-    return platform::PrintOptions::FromSlots({2, 0, 100, 100, 100, 100, 5, 1, 1, 0, QString(), 1, 0, 0, 0, 1, 0, 0, -2});
+    return platform::PrintOptions::FromSlots(
+        {2, 0, 100, 100, 100, 100, 5, 1, 1, 0, QString(), 1, 0, 0, 0, 1, 0, 0, -2});
 }
 
 bool HoldsTheFilledCells(const QString &templateName, const platform::ReportSheet &sheet)

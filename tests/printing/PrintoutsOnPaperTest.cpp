@@ -46,7 +46,8 @@ QString LongRemark()
 RecordValues WorstCustomer(const QString &name, const QString &remark)
 {
     return {name,
-            QStringLiteral("广东省深圳市宝安区西乡街道固戍社区宝安大道4008号鑫源五金机电工业园区第三栋东侧七楼七零一至七零九室（近地铁站C出口）"),
+            QStringLiteral("广东省深圳市宝安区西乡街道固戍社区宝安大道4008号鑫源五金机电工业园区第三栋东侧七楼七零一至"
+                           "七零九室（近地铁站C出口）"),
             QStringLiteral("欧阳한결"),
             QStringLiteral("(0755)1234-5678"),
             QStringLiteral("139 1234 5678"),
@@ -62,7 +63,8 @@ RecordValues WorstCustomer(const QString &name, const QString &remark)
             QByteArray()};
 }
 
-const QString kThreeLines = QStringLiteral("第一行：客户户籍资料\n第二行：网页与联系人(1)\n第三行：折扣50%1次，库存<1吨");
+const QString kThreeLines =
+    QStringLiteral("第一行：客户户籍资料\n第二行：网页与联系人(1)\n第三行：折扣50%1次，库存<1吨");
 
 // Whether two words' ink would touch: their boxes overlap by more than the slack pdftotext leaves around glyphs.
 bool Overlap(const PdfWord &a, const PdfWord &b)
@@ -130,10 +132,13 @@ void PrintoutsOnPaperTest::everyValuePrintsWhole_data()
     QTest::addColumn<QStringList>("headings");
     const QList<int> all = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
     const QList<int> sheet = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14};
-    QTest::newRow("customer list") << "list" << all << QStringList{"鑫源五金机电设备有限公司客户资料", "联系人", "网页", "所属地区"};
+    QTest::newRow("customer list") << "list" << all
+                                   << QStringList{"鑫源五金机电设备有限公司客户资料", "联系人", "网页", "所属地区"};
     QTest::newRow("query list") << "query" << all << QStringList{"鑫源五金机电设备有限公司客户资料", "联系人", "网页"};
-    QTest::newRow("labels") << "labels" << all << QStringList{"鑫源五金机电设备有限公司客户资料", "联系人：", "网页：", "【2】"};
-    QTest::newRow("record sheet") << "sheet" << sheet << QStringList{"鑫源五金机电设备有限公司客户资料", "联系人", "网页", "备注"};
+    QTest::newRow("labels") << "labels" << all
+                            << QStringList{"鑫源五金机电设备有限公司客户资料", "联系人：", "网页：", "【2】"};
+    QTest::newRow("record sheet") << "sheet" << sheet
+                                  << QStringList{"鑫源五金机电设备有限公司客户资料", "联系人", "网页", "备注"};
     QTest::newRow("grid of the customer table") << "grid" << all << QStringList{"联系人", "网页", "客户地址"};
 }
 
@@ -188,14 +193,15 @@ void PrintoutsOnPaperTest::templateLackingCellsIsRefused_data()
     QTest::addColumn<QString>("templateName");
     QTest::addColumn<QByteArray>("from");
     QTest::addColumn<QByteArray>("to");
-    QTest::newRow("list of three columns") << printing::kListTemplate
-                                           << QByteArray("\"columns\": [28, 32, 13, 21, 19, 21, 21, 21, 24, 26, 14, 14, 14, 20]")
-                                           << QByteArray("\"columns\": [100, 100, 80]");
-    QTest::newRow("record sheet of five rows") << printing::kSheetTemplate << QByteArray("\"rows\": 9")
-                                               << QByteArray("\"rows\": 5");
-    QTest::newRow("labels of six columns") << printing::kLabelTemplate
-                                           << QByteArray("\"columns\": [20, 28, 76, 6, 30, 70, 8, 8]")
-                                           << QByteArray("\"columns\": [20, 28, 76, 6, 30, 70]");
+    QTest::newRow("list of three columns")
+        << printing::kListTemplate
+        << QByteArray("\"columns\": [28, 32, 13, 21, 19, 21, 21, 21, 24, 26, 14, 14, 14, 20]")
+        << QByteArray("\"columns\": [100, 100, 80]");
+    QTest::newRow("record sheet of five rows")
+        << printing::kSheetTemplate << QByteArray("\"rows\": 9") << QByteArray("\"rows\": 5");
+    QTest::newRow("labels of six columns")
+        << printing::kLabelTemplate << QByteArray("\"columns\": [20, 28, 76, 6, 30, 70, 8, 8]")
+        << QByteArray("\"columns\": [20, 28, 76, 6, 30, 70]");
 }
 
 void PrintoutsOnPaperTest::templateLackingCellsIsRefused()

@@ -120,7 +120,11 @@ QList<PdfWord> PdfWords(const QString &path, QSizeF *pageSize)
         if (!nextWord.hasMatch())
             break;
         QString text = nextWord.captured(5);
-        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'").replace("&amp;", "&");
+        text.replace("&lt;", "<")
+            .replace("&gt;", ">")
+            .replace("&quot;", "\"")
+            .replace("&apos;", "'")
+            .replace("&amp;", "&");
         words.append({pageNumber,
                       QRectF(QPointF(nextWord.captured(1).toDouble(), nextWord.captured(2).toDouble()),
                              QPointF(nextWord.captured(3).toDouble(), nextWord.captured(4).toDouble())),
