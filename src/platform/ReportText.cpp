@@ -8,7 +8,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -99,59 +99,15 @@ bool isWide(char32_t c)
 // Punctuation a line does not start with.
 bool closes(char32_t c)
 {
-    switch (c) {
-    case '%':
-    case ')':
-    case ']':
-    case '}':
-    case '.':
-    case ',':
-    case ';':
-    case ':':
-    case '!':
-    case '?':
-    case U'，':
-    case U'。':
-    case U'、':
-    case U'；':
-    case U'：':
-    case U'！':
-    case U'？':
-    case U'）':
-    case U'】':
-    case U'」':
-    case U'』':
-    case U'”':
-    case U'’':
-    case U'》':
-    case U'〉':
-    case U'…':
-    case U'·':
-        return true;
-    default:
-        return false;
-    }
+    static constexpr std::u32string_view closing = U"，。、；：！？）】」』”’》〉…·%)]}.,;:!?";
+    return closing.find(c) != std::u32string_view::npos;
 }
 
 // Punctuation a line does not end with.
 bool opens(char32_t c)
 {
-    switch (c) {
-    case '(':
-    case '[':
-    case '{':
-    case U'（':
-    case U'【':
-    case U'「':
-    case U'『':
-    case U'“':
-    case U'‘':
-    case U'《':
-    case U'〈':
-        return true;
-    default:
-        return false;
-    }
+    static constexpr std::u32string_view opening = U"（【「『“‘《〈([{";
+    return opening.find(c) != std::u32string_view::npos;
 }
 
 // Whether a line may end between the two characters (not before a space: it ends after the spaces).
