@@ -142,15 +142,14 @@ void MainWindow::createMenus()
 void MainWindow::createPopupMenus()
 {
     m_mainReport = std::make_unique<printing::MainReport>();
-    const auto print = [this] { m_mainReport->print(platform::CompanyName); };
     m_printMenu = new QMenu(QStringLiteral("&P.打印"), this);
     m_printMenu->setObjectName("打印菜单");
     QMenu *plain = m_printMenu->addMenu(QStringLiteral("普通打印"));
     item(plain, "普打印预览", this, [this] { m_mainReport->previewCustomerList(printing::MainWindowSnapshot()); });
-    item(plain, "普打印", this, print);
+    item(plain, "普打印", this, [this] { m_mainReport->printList(printing::MainWindowSnapshot()); });
     QMenu *labels = m_printMenu->addMenu(QStringLiteral("便签打印"));
     item(labels, "便签打印预览", this, [this] { m_mainReport->previewLabels(); });
-    item(labels, "签打印", this, print);
+    item(labels, "签打印", this, [this] { m_mainReport->printLabels(printing::MainWindowSnapshot()); });
 
     m_photoMenu = new QMenu(QStringLiteral("弹出菜单"), this);
     m_photoMenu->setObjectName("相片菜单");

@@ -34,6 +34,22 @@ void InstallFontSubstitutions()
     QApplication::setFont(base);
 }
 
+QStringList PrintFaces(const QString &face)
+{
+    static const QStringList kaiFaces = {"华文新魏", "楷体_GB2312", "楷体", "方正舒体", "华文行楷", "华文楷体"};
+    static const QStringList heiFaces = {"黑体", "微软雅黑", "MS Sans Serif", "Tahoma"};
+    static const QStringList songFaces = {"宋体", "新宋体", "仿宋_GB2312"};
+    const QString ming = QStringLiteral("AR PL UMing CN"), hei = QStringLiteral("WenQuanYi Zen Hei"),
+                  kai = QStringLiteral("AR PL UKai CN");
+    if (kaiFaces.contains(face))
+        return {kai, ming, hei, face};
+    if (heiFaces.contains(face))
+        return {hei, ming, face};
+    if (songFaces.contains(face))
+        return {ming, hei, face};
+    return {face, ming, hei}; // a Latin face as named, Chinese from the print faces
+}
+
 QFont LayoutFont(const QString &face, int pointSize)
 {
     QFont font(face, pointSize);

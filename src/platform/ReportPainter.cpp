@@ -2,19 +2,19 @@
 
 #include "platform/ReportLayout.h"
 #include "platform/ReportSheet.h"
+#include "platform/ReportText.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <tuple>
 #include <unordered_map>
 
 namespace platform {
 namespace {
 
-constexpr double kPaddingX = 0.8; // millimetres between a cell's lines and its text
-constexpr double kPaddingY = 0.4;
 constexpr double kLineWidth = 0.2;
 const QRgb kGridLineColour = qRgb(200, 200, 200);
 
@@ -23,7 +23,10 @@ struct RowRun {
     int first;
     int last;
     std::vector<double> tops; // millimetres; one more than the rows: the bottom of the last row
+    int firstPart = 0;        // the part shown of a row printed in parts: of the first row,
+    int lastPart = 0;         // and of the last
     int count() const { return last - first + 1; }
+    int partOf(int row) const { return row == first ? firstPart : row == last ? lastPart : 0; }
 };
 
 // How a cell is drawn on the page: alone, as the visible part of a merged block, or not at all (covered).
@@ -61,17 +64,20 @@ private:
         std::vector<RowRun> runs;
         double top = m_layout.sheetTop();
         if (rows.withFixedRows)
-            runs.push_back(runOf(1, m_sheet.fixedRows(), top));
-        if (rows.last >= rows.first)
-            runs.push_back(runOf(rows.first, rows.last, runs.empty() ? top : runs.back().tops.back()));
+            runs.push_back(runOf(1, m_sheet.fixedRows(), top, 0));
+        if (rows.last >= rows.first) {
+            const int lastPart = rows.first == rows.last ? rows.firstPart : 0;
+            runs.push_back(
+                runOf(rows.first, rows.last, runs.empty() ? top : runs.back().tops.back(), rows.firstPart, lastPart));
+        }
         return runs;
     }
 
-    RowRun runOf(int first, int last, double top) const
+    RowRun runOf(int first, int last, double top, int firstPart, int lastPart = 0) const
     {
-        RowRun run{first, last, {top}};
+        RowRun run{first, last, {top}, firstPart, lastPart};
         for (int r = first; r <= last; ++r)
-            run.tops.push_back(run.tops.back() + m_layout.rowHeight(r));
+            run.tops.push_back(run.tops.back() + m_layout.partHeight(r, run.partOf(r)));
         return run;
     }
 
@@ -106,29 +112,58 @@ private:
                 const QRectF mm(m_layout.columnLeft(c), run.tops[size_t(r - run.first)],
                                 m_layout.columnLeft(c + span.columns) - m_layout.columnLeft(c),
                                 run.tops[size_t(r - run.first + span.rows)] - run.tops[size_t(r - run.first)]);
-                paintCell(span.sourceRow, c, device(mm));
+                const ReportLayout::RowParts *parts = span.rows == 1 ? m_layout.partsOf(r) : nullptr;
+                paintCell(span.sourceRow, c, mm, parts, parts ? run.partOf(r) : 0);
             }
         }
     }
 
-    void paintCell(int row, int column, const QRectF &rect)
+    // Draws the cell in `mm` (on paper); of a row printed in parts, the lines of the part.
+    void paintCell(int row, int column, const QRectF &mm, const ReportLayout::RowParts *parts, int part)
     {
         const CellStyle &style = m_sheet.style(row, column);
+        const QRectF rect = device(mm);
         if (qAlpha(style.backColour) != 0 && !m_options.leaveOutBackgrounds)
             m_p.fillRect(rect, colour(style.backColour));
         const QByteArray picture = m_sheet.picture(row, column);
-        if (!picture.isEmpty())
+        if (!picture.isEmpty() && part == 0)
             paintPicture(picture, rect);
         const QStringView text = m_sheet.text(row, column);
-        if (!text.isEmpty()) {
-            m_p.setFont(fontOf(style));
-            m_p.setPen(colour(style.textColour));
-            const double px = kPaddingX * m_dotsPerMm * m_layout.textScale();
-            const double py = kPaddingY * m_dotsPerMm * m_layout.textScale();
-            m_p.drawText(rect.adjusted(px, py, -px, -py), style.alignment | (style.wrap ? Qt::TextWordWrap : 0),
-                         text.toString());
-        }
+        if (!text.isEmpty())
+            paintText(text, style, m_sheet.cellWidth(row, column, m_layout.measuringFactor()), mm, parts, part);
         addEdges(style.edges, rect);
+    }
+
+    // The text broken into lines at the cell's width as the sheet measured it (`width`; the layout may scale
+    // widths and fonts alike), each line placed by the cell's alignment.
+    void paintText(QStringView text, const CellStyle &style, double width, const QRectF &mm,
+                   const ReportLayout::RowParts *parts, int part)
+    {
+        const double scale = m_layout.textScale();
+        const CellLines set = BreakIntoLines(text, style, width - 2 * kCellPaddingX);
+        const double lineHeight = set.lineHeight * scale, padX = kCellPaddingX * scale, padY = kCellPaddingY * scale;
+        int first = 0, last = int(set.lines.size());
+        double top = mm.top() + padY;
+        if (parts) {
+            std::tie(first, last) = parts->linesOf(part, last, lineHeight, 2 * padY);
+        } else if (style.alignment & Qt::AlignVCenter) {
+            top = mm.top() + (mm.height() - set.height() * scale) / 2;
+        } else if (style.alignment & Qt::AlignBottom) {
+            top = mm.bottom() - padY - set.height() * scale;
+        }
+        m_p.setFont(fontOf(style));
+        m_p.setPen(colour(style.textColour));
+        for (int i = first; i < last; ++i) {
+            const TextLine &line = set.lines[size_t(i)];
+            double x = mm.left() + padX;
+            if (style.alignment & Qt::AlignHCenter)
+                x = mm.left() + (mm.width() - line.width * scale) / 2;
+            else if (style.alignment & Qt::AlignRight)
+                x = mm.right() - padX - line.width * scale;
+            const double baseline = top + (i - first) * lineHeight + set.ascent * scale;
+            m_p.drawText(QPointF(x * m_dotsPerMm, baseline * m_dotsPerMm),
+                         text.mid(line.start, line.length).toString());
+        }
     }
 
     void paintPicture(const QByteArray &bytes, const QRectF &rect)
@@ -138,7 +173,7 @@ private:
             return;
         if (m_options.greyscale)
             image = image.convertToFormat(QImage::Format_Grayscale8);
-        const double inset = kPaddingX * m_dotsPerMm;
+        const double inset = kCellPaddingX * m_dotsPerMm;
         const QRectF box = rect.adjusted(inset, inset, -inset, -inset);
         QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
         m_p.drawImage(QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
@@ -168,9 +203,9 @@ private:
 
     void paintPageLines(int page)
     {
-        QFont font(QStringLiteral("宋体"));
-        font.setPointSizeF(9);
-        m_p.setFont(font);
+        CellStyle lines;
+        lines.pointSize = 9;
+        m_p.setFont(ReportFont(lines));
         m_p.setPen(Qt::black);
         if (!m_options.heading.isEmpty())
             m_p.drawText(device(m_layout.headingRect()), Qt::AlignCenter, m_options.heading);
@@ -182,13 +217,8 @@ private:
     const QFont &fontOf(const CellStyle &style)
     {
         auto found = m_fonts.find(&style);
-        if (found == m_fonts.end()) {
-            QFont font(style.fontFamily);
-            font.setPointSizeF(style.pointSize * m_layout.textScale());
-            font.setBold(style.bold);
-            font.setItalic(style.italic);
-            found = m_fonts.emplace(&style, font).first;
-        }
+        if (found == m_fonts.end())
+            found = m_fonts.emplace(&style, ReportFont(style, m_layout.textScale())).first;
         return found->second;
     }
 

@@ -1,5 +1,7 @@
 #include "platform/ReportSheet.h"
 
+#include "platform/ReportText.h"
+
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -56,8 +58,7 @@ namespace {
 
 size_t hashOf(const CellStyle &s)
 {
-    return qHashMulti(0, s.fontFamily, s.pointSize, s.bold, s.italic, s.alignment, s.wrap, s.textColour, s.backColour,
-                      s.edges);
+    return qHashMulti(0, s.fontFamily, s.pointSize, s.bold, s.italic, s.alignment, s.textColour, s.backColour, s.edges);
 }
 
 } // namespace
@@ -88,6 +89,8 @@ void ReportSheet::reset(int rows, int columns, const CellStyle &style)
     m_merges.clear();
     m_keepFirstRow = 1;
     m_keepRows = 0;
+    m_needed.clear();
+    m_lastMergedRow = 0;
 }
 
 bool ReportSheet::contains(int row, int column) const
@@ -103,6 +106,8 @@ void ReportSheet::appendRows(int n)
         for (quint32 style : m_columnStyles)
             m_cells.push_back(Cell{0, 0, style});
     m_rowHeights.insert(m_rowHeights.end(), size_t(n), float(m_defaultRowHeight));
+    if (!m_needed.empty())
+        m_needed.insert(m_needed.end(), size_t(n), -1.0f);
     m_rows += n;
 }
 
@@ -118,6 +123,7 @@ void ReportSheet::setText(int row, int column, QStringView text)
 {
     if (!contains(row, column))
         return;
+    remeasure(row, row);
     Cell &cell = m_cells[size_t(index(row, column))];
     if (text.isEmpty()) {
         cell.length = 0;
@@ -177,6 +183,7 @@ void ReportSheet::restyle(const CellBlock &block, const std::function<void(CellS
     };
     std::vector<Known> known;
     const int lastRow = std::min(block.lastRow(), m_rows), lastColumn = std::min(block.lastColumn(), m_columns);
+    remeasure(block.row, lastRow);
     for (int r = std::max(block.row, 1); r <= lastRow; ++r) {
         for (int c = std::max(block.column, 1); c <= lastColumn; ++c) {
             const int edges = (c == block.column ? BorderLeft : 0) | (r == block.row ? BorderTop : 0) |
@@ -219,8 +226,10 @@ double ReportSheet::columnWidth(int column) const
 
 void ReportSheet::setColumnWidth(int column, double millimetres)
 {
-    if (column >= 1 && column <= m_columns && millimetres > 0)
+    if (column >= 1 && column <= m_columns && millimetres > 0) {
         m_columnWidths[size_t(column - 1)] = millimetres;
+        m_needed.clear();
+    }
 }
 
 double ReportSheet::totalWidth() const
@@ -238,8 +247,10 @@ double ReportSheet::rowHeight(int row) const
 
 void ReportSheet::setRowHeight(int row, double millimetres)
 {
-    if (row >= 1 && row <= m_rows && millimetres > 0)
+    if (row >= 1 && row <= m_rows && millimetres > 0) {
         m_rowHeights[size_t(row - 1)] = float(millimetres);
+        m_needed.clear(); // a row merged with it may grow less now
+    }
 }
 
 void ReportSheet::setDefaultRowHeight(double millimetres)
@@ -260,12 +271,91 @@ void ReportSheet::merge(const CellBlock &block)
     if (!contains(block.row, block.column) || !contains(block.lastRow(), block.lastColumn()))
         return;
     m_merges.push_back(block);
+    m_lastMergedRow = std::max(m_lastMergedRow, block.lastRow());
+    m_needed.clear();
 }
 
 void ReportSheet::setKeepTogether(int firstRow, int rows)
 {
     m_keepFirstRow = std::max(firstRow, 1);
     m_keepRows = std::max(rows, 0);
+}
+
+void ReportSheet::remeasure(int firstRow, int lastRow) const
+{
+    if (m_needed.empty())
+        return;
+    if (firstRow <= m_lastMergedRow) { // a merged block measures rows together
+        m_needed.clear();
+        return;
+    }
+    for (int r = std::max(firstRow, 1); r <= std::min(lastRow, m_rows); ++r)
+        m_needed[size_t(r - 1)] = -1;
+}
+
+const CellBlock *ReportSheet::mergeAt(int row, int column) const
+{
+    if (row > m_lastMergedRow)
+        return nullptr;
+    for (const CellBlock &m : m_merges)
+        if (m.contains(row, column))
+            return &m;
+    return nullptr;
+}
+
+double ReportSheet::cellWidth(int row, int column, double widthFactor, int *rows) const
+{
+    if (rows)
+        *rows = 1;
+    const CellBlock *merged = mergeAt(row, column);
+    if (!merged)
+        return columnWidth(column) * widthFactor;
+    if (merged->row != row || merged->column != column)
+        return 0;
+    if (rows)
+        *rows = merged->rows;
+    double width = 0;
+    for (int c = merged->column; c <= merged->lastColumn(); ++c)
+        width += columnWidth(c);
+    return width * widthFactor;
+}
+
+double ReportSheet::neededRowHeight(int row, double widthFactor) const
+{
+    if (row < 1 || row > m_rows)
+        return 0;
+    if (m_needed.empty() || m_neededFactor != widthFactor) {
+        m_needed.assign(size_t(m_rows), -1.0f);
+        m_neededFactor = widthFactor;
+    }
+    float &needed = m_needed[size_t(row - 1)];
+    if (needed < 0)
+        needed = float(measureRow(row, widthFactor));
+    return needed;
+}
+
+double ReportSheet::measureRow(int row, double widthFactor) const
+{
+    double height = rowHeight(row);
+    for (int c = 1; c <= m_columns; ++c) {
+        const Cell &cell = m_cells[size_t(index(row, c))];
+        if (cell.length == 0 && row > m_lastMergedRow)
+            continue;
+        const CellBlock *merged = mergeAt(row, c);
+        if (merged && (merged->column != c || merged->lastRow() != row))
+            continue; // measured with the block's last row
+        const int top = merged ? merged->row : row;
+        const QStringView cellText = text(top, c);
+        if (cellText.isEmpty())
+            continue;
+        double above = 0; // the block's rows above this one
+        for (int r = top; r < row; ++r)
+            above += neededRowHeight(r, widthFactor);
+        const double width = merged ? cellWidth(top, c, widthFactor) : columnWidth(c) * widthFactor;
+        height =
+            std::max(height, TextHeightInCell(cellText, m_styles[m_cells[size_t(index(top, c))].style], width) - above);
+    }
+    return height;
 }
 
 } // namespace platform

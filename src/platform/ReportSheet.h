@@ -2,6 +2,7 @@
 // The sheet of a report: a grid of cells, each holding a text or a picture and a style (font, alignment, text
 // and background colour, its own four border lines), with column widths and row heights in millimetres, merged
 // blocks, the fixed heading rows that repeat on every page and the groups of rows that stay on one page.
+// A row's height is the least it has on paper: a row grows to hold every line of its texts.
 // Rows and columns count from 1; a cell outside the sheet is ignored by every setter and reads as empty.
 //
 // A customer list holds a hundred thousand rows, so a cell is twelve bytes: its text lives in the sheet's text
@@ -36,7 +37,6 @@ struct CellStyle {
     bool bold = false;
     bool italic = false;
     int alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    bool wrap = false;
     QRgb textColour = 0xff000000;
     QRgb backColour = 0; // transparent: no background
     int edges = 0;       // this cell's own lines: BorderLeft | BorderTop | BorderRight | BorderBottom
@@ -88,8 +88,15 @@ public:
     double columnWidth(int column) const;
     void setColumnWidth(int column, double millimetres);
     double totalWidth() const;
-    double rowHeight(int row) const;
+    double rowHeight(int row) const; // the least height
     void setRowHeight(int row, double millimetres);
+    // The height the row needs on paper when every column is `widthFactor` times its width: its own height,
+    // or more where a text needs more lines (a text of a block merged over rows grows the block's last row).
+    // Measured when first asked and kept until the row, its texts or the factor change.
+    double neededRowHeight(int row, double widthFactor) const;
+    // The width of the cell on paper with the factor, a merged block's whole width; 0 for a covered cell.
+    // `rows` tells how many rows the cell spans.
+    double cellWidth(int row, int column, double widthFactor, int *rows = nullptr) const;
     double defaultRowHeight() const { return m_defaultRowHeight; }
     void setDefaultRowHeight(double millimetres);
 
@@ -118,6 +125,9 @@ private:
 
     qsizetype index(int row, int column) const { return qsizetype(row - 1) * m_columns + (column - 1); }
     quint32 styleIndex(const CellStyle &style);
+    void remeasure(int firstRow, int lastRow) const;
+    double measureRow(int row, double widthFactor) const;
+    const CellBlock *mergeAt(int row, int column) const; // the merged block the cell lies in
 
     int m_rows = 0;
     int m_columns = 0;
@@ -135,6 +145,9 @@ private:
     int m_keepFirstRow = 1;
     int m_keepRows = 0;
     bool m_landscape = false;
+    mutable std::vector<float> m_needed; // measured heights, negative: not measured; empty: none measured
+    mutable double m_neededFactor = 0;
+    int m_lastMergedRow = 0;
 };
 
 } // namespace platform

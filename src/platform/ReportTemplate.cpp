@@ -82,7 +82,6 @@ private:
             refuse(QStringLiteral("样式 %1 的字号应在 4 到 72 之间").arg(name));
         s.bold = o.value("bold").toBool(false);
         s.italic = o.value("italic").toBool(false);
-        s.wrap = o.value("wrap").toBool(false);
         s.alignment = horizontal(o.value("align").toString("left")) | vertical(o.value("valign").toString("middle"));
         s.textColour = colour(o.value("colour").toString("#000000"), name);
         if (o.contains("background"))

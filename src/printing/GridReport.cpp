@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <vector>
 
 namespace printing {
@@ -19,7 +18,6 @@ platform::CellStyle bodyStyle()
 {
     platform::CellStyle style;
     style.pointSize = 8;
-    style.wrap = true;
     return style;
 }
 
@@ -68,14 +66,15 @@ void FillGrid(platform::ReportSource &source, const QString &tablePath)
         widest[size_t(f - 1)] = halfWidths(table.fieldName(f));
         text[size_t(f - 1)] = table.isText(f);
     }
-    if (std::find(text.begin(), text.end(), false) != text.end())
-        sheet.setDefaultRowHeight(kPhotoRowHeight);
     sheet.appendRows(count);
     for (int r = 1; r <= count; ++r) {
         table.goTo(r);
         for (int f = 1; f <= fields; ++f) {
             if (!text[size_t(f - 1)]) {
-                sheet.setPicture(r + 1, f, table.bytes(f));
+                const QByteArray photo = table.bytes(f);
+                sheet.setPicture(r + 1, f, photo);
+                if (!photo.isEmpty())
+                    sheet.setRowHeight(r + 1, kPhotoRowHeight);
                 continue;
             }
             const QString value = table.text(f);

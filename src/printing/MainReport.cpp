@@ -10,18 +10,40 @@ namespace printing {
 
 void MainReport::previewCustomerList(const CompanySnapshot &company)
 {
-    prepare(
-        kListTemplate,
-        [&company](platform::ReportSource &source) { FillList(source, CustomerListHeading(company), CustomerTable()); },
-        ListPrintOptions());
+    prepareCustomerList(company);
     m_grid.ShowPreview();
 }
 
 void MainReport::previewLabels()
 {
-    prepare(
-        kLabelTemplate, [](platform::ReportSource &source) { FillLabels(source); }, LabelPrintOptions());
+    prepareLabels();
     m_grid.ShowPreview();
+}
+
+void MainReport::printList(const CompanySnapshot &company)
+{
+    if (m_prepared || prepareCustomerList(company))
+        print(company.name);
+}
+
+void MainReport::printLabels(const CompanySnapshot &company)
+{
+    if (m_prepared || prepareLabels())
+        print(company.name);
+}
+
+bool MainReport::prepareCustomerList(const CompanySnapshot &company)
+{
+    return prepare(
+        kListTemplate,
+        [&company](platform::ReportSource &source) { FillList(source, CustomerListHeading(company), CustomerTable()); },
+        ListPrintOptions());
+}
+
+bool MainReport::prepareLabels()
+{
+    return prepare(
+        kLabelTemplate, [](platform::ReportSource &source) { FillLabels(source); }, LabelPrintOptions());
 }
 
 void MainReport::print(const QString &companyName)
@@ -33,15 +55,19 @@ void MainReport::print(const QString &companyName)
                               platform::MbOk | platform::MbError);
 }
 
-void MainReport::prepare(const QString &templateName, const std::function<void(platform::ReportSource &)> &fill,
+bool MainReport::prepare(const QString &templateName, const std::function<void(platform::ReportSource &)> &fill,
                          const platform::PrintOptions &options)
 {
     const auto prepareAndFill = [&fill](platform::ReportSource &source) {
         source.PrepareReport();
         fill(source);
     };
-    if (auto next = FilledReport(templateName, prepareAndFill, options))
-        m_source = std::move(*next);
+    auto next = FilledReport(templateName, prepareAndFill, options);
+    if (!next)
+        return false;
+    m_source = std::move(*next);
+    m_prepared = true;
+    return true;
 }
 
 } // namespace printing

@@ -17,7 +17,7 @@ std::optional<platform::ReportSource> FilledReport(const QString &templateName,
                                                    const platform::PrintOptions &options)
 {
     platform::ReportSource source;
-    if (!source.LoadTemplate(DataFile(templateName))) {
+    if (!source.LoadTemplate(DataFile(templateName)) || !HoldsTheFilledCells(templateName, source.sheet())) {
         platform::ShowMessage(QStringLiteral("打开Tallyfern模板失败!"), QStringLiteral("错误"),
                               platform::MbOk | platform::MbError);
         return std::nullopt;

@@ -13,7 +13,8 @@
 namespace printing {
 
 // Loads the template of the data folder into a new report, fills it and sets its print options. A template that
-// is missing or cannot be loaded says "打开Tallyfern模板失败!" and gives no report.
+// is missing, cannot be loaded or lacks cells the printout fills says "打开Tallyfern模板失败!" and gives no
+// report.
 std::optional<platform::ReportSource> FilledReport(const QString &templateName,
                                                    const std::function<void(platform::ReportSource &)> &fill,
                                                    const platform::PrintOptions &options);

@@ -83,6 +83,8 @@ private slots:
     void templateGivesLayoutAndTexts();
     void rowsFlowOverPagesUnderTheirHeadings_data();
     void rowsFlowOverPagesUnderTheirHeadings();
+    void longTextsWrapAndRowsGrow_data();
+    void longTextsWrapAndRowsGrow();
     void printsOnlyAfterThePrintDialogSaysYes_data();
     void printsOnlyAfterThePrintDialogSaysYes();
     void previewPagesAndExportsPdf();
@@ -220,6 +222,56 @@ void ReportPrinterTest::rowsFlowOverPagesUnderTheirHeadings()
     QVERIFY(ShowsRow(page2, firstRowOfPage2));
     QVERIFY(!ShowsRow(page2, firstRowOfPage2 - 1));
     QVERIFY(ShowsRow(PdfPageText(pdf, 1), firstRowOfPage2 - 1));
+}
+
+void ReportPrinterTest::longTextsWrapAndRowsGrow_data()
+{
+    QTest::addColumn<int>("rowsBefore"); // numbered rows of 10 mm above the long text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("firstPage"); // where the text starts
+    QTest::addColumn<int>("lastPage");  // and ends
+    const QString address = QStringLiteral("http://www.example-of-a-very-long-address.com.cn/path/");
+    const QString chinese = QStringLiteral("客户地址很长的一段文字，");
+    // Page 1 holds 22 numbered rows under the headings.
+    QTest::newRow("a web address breaks inside the cell") << 0 << address.repeated(3) << 1 << 1;
+    QTest::newRow("a grown row that fits stays") << 5 << chinese.repeated(8) << 1 << 1;
+    QTest::newRow("a row taller than what is left moves") << 21 << chinese.repeated(8) << 2 << 2;
+    QTest::newRow("a text longer than a page continues") << 3 << chinese.repeated(200) << 1 << 3;
+}
+
+void ReportPrinterTest::longTextsWrapAndRowsGrow()
+{
+    QFETCH(int, rowsBefore);
+    QFETCH(QString, text);
+    QFETCH(int, firstPage);
+    QFETCH(int, lastPage);
+    ReportSource source;
+    QVERIFY(loadGood(source));
+    FillNumberedRows(source, rowsBefore);
+    const int row = source.sheet().rowCount();
+    source.SetCellText(row, 2, text);
+    source.SetCellText(row, 1, QStringLiteral("长行"));
+    source.SetBorders(row, 1, 1, 2, kAllBorders);
+    source.AppendRows(1);
+    source.SetCellText(row + 1, 1, QStringLiteral("末行"));
+    source.SetPrintOptions(PortraitOptions(true));
+    ReportGrid(source).ShowPreview(QStringLiteral("测试报表"));
+
+    const QString pdf = m_printing->previews.value(0);
+    const QList<PdfWord> words = PdfWords(pdf);
+    const QList<int> chain = FindWhole(words, text);
+    QVERIFY2(!chain.isEmpty(), "the text is not printed whole");
+    QCOMPARE(words[chain.first()].page, firstPage);
+    QCOMPARE(words[chain.last()].page, lastPage);
+    QCOMPARE(PdfPageCount(pdf), lastPage);
+    for (int page = 2; page <= lastPage; ++page)
+        QVERIFY(PdfPageText(pdf, page).contains(QStringLiteral("表头"))); // headings repeated
+    for (int i : chain) // each line within the value's column, right of the first (40 mm) column
+        QVERIFY(words[i].box.left() > (25.4 + 40) * 72 / 25.4 && words[i].box.right() < (25.4 + 100) * 72 / 25.4);
+    const QList<int> last = FindWhole(words, QStringLiteral("末行"));
+    QVERIFY(!last.isEmpty());
+    const PdfWord &end = words[chain.last()], &after = words[last.first()];
+    QVERIFY(after.page > end.page || (after.page == end.page && after.box.top() >= end.box.bottom() - 1));
 }
 
 void ReportPrinterTest::printsOnlyAfterThePrintDialogSaysYes_data()

@@ -259,6 +259,7 @@ void PrintoutsTest::labelsAreShadedAndNeverSplit()
                 numbers << QString::number(k);
     }
     QCOMPARE(numbers.size(), 10);
+    QCOMPARE(m_printing->previewZooms, QList<int>{PrintOptions::kZoomPageWidth}); // like the list
     const QImage page1 = PdfPageImage(pdf, 1);
     QVERIFY(CountPixels(page1, Silver) > page1.width() * 4); // four shaded lines a label, across the sheet
     QCOMPARE(CountPixels(page1, DarkRed), 0);
@@ -301,7 +302,7 @@ void PrintoutsTest::recordSheetOfTheBoxesOnScreen()
     QVERIFY(text.contains(QStringLiteral("联系人手机")));
     QVERIFY(text.contains(FieldValue(1, 12)));
     QVERIFY(!text.contains(FieldValue(1, 13))); // the short code
-    const QImage page = PdfPageImage(lastPreview(), 1, 100);
+    const QImage page = PdfPageImage(lastPreview(), 1, 150);
     QVERIFY(CountPixels(page, DarkRed) > 1000);
     QCOMPARE(CountPixels(page, Blue) > 500, !clearPhoto);
 }

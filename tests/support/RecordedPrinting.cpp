@@ -3,8 +3,6 @@
 #include "platform/ReportLayout.h"
 #include "platform/ReportPainter.h"
 
-#include <QFile>
-#include <QHash>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -28,6 +26,7 @@ void RecordedPrinting::showPreview(const platform::ReportSheet &sheet, const pla
         QTest::qFail("the preview could not be written", __FILE__, __LINE__);
     previews << path;
     previewNames << documentName;
+    previewZooms << options.previewZoom;
 }
 
 bool RecordedPrinting::choosePrinter(QPrinter &printer)
@@ -61,46 +60,9 @@ QString info(const QString &path, const QString &key)
     return line.match(run("pdfinfo", {path})).captured(1).trimmed();
 }
 
-// Radicals and the ideographs they stand for, from Unicode's EquivalentUnifiedIdeograph.txt (Debian
-// unicode-data).
-QHash<char16_t, char16_t> readEquivalentIdeographs()
-{
-    QHash<char16_t, char16_t> equivalent;
-    QFile file(QStringLiteral("/usr/share/unicode/EquivalentUnifiedIdeograph.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        QTest::qFail("EquivalentUnifiedIdeograph.txt of unicode-data is missing", __FILE__, __LINE__);
-    const QRegularExpression entry(QStringLiteral("^([0-9A-F]{4})(?:\\.\\.([0-9A-F]{4}))?\\s*;\\s*([0-9A-F]{4,6})\\b"));
-    while (!file.atEnd()) {
-        const QRegularExpressionMatch m = entry.match(QString::fromLatin1(file.readLine()));
-        if (!m.hasMatch())
-            continue;
-        const uint first = m.captured(1).toUInt(nullptr, 16);
-        const uint last = m.captured(2).isEmpty() ? first : m.captured(2).toUInt(nullptr, 16);
-        const uint ideograph = m.captured(3).toUInt(nullptr, 16);
-        for (uint radical = first; radical <= last && ideograph <= 0xFFFF; ++radical)
-            equivalent.insert(char16_t(radical), char16_t(ideograph));
-    }
-    return equivalent;
-}
-
-// Qt's PDF writer records each glyph under the lowest code point that maps to it, so a glyph that a radical
-// and an ideograph share comes back as the radical (U+2F8F for 行, U+2EDA for 页), and the glyph that Chinese
-// text draws for 户 comes back as 戶. The text read back gives each radical as the ideograph it stands for and
-// 戶 as 户 (the tests print no 戶).
-QString ideographs(QString text)
-{
-    static const QHash<char16_t, char16_t> equivalent = readEquivalentIdeographs();
-    for (QChar &c : text) {
-        c = QChar(equivalent.value(c.unicode(), c.unicode()));
-        if (c == QChar(0x6236))
-            c = QChar(0x6237);
-    }
-    return text;
-}
-
 QString pdfToText(const QStringList &pages, const QString &path)
 {
-    return ideographs(run("pdftotext", QStringList{"-layout", "-enc", "UTF-8"} + pages + QStringList{path, "-"}));
+    return run("pdftotext", QStringList{"-layout", "-enc", "UTF-8"} + pages + QStringList{path, "-"});
 }
 
 } // namespace
@@ -134,4 +96,89 @@ QImage PdfPageImage(const QString &path, int page, int dpi)
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     return QImage::fromData(process.readAllStandardOutput(), "PNG");
+}
+
+QList<PdfWord> PdfWords(const QString &path, QSizeF *pageSize)
+{
+    const QString html = run("pdftotext", {"-bbox", "-enc", "UTF-8", path, "-"});
+    static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    int pageNumber = 0;
+    qsizetype at = 0;
+    for (;;) {
+        const QRegularExpressionMatch nextPage = page.match(html, at);
+        const QRegularExpressionMatch nextWord = word.match(html, at);
+        if (nextPage.hasMatch() && (!nextWord.hasMatch() || nextPage.capturedStart() < nextWord.capturedStart())) {
+            ++pageNumber;
+            if (pageSize)
+                *pageSize = QSizeF(nextPage.captured(1).toDouble(), nextPage.captured(2).toDouble());
+            at = nextPage.capturedEnd();
+            continue;
+        }
+        if (!nextWord.hasMatch())
+            break;
+        QString text = nextWord.captured(5);
+        text.replace("&lt;", "<")
+            .replace("&gt;", ">")
+            .replace("&quot;", "\"")
+            .replace("&apos;", "'")
+            .replace("&amp;", "&");
+        words.append({pageNumber,
+                      QRectF(QPointF(nextWord.captured(1).toDouble(), nextWord.captured(2).toDouble()),
+                             QPointF(nextWord.captured(3).toDouble(), nextWord.captured(4).toDouble())),
+                      text});
+        at = nextWord.capturedEnd();
+    }
+    return words;
+}
+
+namespace {
+
+// Whether `next` may carry on a value after `last`, `left` to `right` being where the value's lines stand: on
+// the same line right after it, on the line below, or at the top of a later page.
+bool Continues(const PdfWord &last, const PdfWord &next, double left, double right)
+{
+    const double height = last.box.height();
+    const bool inColumn = next.box.left() >= left - 2 && next.box.left() <= right + 2;
+    if (next.page == last.page) {
+        const bool sameLine = qAbs(next.box.top() - last.box.top()) < height / 3;
+        if (sameLine)
+            return next.box.left() >= last.box.right() - 0.5 && next.box.left() - last.box.right() < height;
+        return inColumn && next.box.top() > last.box.top() + height / 2 && next.box.top() < last.box.bottom() + height;
+    }
+    return next.page == last.page + 1 && inColumn;
+}
+
+bool Chain(const QList<PdfWord> &words, const QString &value, qsizetype consumed, int last, double left, double right,
+           QList<int> &chain)
+{
+    if (consumed == value.size())
+        return true;
+    for (int i = 0; i < words.size(); ++i) {
+        const PdfWord &w = words[i];
+        if (w.text.isEmpty() || !QStringView(value).mid(consumed).startsWith(w.text))
+            continue;
+        if (last >= 0 && !Continues(words[last], w, left, right))
+            continue;
+        chain.append(i);
+        const double l = last < 0 ? w.box.left() : left;
+        if (Chain(words, value, consumed + w.text.size(), i, l, std::max(right, w.box.left()), chain))
+            return true;
+        chain.removeLast();
+    }
+    return false;
+}
+
+} // namespace
+
+QList<int> FindWhole(const QList<PdfWord> &words, const QString &value)
+{
+    QString wanted = value;
+    wanted.remove(QRegularExpression(QStringLiteral("\\s")));
+    QList<int> chain;
+    if (wanted.isEmpty() || !Chain(words, wanted, 0, -1, 0, 0, chain))
+        return {};
+    return chain;
 }

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -18,6 +19,7 @@ public:
     QStringList previews;     // PDF files of the previews shown, in order
     QStringList prints;       // PDF files printed, in order
     QStringList previewNames; // the document name each preview was given
+    QList<int> previewZooms;  // the zoom each preview opened at (PrintOptions::previewZoom)
 
     void showPreview(const platform::ReportSheet &sheet, const platform::PrintOptions &options,
                      const QString &documentName) override;
@@ -38,3 +40,17 @@ int PdfPageCount(const QString &path);
 QString PdfTitle(const QString &path);
 // A page (from 1) rendered at the resolution (pdftoppm).
 QImage PdfPageImage(const QString &path, int page, int dpi = 40);
+
+// A word of a PDF as pdftotext -bbox finds it: its page (from 1), its box in points from the page's top left
+// corner, and its text.
+struct PdfWord {
+    int page;
+    QRectF box;
+    QString text;
+};
+QList<PdfWord> PdfWords(const QString &path, QSizeF *pageSize = nullptr);
+
+// The words that print the value whole, in order (its white space aside): the value may break into lines,
+// each starting where its first did, and carry on at the top of the next page. Empty when the value is not
+// printed whole.
+QList<int> FindWhole(const QList<PdfWord> &words, const QString &value);
