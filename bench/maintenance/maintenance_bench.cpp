@@ -10,7 +10,7 @@
 #include "BenchTiming.h"
 #include "maintenance/BackupSet.h"
 #include "maintenance/DataRestore.h"
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 #include "records/CustomerTable.h"
 #include "regions/RegionTable.h"
 #include "users/UserTable.h"

@@ -10,10 +10,10 @@
 // the pages out, or also draws the first one, as the preview dialog does when it opens.
 #include "BenchTiming.h"
 #include "BenchCustomers.h"
-#include "platform/ProgramServices.h"
-#include "platform/ReportLayout.h"
-#include "platform/ReportPainter.h"
-#include "platform/ReportPrinter.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPainter.h"
+#include "platform/report/ReportPrinter.h"
 #include "printing/MainReport.h"
 #include "printing/PrintTemplates.h"
 

@@ -11,7 +11,7 @@
 #include "app/DataFolderSetup.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
-#include "platform/ProgramServices.h"
+#include "platform/system/ProgramServices.h"
 #include "records/CustomerQuery.h"
 #include "records/ResultGrid.h"
 #include "records/ResultGridPage.h"

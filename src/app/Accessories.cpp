@@ -1,7 +1,7 @@
 #include "app/Accessories.h"
 
-#include "platform/ProgramServices.h"
-#include "platform/Processes.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/system/Processes.h"
 
 const QList<AccessoryProgram> &AccessoryPrograms()
 {

@@ -1,6 +1,6 @@
 #include "app/StatusBar.h"
 
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 
 #include <QLabel>
 

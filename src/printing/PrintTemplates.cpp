@@ -1,6 +1,6 @@
 #include "printing/PrintTemplates.h"
 
-#include "platform/ProgramServices.h"
+#include "platform/system/ProgramServices.h"
 
 #include <QFile>
 #include <QFileInfo>

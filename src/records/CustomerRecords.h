@@ -9,7 +9,7 @@
 //
 // Change and Delete act only on the customer a window shows: they take the LoadedCustomer the window kept when
 // it loaded it (its record number and name) and write nothing when that record no longer carries that name.
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,9 +7,9 @@
 #include "maintenance/BackupSet.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
-#include "platform/MessageBoxes.h"
-#include "platform/ProgramServices.h"
-#include "platform/RecordStore.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/store/RecordStore.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 //   hold <name> <program folder>
 //                  takes the single-instance marker, prints "held" or "refused", then waits to be killed
 //   write <table>  adds one record to the table, prints "committed" once the call has returned, then waits
-#include "platform/RecordStore.h"
-#include "platform/SingleInstance.h"
+#include "platform/store/RecordStore.h"
+#include "platform/system/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QThread>

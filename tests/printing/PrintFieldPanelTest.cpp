@@ -4,7 +4,7 @@
 #include "Customers.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
-#include "platform/Fonts.h"
+#include "platform/widgets/Fonts.h"
 #include "printing/PrintSelection.h"
 #include "records/ResultGrid.h"
 #include "support/RecordedPrinting.h"

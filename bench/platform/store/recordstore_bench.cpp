@@ -7,7 +7,7 @@
 // The files live in one temporary folder, so both sides write to the same disk.
 #include "BenchTiming.h"
 #include "BenchCustomers.h"
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 #include "records/CustomerTable.h"
 
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // every short code starts with. Prints the ratio of the two; the short code should cost at most three times
 // the conversion.
 #include "BenchTiming.h"
-#include "platform/GbkText.h"
-#include "platform/ShortCode.h"
+#include "platform/text/GbkText.h"
+#include "platform/text/ShortCode.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "platform/Media.h"
+#include "platform/media/Media.h"
 
-#include "platform/MidiSynth.h"
-#include "platform/Mp3Player.h"
+#include "platform/media/MidiSynth.h"
+#include "platform/media/Mp3Player.h"
 
 #include <memory>
 

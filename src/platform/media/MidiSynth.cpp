@@ -1,4 +1,4 @@
-#include "platform/MidiSynth.h"
+#include "platform/media/MidiSynth.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "platform/Mp3Player.h"
+#include "platform/media/Mp3Player.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/PrintOptions.h"
+#include "platform/report/PrintOptions.h"
 
 #include <algorithm>
 

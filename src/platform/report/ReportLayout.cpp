@@ -1,6 +1,6 @@
-#include "platform/ReportLayout.h"
+#include "platform/report/ReportLayout.h"
 
-#include "platform/ReportSheet.h"
+#include "platform/report/ReportSheet.h"
 
 #include <QPageSize>
 

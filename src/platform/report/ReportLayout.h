@@ -6,7 +6,7 @@
 //
 // Laying out walks the row heights once and keeps only where each page starts, so the layout of a list of a
 // hundred thousand rows is small and quick; pages are drawn one at a time from it.
-#include "platform/PrintOptions.h"
+#include "platform/report/PrintOptions.h"
 
 #include <QPageLayout>
 #include <QPageSize>

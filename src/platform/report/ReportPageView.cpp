@@ -1,7 +1,7 @@
-#include "platform/ReportPageView.h"
+#include "platform/report/ReportPageView.h"
 
-#include "platform/ReportLayout.h"
-#include "platform/ReportPainter.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPainter.h"
 
 #include <QPainter>
 #include <QScrollBar>

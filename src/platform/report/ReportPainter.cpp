@@ -1,7 +1,7 @@
-#include "platform/ReportPainter.h"
+#include "platform/report/ReportPainter.h"
 
-#include "platform/ReportLayout.h"
-#include "platform/ReportSheet.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportSheet.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>

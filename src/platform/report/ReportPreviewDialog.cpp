@@ -1,10 +1,10 @@
-#include "platform/ReportPreviewDialog.h"
+#include "platform/report/ReportPreviewDialog.h"
 
-#include "platform/FileDialogs.h"
-#include "platform/MessageBoxes.h"
-#include "platform/ReportPageView.h"
-#include "platform/ReportPainter.h"
-#include "platform/ReportPrinter.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/report/ReportPageView.h"
+#include "platform/report/ReportPainter.h"
+#include "platform/report/ReportPrinter.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 // The print preview of a report: its pages as they will print, with page and zoom controls, "打印…" through
 // the print dialog and "导出PDF…" writing the same pages into a PDF file.
-#include "platform/PrintOptions.h"
-#include "platform/ReportLayout.h"
+#include "platform/report/PrintOptions.h"
+#include "platform/report/ReportLayout.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "platform/ReportPrinter.h"
+#include "platform/report/ReportPrinter.h"
 
-#include "platform/ReportLayout.h"
-#include "platform/ReportPainter.h"
-#include "platform/ReportPreviewDialog.h"
-#include "platform/ReportTemplate.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPainter.h"
+#include "platform/report/ReportPreviewDialog.h"
+#include "platform/report/ReportTemplate.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

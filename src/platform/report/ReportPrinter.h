@@ -5,8 +5,8 @@
 //
 // Previews and prints go through the PrintService, the printing seam: the real one shows the preview dialog
 // and Qt's print dialog; tests put in one that writes PDF files.
-#include "platform/PrintOptions.h"
-#include "platform/ReportSheet.h"
+#include "platform/report/PrintOptions.h"
+#include "platform/report/ReportSheet.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "platform/ReportSheet.h"
+#include "platform/report/ReportSheet.h"
 
 #include <QHashFunctions>
 

@@ -1,6 +1,6 @@
-#include "platform/ReportTemplate.h"
+#include "platform/report/ReportTemplate.h"
 
-#include "platform/ReportSheet.h"
+#include "platform/report/ReportSheet.h"
 
 #include <QColor>
 #include <QFile>

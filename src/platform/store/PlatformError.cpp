@@ -1,4 +1,4 @@
-#include "platform/PlatformError.h"
+#include "platform/store/PlatformError.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 
-#include "platform/ProgramServices.h"
-#include "platform/RecordTable.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/store/RecordTable.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 //
 // Tables are named by their full path. Each open table keeps its own record pointer; record operations act
 // on the current table. Misuse and damaged files raise PlatformError.
-#include "platform/PlatformError.h"
+#include "platform/store/PlatformError.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 // One open table of the record store: its connection, its field definitions, the row ids in record order and a
 // block of cached rows. Used by RecordStore only.
-#include "platform/RecordStore.h"
-#include "platform/SqliteStatement.h"
+#include "platform/store/RecordStore.h"
+#include "platform/store/SqliteStatement.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 // Creating, cleaning up after and removing table files: the files of a table are built under other names and
 // take their real names only when complete.
-#include "platform/RecordTable.h"
+#include "platform/store/RecordTable.h"
 
 #include <QDir>
 #include <QFile>

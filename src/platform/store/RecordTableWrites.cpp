@@ -1,4 +1,4 @@
-#include "platform/RecordTable.h"
+#include "platform/store/RecordTable.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "platform/SqliteStatement.h"
+#include "platform/store/SqliteStatement.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "platform/CompanyInfo.h"
+#include "platform/system/CompanyInfo.h"
 
-#include "platform/IniFile.h"
-#include "platform/ProgramServices.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/ProgramServices.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
-#include "platform/IniFile.h"
+#include "platform/system/IniFile.h"
 
-#include "platform/GbkText.h"
-#include "platform/ProgramServices.h"
+#include "platform/text/GbkText.h"
+#include "platform/system/ProgramServices.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "platform/PasswordHash.h"
+#include "platform/system/PasswordHash.h"
 
 #include <sodium.h>
 

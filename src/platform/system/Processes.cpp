@@ -1,4 +1,4 @@
-#include "platform/Processes.h"
+#include "platform/system/Processes.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

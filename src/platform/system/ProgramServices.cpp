@@ -1,6 +1,6 @@
-#include "platform/ProgramServices.h"
+#include "platform/system/ProgramServices.h"
 
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>

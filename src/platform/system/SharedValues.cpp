@@ -1,4 +1,4 @@
-#include "platform/SharedValues.h"
+#include "platform/system/SharedValues.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/SingleInstance.h"
+#include "platform/system/SingleInstance.h"
 
-#include "platform/ProgramServices.h"
+#include "platform/system/ProgramServices.h"
 
 #include <QDir>
 #include <QFile>

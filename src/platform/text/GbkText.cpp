@@ -1,4 +1,4 @@
-#include "platform/GbkText.h"
+#include "platform/text/GbkText.h"
 
 #include <iconv.h>
 

@@ -1,6 +1,6 @@
-#include "platform/PinyinService.h"
+#include "platform/text/PinyinService.h"
 
-#include "platform/GbkText.h"
+#include "platform/text/GbkText.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "platform/ShortCode.h"
+#include "platform/text/ShortCode.h"
 
-#include "platform/GbkText.h"
-#include "platform/PinyinService.h"
+#include "platform/text/GbkText.h"
+#include "platform/text/PinyinService.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/ColourPicker.h"
+#include "platform/widgets/ColourPicker.h"
 
 #include <QColorDialog>
 

@@ -1,6 +1,6 @@
-#include "platform/ControlDefaults.h"
+#include "platform/widgets/ControlDefaults.h"
 
-#include "platform/ControlStyle.h"
+#include "platform/widgets/ControlStyle.h"
 
 #include <QApplication>
 #include <QComboBox>

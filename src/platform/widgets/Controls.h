@@ -3,7 +3,7 @@
 // name as objectName (so tests find it) and the layout's geometry, and it has the program's defaults instead
 // of Qt's (ControlDefaults.h): combo boxes keep what was typed, Enter presses no button, labels show text
 // literally.
-#include "platform/ControlDefaults.h"
+#include "platform/widgets/ControlDefaults.h"
 
 #include <QComboBox>
 #include <QLineEdit>

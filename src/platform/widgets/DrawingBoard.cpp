@@ -1,4 +1,4 @@
-#include "platform/DrawingBoard.h"
+#include "platform/widgets/DrawingBoard.h"
 
 #include <QPainter>
 #include <QResizeEvent>

@@ -1,6 +1,6 @@
-#include "platform/FileDialogs.h"
+#include "platform/widgets/FileDialogs.h"
 
-#include "platform/MessageBoxes.h"
+#include "platform/widgets/MessageBoxes.h"
 
 #include <QFileDialog>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "platform/FramePictures.h"
+#include "platform/widgets/FramePictures.h"
 
 #include <QPainter>
 

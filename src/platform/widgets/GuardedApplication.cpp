@@ -1,7 +1,7 @@
-#include "platform/GuardedApplication.h"
+#include "platform/widgets/GuardedApplication.h"
 
-#include "platform/MessageBoxes.h"
-#include "platform/PlatformError.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/store/PlatformError.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "platform/MessageBoxes.h"
+#include "platform/widgets/MessageBoxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "platform/ProgramIcon.h"
+#include "platform/widgets/ProgramIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>

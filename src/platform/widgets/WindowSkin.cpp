@@ -1,8 +1,8 @@
-#include "platform/WindowSkin.h"
+#include "platform/widgets/WindowSkin.h"
 
-#include "platform/DrawingBoard.h"
-#include "platform/FramePictures.h"
-#include "platform/GbkText.h"
+#include "platform/widgets/DrawingBoard.h"
+#include "platform/widgets/FramePictures.h"
+#include "platform/text/GbkText.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // Sound against the real parts: Qt Multimedia plays an MP3 made by our tone tool to its end, FluidSynth
 // declines a file that is no MIDI, and an empty or wrong path plays nothing and shows nothing.
-#include "platform/Media.h"
-#include "platform/MidiSynth.h"
-#include "platform/Mp3Player.h"
+#include "platform/media/Media.h"
+#include "platform/media/MidiSynth.h"
+#include "platform/media/Mp3Player.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

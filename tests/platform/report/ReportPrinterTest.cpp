@@ -1,11 +1,11 @@
 // The report printer: templates refused as a whole, rows flowing over pages under repeated heading rows with
 // page numbers, printing only after the print dialog said yes, and the preview dialog paging through a report
 // and saving it as a PDF. Output is read back from real PDF files.
-#include "platform/ReportPrinter.h"
-#include "platform/Fonts.h"
-#include "platform/ReportLayout.h"
-#include "platform/ReportPageView.h"
-#include "platform/ReportPreviewDialog.h"
+#include "platform/report/ReportPrinter.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPageView.h"
+#include "platform/report/ReportPreviewDialog.h"
 #include "support/RecordedPrinting.h"
 #include "support/TestSupport.h"
 

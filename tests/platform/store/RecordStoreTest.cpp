@@ -1,4 +1,4 @@
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "platform/GbkText.h"
-#include "platform/IniFile.h"
-#include "platform/ProgramServices.h"
+#include "platform/text/GbkText.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/ProgramServices.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // What the computer is: which file systems of a mount table count as local disks, and the operating
 // system's name from an os-release file.
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "platform/PinyinService.h"
-#include "platform/GbkText.h"
+#include "platform/text/PinyinService.h"
+#include "platform/text/GbkText.h"
 
 #include <QTest>
 

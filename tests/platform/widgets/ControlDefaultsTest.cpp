@@ -1,9 +1,9 @@
 // The defaults every control of the program gets instead of Qt's: what typing into an editable combo box
 // leaves, what Enter presses, how stored text, passwords and disabled inputs are drawn, where a group box's
 // caption goes, the language of Qt's own dialogs and where a message box opens.
-#include "platform/ControlDefaults.h"
-#include "platform/Controls.h"
-#include "platform/MessageBoxes.h"
+#include "platform/widgets/ControlDefaults.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "support/ControlChecks.h"
 #include "support/TestSupport.h"
 

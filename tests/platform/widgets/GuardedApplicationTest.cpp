@@ -1,6 +1,6 @@
-#include "platform/GuardedApplication.h"
-#include "platform/PlatformError.h"
-#include "platform/RecordStore.h"
+#include "platform/widgets/GuardedApplication.h"
+#include "platform/store/PlatformError.h"
+#include "platform/store/RecordStore.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
