@@ -12,6 +12,8 @@ namespace platform {
 RecordStore &RecordStore::instance()
 {
     static RecordStore store;
+    static const bool closesAtEnd = (AtProgramEnd([] { store.CloseAllTables(); }), true);
+    (void)closesAtEnd;
     return store;
 }
 

@@ -1,12 +1,11 @@
 #include "platform/system/ProgramServices.h"
 
-#include "platform/store/RecordStore.h"
-
 #include <QCoreApplication>
 #include <QSaveFile>
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <unistd.h>
 
@@ -23,6 +22,12 @@ std::function<QDateTime()> &clockOverride()
     static std::function<QDateTime()> clock;
     return clock;
 }
+std::vector<std::function<void()>> &endSteps()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
 std::function<void(int)> &enderOverride()
 {
     static std::function<void(int)> ender;
@@ -76,9 +81,15 @@ void EndProgram(int code)
         return;
     }
     // Every table change is already committed; closing the tables releases their files cleanly.
-    RecordStore::instance().CloseAllTables();
+    for (const auto &step : endSteps())
+        step();
     std::fflush(nullptr);
     std::_Exit(code);
+}
+
+void AtProgramEnd(std::function<void()> step)
+{
+    endSteps().push_back(std::move(step));
 }
 
 void SetProgramEnder(std::function<void(int)> ender)

@@ -22,8 +22,10 @@ QString DataFolder();
 QDateTime Now();
 void SetClock(std::function<QDateTime()> clock); // empty restores the system clock
 
-// Ends the program at once with the exit code; open windows are not asked. Open tables are closed first.
+// Ends the program at once with the exit code; open windows are not asked. The steps registered with
+// AtProgramEnd run first (the record store closes its open tables there).
 void EndProgram(int code = 0);
+void AtProgramEnd(std::function<void()> step);
 void SetProgramEnder(std::function<void(int)> ender); // empty restores the real ending
 
 // Writes a whole file atomically: a new file is written beside it, synced and renamed into place, so the old
