@@ -1,6 +1,6 @@
 // Writes the program's icon as a PNG file, for the desktop entry that ./run installs:
 //     tallyfern-icon <file.png>
-#include "platform/ProgramIcon.h"
+#include "platform/widgets/ProgramIcon.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

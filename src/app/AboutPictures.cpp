@@ -1,6 +1,6 @@
 #include "app/AboutPictures.h"
 
-#include "platform/ProgramIcon.h"
+#include "platform/widgets/ProgramIcon.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -2,11 +2,11 @@
 
 #include "app/AboutPictures.h"
 #include "app/Accessories.h"
-#include "platform/ProgramIcon.h"
-#include "platform/WindowSkin.h"
-#include "platform/Controls.h"
-#include "platform/DrawingBoard.h"
-#include "platform/SystemInfo.h"
+#include "platform/widgets/ProgramIcon.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DrawingBoard.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QApplication>
 #include <QLabel>

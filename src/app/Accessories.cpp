@@ -1,8 +1,8 @@
 #include "app/Accessories.h"
 
-#include "platform/MessageBoxes.h"
-#include "platform/ProgramServices.h"
-#include "platform/Processes.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/system/Processes.h"
 
 const QList<AccessoryProgram> &AccessoryPrograms()
 {

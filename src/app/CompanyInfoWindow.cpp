@@ -1,12 +1,12 @@
 #include "app/CompanyInfoWindow.h"
 
-#include "platform/CompanyInfo.h"
-#include "platform/Controls.h"
-#include "platform/DrawingBoard.h"
-#include "platform/MessageBoxes.h"
-#include "platform/ProgramIcon.h"
-#include "platform/SharedValues.h"
-#include "platform/WindowSkin.h"
+#include "platform/system/CompanyInfo.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DrawingBoard.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/ProgramIcon.h"
+#include "platform/system/SharedValues.h"
+#include "platform/widgets/WindowSkin.h"
 
 #include <QLabel>
 #include <QLineEdit>

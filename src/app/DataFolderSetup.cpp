@@ -1,7 +1,7 @@
 #include "app/DataFolderSetup.h"
 
-#include "platform/ProgramServices.h"
-#include "platform/RecordStore.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/store/RecordStore.h"
 #include "printing/PrintTemplates.h"
 #include "records/CustomerTable.h"
 #include "regions/RegionTable.h"

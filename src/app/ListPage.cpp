@@ -2,8 +2,8 @@
 
 #include "app/TabControl.h"
 #include "app/TitleMarquee.h"
-#include "platform/CompanyInfo.h"
-#include "platform/Controls.h"
+#include "platform/system/CompanyInfo.h"
+#include "platform/widgets/Controls.h"
 #include "records/CustomerList.h"
 
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "app/Mp3PlayerWindow.h"
 
-#include "platform/ProgramIcon.h"
-#include "platform/WindowSkin.h"
-#include "platform/Controls.h"
-#include "platform/DrawingBoard.h"
-#include "platform/FileDialogs.h"
-#include "platform/Media.h"
+#include "platform/widgets/ProgramIcon.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DrawingBoard.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/media/Media.h"
 
 #include <QLabel>
 #include <QLineEdit>

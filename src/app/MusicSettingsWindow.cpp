@@ -1,11 +1,11 @@
 #include "app/MusicSettingsWindow.h"
 
-#include "platform/ProgramIcon.h"
-#include "platform/ProgramServices.h"
-#include "platform/WindowSkin.h"
-#include "platform/Controls.h"
-#include "platform/DrawingBoard.h"
-#include "platform/Media.h"
+#include "platform/widgets/ProgramIcon.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DrawingBoard.h"
+#include "platform/media/Media.h"
 
 #include <QFrame>
 #include <QPushButton>

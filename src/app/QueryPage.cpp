@@ -1,7 +1,7 @@
 #include "app/QueryPage.h"
 
 #include "app/TabControl.h"
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "printing/PrintFieldPanel.h"
 #include "records/CustomerTable.h"
 #include "records/ResultGrid.h"

@@ -1,6 +1,6 @@
 #include "app/SplashWindow.h"
 
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/StatusBar.h"
 
-#include "platform/ControlDefaults.h"
-#include "platform/Controls.h"
+#include "platform/widgets/ControlDefaults.h"
+#include "platform/widgets/Controls.h"
 
 #include <QLabel>
 

@@ -4,10 +4,10 @@
 #include "calendar/DateLines.h"
 #include "calendar/MonthGrid.h"
 #include "calendar/SpinButtons.h"
-#include "platform/Controls.h"
-#include "platform/DrawingBoard.h"
-#include "platform/ProgramServices.h"
-#include "platform/WindowSkin.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DrawingBoard.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/widgets/WindowSkin.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "calendar/MonthGrid.h"
 
-#include "platform/DrawingBoard.h"
+#include "platform/widgets/DrawingBoard.h"
 
 #include <QFontMetrics>
 #include <QPainter>

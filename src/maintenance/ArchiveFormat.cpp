@@ -1,6 +1,6 @@
 #include "maintenance/ArchiveFormat.h"
 
-#include "platform/GbkText.h"
+#include "platform/text/GbkText.h"
 
 #include <QIODevice>
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "maintenance/DataInitialisation.h"
 
-#include "platform/CompanyInfo.h"
-#include "platform/MessageBoxes.h"
-#include "platform/RecordStore.h"
+#include "platform/system/CompanyInfo.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/store/RecordStore.h"
 #include "records/CustomerTable.h"
 #include "records/RegionTree.h"
 #include "regions/RegionTable.h"

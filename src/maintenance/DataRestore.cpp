@@ -2,7 +2,7 @@
 
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 #include "records/CustomerTable.h"
 #include "regions/RegionTable.h"
 #include "users/UserTable.h"

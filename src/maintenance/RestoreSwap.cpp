@@ -2,7 +2,7 @@
 
 #include "maintenance/BackupSet.h"
 #include "maintenance/FileSteps.h"
-#include "platform/MessageBoxes.h"
+#include "platform/widgets/MessageBoxes.h"
 
 #include <QDir>
 #include <QFile>

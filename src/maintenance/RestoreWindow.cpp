@@ -2,14 +2,14 @@
 
 #include "maintenance/DataRestore.h"
 #include "maintenance/WindowParts.h"
-#include "platform/Controls.h"
-#include "platform/DrawingBoard.h"
-#include "platform/FileDialogs.h"
-#include "platform/MessageBoxes.h"
-#include "platform/ProgramIcon.h"
-#include "platform/ProgramServices.h"
-#include "platform/RecordStore.h"
-#include "platform/WindowSkin.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DrawingBoard.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/ProgramIcon.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/store/RecordStore.h"
+#include "platform/widgets/WindowSkin.h"
 
 #include <QCloseEvent>
 #include <QLabel>

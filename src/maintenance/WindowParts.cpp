@@ -1,7 +1,7 @@
 #include "maintenance/WindowParts.h"
 
-#include "platform/Controls.h"
-#include "platform/MessageBoxes.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

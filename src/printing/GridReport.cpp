@@ -1,6 +1,6 @@
 #include "printing/GridReport.h"
 
-#include "platform/ReportPrinter.h"
+#include "platform/report/ReportPrinter.h"
 #include "printing/TableReading.h"
 
 #include <QFileInfo>

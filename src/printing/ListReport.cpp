@@ -1,7 +1,7 @@
 #include "printing/ListReport.h"
 
-#include "platform/CompanyInfo.h"
-#include "platform/ReportPrinter.h"
+#include "platform/system/CompanyInfo.h"
+#include "platform/report/ReportPrinter.h"
 #include "printing/TableReading.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "printing/MainReport.h"
 
-#include "platform/MessageBoxes.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "printing/LabelReport.h"
 #include "printing/ListReport.h"
 #include "printing/PrintCommands.h"

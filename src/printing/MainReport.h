@@ -2,7 +2,7 @@
 // The main window's main report: the customer list or the labels, prepared by the two preview commands of the
 // print menu and printed, as the last preview left it, by its two print commands. A print command before any
 // preview prepares its own printout first, as its preview would.
-#include "platform/ReportPrinter.h"
+#include "platform/report/ReportPrinter.h"
 #include "printing/CompanyDetails.h"
 
 #include <functional>

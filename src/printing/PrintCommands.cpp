@@ -1,7 +1,7 @@
 #include "printing/PrintCommands.h"
 
-#include "platform/CompanyInfo.h"
-#include "platform/MessageBoxes.h"
+#include "platform/system/CompanyInfo.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "printing/GridReport.h"
 #include "printing/ListReport.h"
 #include "printing/PrintTemplates.h"

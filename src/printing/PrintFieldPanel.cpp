@@ -1,6 +1,6 @@
 #include "printing/PrintFieldPanel.h"
 
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintSelection.h"
 #include "records/CustomerRecords.h"

@@ -1,6 +1,6 @@
 #include "printing/PrintSelection.h"
 
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 #include "printing/CompanyDetails.h"
 #include "records/CustomerRecords.h"
 

@@ -1,7 +1,7 @@
 #include "printing/PrintTemplates.h"
 
-#include "platform/ProgramServices.h"
-#include "platform/ReportSheet.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/report/ReportSheet.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 // The print templates in the data folder and the print options each printout passes.
-#include "platform/PrintOptions.h"
+#include "platform/report/PrintOptions.h"
 
 #include <QString>
 

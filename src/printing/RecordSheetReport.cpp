@@ -1,6 +1,6 @@
 #include "printing/RecordSheetReport.h"
 
-#include "platform/ReportPrinter.h"
+#include "platform/report/ReportPrinter.h"
 
 namespace printing {
 namespace {

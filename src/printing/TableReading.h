@@ -2,7 +2,7 @@
 // Reading a table file that no table module owns (the query result, the print selection) record by record for
 // a printout. The table is opened when it is not open yet (and closed again afterwards); the record store's
 // current table and the table's own record pointer are left where they were, whatever happens while reading.
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 
 #include <QString>
 

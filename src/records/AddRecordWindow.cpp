@@ -1,9 +1,9 @@
 #include "records/AddRecordWindow.h"
 
-#include "platform/Controls.h"
-#include "platform/DrawingBoard.h"
-#include "platform/RecordStore.h"
-#include "platform/WindowSkin.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DrawingBoard.h"
+#include "platform/store/RecordStore.h"
+#include "platform/widgets/WindowSkin.h"
 #include "records/CustomerQuery.h"
 #include "records/CustomerRecords.h"
 #include "records/CustomerTable.h"

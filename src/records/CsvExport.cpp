@@ -1,6 +1,6 @@
 #include "records/CsvExport.h"
 
-#include "platform/ProgramServices.h"
+#include "platform/system/ProgramServices.h"
 #include "records/TableRows.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "records/CustomerList.h"
 
 #include "records/CustomerRecords.h"
-#include "platform/ControlDefaults.h"
+#include "platform/widgets/ControlDefaults.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 #include "records/CustomerQuery.h"
 
-#include "platform/GbkText.h"
-#include "platform/PinyinService.h"
-#include "platform/ProgramServices.h"
-#include "platform/RecordStore.h"
+#include "platform/text/GbkText.h"
+#include "platform/text/PinyinService.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/store/RecordStore.h"
 #include "records/CustomerTable.h"
 
 #include <QFile>

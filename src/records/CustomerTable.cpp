@@ -1,7 +1,7 @@
 #include "records/CustomerTable.h"
 
-#include "platform/ProgramServices.h"
-#include "platform/SharedValues.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/system/SharedValues.h"
 
 namespace records {
 

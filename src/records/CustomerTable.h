@@ -1,6 +1,6 @@
 #pragma once
 // The customer table "khb.edb": fifteen fields used by position, fourteen texts and the photo bytes.
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "records/LevelFilter.h"
 
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionEditing.h"
 

@@ -1,9 +1,9 @@
 #include "records/PhotoFrameWindow.h"
 
-#include "platform/ColourPicker.h"
-#include "platform/Controls.h"
-#include "platform/DrawingBoard.h"
-#include "platform/WindowSkin.h"
+#include "platform/widgets/ColourPicker.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DrawingBoard.h"
+#include "platform/widgets/WindowSkin.h"
 #include "records/PhotoBox.h"
 
 #include <QButtonGroup>

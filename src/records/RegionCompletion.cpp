@@ -1,6 +1,6 @@
 #include "records/RegionCompletion.h"
 
-#include "platform/PinyinService.h"
+#include "platform/text/PinyinService.h"
 
 namespace records {
 namespace {

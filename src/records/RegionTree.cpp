@@ -1,6 +1,6 @@
 #include "records/RegionTree.h"
 
-#include "platform/ControlDefaults.h"
+#include "platform/widgets/ControlDefaults.h"
 #include "records/CustomerRecords.h"
 #include "regions/RegionEditing.h"
 

@@ -1,8 +1,8 @@
 #include "records/ResultGrid.h"
 
-#include "platform/FileDialogs.h"
-#include "platform/MessageBoxes.h"
-#include "platform/ProgramServices.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/system/ProgramServices.h"
 #include "records/CsvExport.h"
 #include "records/ResultGridModel.h"
 #include "records/ResultGridPage.h"

@@ -1,7 +1,7 @@
 #include "records/ResultGridModel.h"
 
-#include "platform/GuardedApplication.h"
-#include "platform/PlatformError.h"
+#include "platform/widgets/GuardedApplication.h"
+#include "platform/store/PlatformError.h"
 #include "records/TableRows.h"
 
 #include <QBuffer>

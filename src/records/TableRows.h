@@ -2,7 +2,7 @@
 // Reading whole records of any table file by record number, for a grid, an export or a window that shows one
 // row. Every read leaves the store as it found it: the table that was current is current again and the record
 // pointer of the table read stands where it stood, so a view never moves the customer the record panel shows.
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "users/AdminPassword.h"
 
-#include "platform/IniFile.h"
-#include "platform/PasswordHash.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/PasswordHash.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "users/OperatorSwitchWindow.h"
 
-#include "platform/Controls.h"
-#include "platform/DrawingBoard.h"
-#include "platform/MessageBoxes.h"
-#include "platform/WindowSkin.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DrawingBoard.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/WindowSkin.h"
 
 #include <QLabel>
 #include <QPushButton>

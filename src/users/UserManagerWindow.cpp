@@ -1,9 +1,9 @@
 #include "users/UserManagerWindow.h"
 
-#include "platform/Controls.h"
-#include "platform/DrawingBoard.h"
-#include "platform/MessageBoxes.h"
-#include "platform/ProgramIcon.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DrawingBoard.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/ProgramIcon.h"
 #include "users/UserChecks.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "users/UserTable.h"
 
-#include "platform/PasswordHash.h"
-#include "platform/ProgramServices.h"
-#include "platform/SharedValues.h"
+#include "platform/system/PasswordHash.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/system/SharedValues.h"
 
 namespace users {
 

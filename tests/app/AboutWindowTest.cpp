@@ -4,8 +4,8 @@
 #include "app/AboutWindow.h"
 #include "app/AboutPictures.h"
 #include "app/Accessories.h"
-#include "platform/SystemInfo.h"
-#include "platform/DrawingBoard.h"
+#include "platform/system/SystemInfo.h"
+#include "platform/widgets/DrawingBoard.h"
 #include "support/MediaAndProcessDoubles.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // renders one through its file renderer into sound (not silence) of the piece's length, and a data folder
 // receives the pieces it is missing without losing a file it has.
 #include "app/DataFolderSetup.h"
-#include "platform/MidiSynth.h"
+#include "platform/media/MidiSynth.h"
 
 #include <QDir>
 #include <QFile>

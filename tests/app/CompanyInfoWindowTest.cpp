@@ -1,9 +1,9 @@
 // The company information dialog driven through its boxes and buttons: what it shows from "khda.ini", what
 // "保存设置" and "删除" leave on disk and in the boxes, a file from an older installation, and a failed write.
 #include "app/CompanyInfoWindow.h"
-#include "platform/GbkText.h"
-#include "platform/IniFile.h"
-#include "platform/ProgramServices.h"
+#include "platform/text/GbkText.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/ProgramServices.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

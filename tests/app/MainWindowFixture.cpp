@@ -1,10 +1,10 @@
 #include "MainWindowFixture.h"
 
 #include "app/TabControl.h"
-#include "platform/IniFile.h"
-#include "platform/ProgramServices.h"
-#include "platform/RecordStore.h"
-#include "platform/SharedValues.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/store/RecordStore.h"
+#include "platform/system/SharedValues.h"
 #include "records/RecordPanel.h"
 #include "regions/RegionTable.h"
 

@@ -1,7 +1,7 @@
 #include "app/StartUp.h"
 #include "app/SplashWindow.h"
-#include "platform/MessageBoxes.h"
-#include "platform/SingleInstance.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/system/SingleInstance.h"
 #include "support/TestSupport.h"
 #include "users/LoginWindow.h"
 

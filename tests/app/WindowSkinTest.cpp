@@ -1,6 +1,6 @@
-#include "platform/WindowSkin.h"
-#include "platform/DrawingBoard.h"
-#include "platform/FramePictures.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/DrawingBoard.h"
+#include "platform/widgets/FramePictures.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // What the tests of the calendar window share: the window opened with the clock fixed, its controls found by
 // their names and driven as the user drives them, and the grid read from the drawing board's pixels.
 #include "calendar/CalendarWindow.h"
-#include "platform/DrawingBoard.h"
+#include "platform/widgets/DrawingBoard.h"
 #include "support/TestSupport.h"
 
 #include <QColor>

@@ -3,7 +3,7 @@
 #include "maintenance/ArchiveFormat.h"
 #include "maintenance/BackupSet.h"
 #include "maintenance/ZstdFrames.h"
-#include "platform/IniFile.h"
+#include "platform/system/IniFile.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>

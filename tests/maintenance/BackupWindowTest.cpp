@@ -6,8 +6,8 @@
 #include "maintenance/BackupSet.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
-#include "platform/MessageBoxes.h"
-#include "platform/RecordStore.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/store/RecordStore.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

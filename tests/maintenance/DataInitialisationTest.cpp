@@ -2,9 +2,9 @@
 // every "jbxx" section of the company file, and leaves the other data files; a missing company file is no error.
 #include "maintenance/DataInitialisation.h"
 #include "ArchiveTestSupport.h"
-#include "platform/GbkText.h"
-#include "platform/IniFile.h"
-#include "platform/RecordStore.h"
+#include "platform/text/GbkText.h"
+#include "platform/system/IniFile.h"
+#include "platform/store/RecordStore.h"
 #include "records/RegionTree.h"
 #include "support/TestSupport.h"
 

@@ -8,7 +8,7 @@
 #include "maintenance/DataRestore.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/RestoreSwap.h"
-#include "platform/MessageBoxes.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -8,9 +8,9 @@
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
 #include "maintenance/RestoreSwap.h"
-#include "platform/MessageBoxes.h"
-#include "platform/ProgramServices.h"
-#include "platform/RecordStore.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/store/RecordStore.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

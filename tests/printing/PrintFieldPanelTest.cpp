@@ -5,7 +5,7 @@
 #include "Customers.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
-#include "platform/Fonts.h"
+#include "platform/widgets/Fonts.h"
 #include "printing/PrintSelection.h"
 #include "records/CustomerTable.h"
 #include "records/ResultGrid.h"

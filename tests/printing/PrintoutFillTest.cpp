@@ -4,7 +4,7 @@
 // when missing.
 #include "Customers.h"
 #include "app/DataFolderSetup.h"
-#include "platform/ReportPrinter.h"
+#include "platform/report/ReportPrinter.h"
 #include "printing/LabelReport.h"
 #include "printing/ListReport.h"
 #include "printing/PrintTemplates.h"

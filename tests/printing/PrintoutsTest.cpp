@@ -5,7 +5,7 @@
 #include "Customers.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
-#include "platform/Fonts.h"
+#include "platform/widgets/Fonts.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintTemplates.h"
 #include "records/AddRecordWindow.h"

@@ -6,7 +6,7 @@
 #include "CustomerFixture.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 #include "records/CustomerQuery.h"
 #include "records/CustomerRecords.h"
 #include "records/CustomerTable.h"

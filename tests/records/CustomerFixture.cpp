@@ -1,8 +1,8 @@
 #include "CustomerFixture.h"
 
 #include "app/MainWindow.h"
-#include "platform/IniFile.h"
-#include "platform/RecordTable.h"
+#include "platform/system/IniFile.h"
+#include "platform/store/RecordTable.h"
 #include "records/CustomerTable.h"
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"

@@ -1,10 +1,10 @@
 // The customer photo: "加入相片" through the file dialog, the bytes stored exactly as read, "清除相片", what the
 // photo box shows, and the photo frame window that sets the box's border, fitting and background colour.
 #include "app/MainWindow.h"
-#include "platform/ColourPicker.h"
-#include "platform/FileDialogs.h"
-#include "platform/IniFile.h"
-#include "platform/RecordStore.h"
+#include "platform/widgets/ColourPicker.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/system/IniFile.h"
+#include "platform/store/RecordStore.h"
 #include "records/CustomerTable.h"
 #include "records/PhotoBox.h"
 #include "records/PhotoFrameWindow.h"

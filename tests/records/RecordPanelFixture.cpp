@@ -2,7 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
-#include "platform/IniFile.h"
+#include "platform/system/IniFile.h"
 #include "records/AddRecordWindow.h"
 #include "records/CustomerTable.h"
 #include "records/RegionTree.h"

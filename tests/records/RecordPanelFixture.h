@@ -4,7 +4,7 @@
 // from RecordPanelFixture, which makes a fresh program folder for each test and checks afterwards that every
 // queued answer was asked for.
 #include "CustomerFixture.h"
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 #include "records/RecordPanel.h"
 #include "support/TestSupport.h"
 

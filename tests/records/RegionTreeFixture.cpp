@@ -1,7 +1,7 @@
 #include "RegionTreeFixture.h"
 
 #include "app/TabControl.h"
-#include "platform/SharedValues.h"
+#include "platform/system/SharedValues.h"
 #include "records/CustomerTable.h"
 #include "regions/RegionTable.h"
 

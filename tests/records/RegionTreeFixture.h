@@ -4,7 +4,7 @@
 // derive from RegionTreeFixture, which makes a fresh program folder for each test and checks afterwards that
 // every scripted answer was asked for.
 #include "app/MainWindow.h"
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 #include "records/CustomerList.h"
 #include "records/RecordPanel.h"
 #include "records/RegionTree.h"

@@ -3,7 +3,7 @@
 // record, and each item's tooltip, arrow and icon. The list page and the level filter are in CustomerListTest.
 #include "RegionTreeFixture.h"
 #include "app/TabControl.h"
-#include "platform/RecordStore.h"
+#include "platform/store/RecordStore.h"
 #include "records/CustomerTable.h"
 #include "regions/RegionTable.h"
 #include "support/ControlChecks.h"

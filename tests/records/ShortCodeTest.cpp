@@ -1,4 +1,4 @@
-#include "platform/ShortCode.h"
+#include "platform/text/ShortCode.h"
 
 #include <QTest>
 

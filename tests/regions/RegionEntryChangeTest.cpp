@@ -2,9 +2,9 @@
 // reaches the lists, the parent boxes and the main window's region box and region tree, and closing the window,
 // which closes the region table. What reached the region table is read back from the file.
 #include "RegionEntryFixture.h"
-#include "platform/MessageBoxes.h"
-#include "platform/RecordStore.h"
-#include "platform/ShortCode.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/store/RecordStore.h"
+#include "platform/text/ShortCode.h"
 #include "records/LevelFilter.h"
 #include "regions/RegionTable.h"
 

@@ -1,7 +1,7 @@
 #include "RegionEntryFixture.h"
-#include "platform/IniFile.h"
-#include "platform/RecordStore.h"
-#include "platform/SharedValues.h"
+#include "platform/system/IniFile.h"
+#include "platform/store/RecordStore.h"
+#include "platform/system/SharedValues.h"
 #include "regions/RegionTable.h"
 
 #include <QAbstractItemView>

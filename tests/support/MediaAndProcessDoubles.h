@@ -1,8 +1,8 @@
 #pragma once
 // Doubles of the media and process seams: they record what the program played, started and opened, and
 // answer which programs are installed. Install them in init() and let them go in cleanup().
-#include "platform/Media.h"
-#include "platform/Processes.h"
+#include "platform/media/Media.h"
+#include "platform/system/Processes.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "support/RecordedPrinting.h"
 
-#include "platform/ReportLayout.h"
-#include "platform/ReportPainter.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPainter.h"
 
 #include <QPrinter>
 #include <QProcess>

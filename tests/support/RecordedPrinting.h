@@ -1,7 +1,7 @@
 #pragma once
 // The printing seam for tests: every preview is written into a PDF file, the print dialog is answered from a
 // queue (yes sends the print into a PDF file), and the PDF files are read back with poppler-utils.
-#include "platform/ReportPrinter.h"
+#include "platform/report/ReportPrinter.h"
 
 #include <QImage>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "support/TestSupport.h"
 
 #include "app/DataFolderSetup.h"
-#include "platform/FileDialogs.h"
-#include "platform/ProgramServices.h"
-#include "platform/RecordStore.h"
-#include "platform/SharedValues.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/store/RecordStore.h"
+#include "platform/system/SharedValues.h"
 
 #include <QApplication>
 #include <QBuffer>

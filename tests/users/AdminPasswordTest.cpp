@@ -1,9 +1,9 @@
 // The administrator's password setting: the default only while the settings file does not exist, a settings
 // file that cannot be read locks the administrator out and says why, and the tool that sets the password
 // reports a write the disk refuses and leaves the old setting in force.
-#include "platform/SharedValues.h"
-#include "platform/IniFile.h"
-#include "platform/MessageBoxes.h"
+#include "platform/system/SharedValues.h"
+#include "platform/system/IniFile.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "support/TestSupport.h"
 #include "users/AdminPassword.h"
 #include "users/LoginWindow.h"

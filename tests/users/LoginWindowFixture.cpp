@@ -1,6 +1,6 @@
 #include "LoginWindowFixture.h"
-#include "platform/ProgramServices.h"
-#include "platform/SharedValues.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/system/SharedValues.h"
 
 #include <QApplication>
 #include <QTest>

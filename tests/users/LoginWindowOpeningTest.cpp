@@ -2,9 +2,9 @@
 // login, and the data folder and tables it creates when missing while keeping the ones there.
 #include "LoginWindowFixture.h"
 #include "app/StartUp.h"
-#include "platform/IniFile.h"
-#include "platform/ProgramServices.h"
-#include "platform/RecordStore.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/store/RecordStore.h"
 #include "users/LoginWindow.h"
 
 #include <QComboBox>

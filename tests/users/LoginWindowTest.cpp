@@ -5,9 +5,9 @@
 
 #include "LoginWindowFixture.h"
 #include "app/StartUp.h"
-#include "platform/MessageBoxes.h"
-#include "platform/RecordStore.h"
-#include "platform/SharedValues.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/store/RecordStore.h"
+#include "platform/system/SharedValues.h"
 #include "users/AdminPassword.h"
 #include "users/UserTable.h"
 

@@ -1,8 +1,8 @@
 // The user management window on its own: its two modes and the list of users in change mode, and adding,
 // changing and deleting users with their refusals and what reaches the user table.
 #include "UserManagerFixture.h"
-#include "platform/MessageBoxes.h"
-#include "platform/RecordStore.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/store/RecordStore.h"
 #include "users/UserTable.h"
 
 #include <QComboBox>

@@ -1,7 +1,0 @@
-#include "platform/PlatformError.h"
-
-namespace platform {
-
-PlatformError::PlatformError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-
-} // namespace platform

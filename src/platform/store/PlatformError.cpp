@@ -1,0 +1,7 @@
+#include "platform/store/PlatformError.h"
+
+namespace platform {
+
+PlatformError::PlatformError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+
+} // namespace platform

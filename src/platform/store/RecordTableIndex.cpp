@@ -1,0 +1,94 @@
+// Finding a record by the exact value of a text field: through an index of the file when the table keeps one on
+// that field, else by walking the records.
+#include "platform/store/RecordTable.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace platform {
+
+using sqlite::exec;
+using sqlite::Statement;
+using tablefile::columnName;
+
+namespace {
+
+QString indexName(int field)
+{
+    return QStringLiteral("tf_index_%1").arg(columnName(field));
+}
+
+} // namespace
+
+void RecordTable::keepIndex(int field)
+{
+    if (m_indexAsked.count(field))
+        return;
+    checkField(field);
+    m_indexAsked.insert(field);
+    if (m_fields[size_t(field) - 1].type != FieldType::Text)
+        return;
+    bool present = false;
+    {
+        Statement q(m_db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?1", m_path);
+        q.bind(1, indexName(field));
+        present = q.step() && q.integer(0) > 0;
+    }
+    if (!present) {
+        if (sqlite3_db_readonly(m_db, "main") != 0)
+            return;
+        try {
+            exec(m_db,
+                 QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON tf_records(%2)")
+                     .arg(indexName(field), columnName(field)),
+                 m_path);
+        } catch (const PlatformError &) {
+            return; // a file that cannot take the index now (busy, disk full) is searched by walking
+        }
+    }
+    m_indexed.insert(field);
+}
+
+int RecordTable::findByValue(int field, const QString &text)
+{
+    checkField(field);
+    if (m_fields[size_t(field) - 1].type != FieldType::Text)
+        throw PlatformError(
+            QStringLiteral("字段 %1（%2）不是文本字段").arg(field).arg(m_fields[size_t(field) - 1].name));
+    if (!m_indexed.count(field))
+        return walkFor(field, text);
+    const QString column = columnName(field);
+    int found = firstListed(QStringLiteral("SELECT id FROM tf_records WHERE %1 = ?1 ORDER BY id").arg(column), text);
+    if (text.isEmpty()) { // a field that holds no value reads as the empty text
+        const int unset = firstListed(
+            QStringLiteral("SELECT id FROM tf_records WHERE %1 IS NULL AND ?1 = '' ORDER BY id").arg(column), text);
+        if (unset > 0 && (found == 0 || unset < found))
+            found = unset;
+    }
+    return found;
+}
+
+// The record number of the first row the query lists (in the order of ids) that is one of this table's records.
+// The file may list rows the table does not count as records, so each id is looked up in the record order.
+int RecordTable::firstListed(const QString &sql, const QString &text)
+{
+    Statement q(m_db, sql, m_path);
+    q.bind(1, text);
+    while (q.step()) {
+        const auto at = std::lower_bound(m_ids.begin(), m_ids.end(), q.integer(0));
+        if (at != m_ids.end() && *at == q.integer(0))
+            return int(at - m_ids.begin()) + 1;
+    }
+    return 0;
+}
+
+int RecordTable::walkFor(int field, const QString &text)
+{
+    for (int n = 1; n <= recordCount(); ++n)
+        if (read(n, field).toString() == text)
+            return n;
+    return 0;
+}
+
+} // namespace platform
