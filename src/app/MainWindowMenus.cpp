@@ -19,6 +19,8 @@
 #include "printing/PrintFieldPanel.h"
 #include "platform/ProgramServices.h"
 #include "platform/SharedValues.h"
+#include "records/CardExport.h"
+#include "records/ImportWindow.h"
 #include "records/PhotoFrameWindow.h"
 #include "records/RecordPanel.h"
 #include "records/RegionTree.h"
@@ -87,6 +89,15 @@ void MainWindow::createMenus()
     });
     item(m_systemMenu, "&F.数据恢复", this, [] { openRestoreWindow(); });
     item(m_systemMenu, "数据初始化", this, [this] { InitialiseData(树型框1); });
+    item(m_systemMenu, "导入客户…", this, [this] {
+        ImportCustomers(this, [this](const records::ImportOutcome &outcome) {
+            for (const QString &region : outcome.createdRegions) {
+                m_panel->regionBox()->appendKeepingText(region);
+                树型框1->addRoot(region);
+            }
+            setOperationText(QStringLiteral("导入了客户"));
+        });
+    });
     m_systemMenu->addSeparator();
     item(m_systemMenu, "退出系统", this, [] { platform::EndProgram(0); });
 
@@ -105,6 +116,7 @@ void MainWindow::createMenus()
         openRegionEntryWindow();
     });
     item(edit, "&K.添加客户", this, [this] { addCustomer(); });
+    item(edit, "导出当前客户为名片…", this, [this] { records::ExportCustomerCard(m_panel->ReadPanel()); });
 
     QMenu *info = menuBar()->addMenu(QStringLiteral("&J.基本信息"));
     item(info, "公司基本信息", this, [this] { openCompanyInfo(); });

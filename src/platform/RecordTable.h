@@ -32,6 +32,9 @@ public:
     // around them.
     std::vector<RecordValues> readRecords(const std::vector<int> &records, const std::vector<int> &fields);
     void add(const std::vector<RecordValues> &rows);
+    // Adds the records `next` hands out until it returns false, in one transaction: when `next` or a write raises,
+    // nothing is added.
+    void addEach(const std::function<bool(RecordValues &)> &next);
     void modify(int record, const RecordValues &values);
     void markDeleted(int record);
     void purge();

@@ -87,6 +87,17 @@ void RecordTable::add(const std::vector<RecordValues> &rows)
 {
     for (const RecordValues &values : rows)
         checkValues(values);
+    auto row = rows.begin();
+    addEach([&](RecordValues &values) {
+        if (row == rows.end())
+            return false;
+        values = *row++;
+        return true;
+    });
+}
+
+void RecordTable::addEach(const std::function<bool(RecordValues &)> &next)
+{
     QString columns = "bytemask", params = "?1";
     int p = 1;
     for (size_t i = 0; i < m_fields.size(); ++i)
@@ -97,7 +108,9 @@ void RecordTable::add(const std::vector<RecordValues> &rows)
     Transaction t(*this);
     Statement q(m_db, QStringLiteral("INSERT INTO tf_records(%1) VALUES(%2)").arg(columns, params), m_path);
     std::vector<qint64> added;
-    for (const RecordValues &values : rows) {
+    RecordValues values;
+    while (next(values)) {
+        checkValues(values);
         const qint64 mask = byteMask(m_fields, values);
         q.bind(1, mask);
         p = 1;

@@ -180,6 +180,12 @@ LoadedCustomer CustomerRecords::Add(const RecordValues &values)
     return {store().RecordNumber(), values.value(records::kName - 1).toString()};
 }
 
+void CustomerRecords::AddEach(const std::function<bool(RecordValues &)> &next)
+{
+    selectTable();
+    store().AddRecords(next);
+}
+
 WriteOutcome CustomerRecords::Change(LoadedCustomer &loaded, const RecordValues &values)
 {
     const WriteOutcome outcome = goToLoaded(loaded);

@@ -3,9 +3,12 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramServices.h"
+#include "records/CardExport.h"
 #include "records/CsvExport.h"
+#include "records/ExportTarget.h"
 #include "records/ResultGridModel.h"
 #include "records/ResultGridPage.h"
+#include "records/XlsxExport.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -62,6 +65,13 @@ ResultGrid::ResultGrid(QWidget *parent) : QFrame(parent)
     QAction *exportAction = m_menu->addAction(QStringLiteral("导出为CSV文件…"));
     exportAction->setObjectName("exportCsv");
     connect(exportAction, &QAction::triggered, this, &ResultGrid::exportCsv);
+    QAction *excelAction = m_menu->addAction(QStringLiteral("导出为Excel文件…"));
+    excelAction->setObjectName("exportXlsx");
+    connect(excelAction, &QAction::triggered, this, &ResultGrid::exportXlsx);
+    QAction *cardAction = m_menu->addAction(QStringLiteral("导出为vCard名片…"));
+    cardAction->setObjectName("exportVCard");
+    connect(cardAction, &QAction::triggered, this,
+            [this] { records::ExportCards(providerFile(), m_table->columnCount() == 0 ? 0 : m_table->rowCount()); });
 
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
@@ -244,6 +254,27 @@ void ResultGrid::exportCsv()
         return;
     if (!WriteWholeFile(path, records::TableAsCsv(providerFile()))) {
         ShowMessage(QStringLiteral("CSV文件没有写成：无法写入 %1").arg(path), QStringLiteral("提示"), MbOk | MbError);
+        return;
+    }
+    ShowMessage(QStringLiteral("已把%1条记录导出到 %2").arg(m_table->rowCount()).arg(path), QStringLiteral("提示"),
+                MbOk | MbInformation);
+}
+
+void ResultGrid::exportXlsx()
+{
+    if (m_table->columnCount() == 0) {
+        ShowMessage(QStringLiteral("表格中没有可以导出的内容。"), QStringLiteral("提示"), MbOk | MbInformation);
+        return;
+    }
+    const QString path = ChooseFileToSave(QStringLiteral("导出为Excel文件"), QStringLiteral("Excel文件(*.xlsx)"),
+                                          QStringLiteral("xlsx"));
+    if (path.isEmpty())
+        return;
+    QString error = records::RefusalToExportTo(path);
+    if (error.isEmpty())
+        error = records::WriteTableAsXlsx(providerFile(), path);
+    if (!error.isEmpty()) {
+        ShowMessage(error, QStringLiteral("提示"), MbOk | MbError);
         return;
     }
     ShowMessage(QStringLiteral("已把%1条记录导出到 %2").arg(m_table->rowCount()).arg(path), QStringLiteral("提示"),

@@ -18,6 +18,7 @@
 #include "records/AddRecordWindow.h"
 #include "records/CustomerList.h"
 #include "records/CustomerTable.h"
+#include "records/ImportWindow.h"
 #include "records/PhotoBox.h"
 #include "records/PhotoFrameWindow.h"
 #include "records/QueryWindow.h"
@@ -117,7 +118,13 @@ class WindowDefaultsTest : public QObject {
             opened = new RestoreWindow([] {});
         else if (window == "query")
             opened = OpenQueryWindow(static_cast<MainWindow *>(open("main"))->resultGrid());
-        else if (window == "add record") {
+        else if (window == "import") {
+            records::ImportSource source;
+            const QString path = m_program->folder.runDirectory() + "客户.csv";
+            if (!WriteFileBytes(path, "名称,地区\n甲,华北\n") || !records::InspectImportFile(path, source).isEmpty())
+                return nullptr;
+            opened = new ImportWindow(source, nullptr);
+        } else if (window == "add record") {
             auto *main = static_cast<MainWindow *>(open("main"));
             opened = new AddRecordWindow(main->resultGrid(), Child<RegionTree>(main, "树型框1"));
         }
@@ -154,7 +161,7 @@ private slots:
         for (const char *window :
              {"splash", "login", "main", "company information", "photo frame", "region entry", "calendar",
               "operator switch", "user management", "about", "music settings", "mp3 player", "backup", "restore",
-              "query", "add record"})
+              "query", "add record", "import"})
             QTest::newRow(window) << QString::fromUtf8(window);
     }
 

@@ -347,7 +347,7 @@ private slots:
         QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, m_grid->view()->viewport()->mapToGlobal(at));
         QApplication::sendEvent(m_grid->view()->viewport(), &rightButton);
         QVERIFY(menu()->isVisible());
-        QCOMPARE(menu()->actions().size(), 1);
+        QCOMPARE(menu()->actions().size(), 3);
         QCOMPARE(menu()->actions().first()->text(), QStringLiteral("导出为CSV文件…"));
         menu()->actions().first()->trigger();
 
@@ -376,6 +376,55 @@ private slots:
             "新北京商贸,天津市和平区解放路,赵六,022-77778888,,,,,,,天津,300040,xbjsm,\"老客户,\n每月结算\"\r\n"
             "杭州西湖食品厂,浙江省杭州市,钱七,0571-88889999,,,,,,,浙江,310000,hzxhspc,\r\n";
         QCOMPARE(content, expected);
+    }
+
+    // The Excel and card exports of the grid's pop-up menu: written (the sheet read back in the import tests),
+    // refused onto the program's own files, or failed with the old file left as it was.
+    void exportsExcelAndCards_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message"); // %1 stands for the chosen path
+        // clang-format off
+        QTest::newRow("Excel written") << "exportXlsx" << "write" << "已把5条记录导出到 %1";
+        QTest::newRow("Excel onto the customer table") << "exportXlsx" << "own"
+            << "不能导出到 %1：这是本程序自己的文件。请换一个文件名或文件夹。";
+        QTest::newRow("Excel write fails") << "exportXlsx" << "fail" << "Excel文件没有写成：无法写入 %1";
+        QTest::newRow("cards written") << "exportVCard" << "write" << "已把5位客户导出为名片 %1";
+        QTest::newRow("cards into the data folder") << "exportVCard" << "own"
+            << "不能导出到 %1：这是本程序自己的文件。请换一个文件名或文件夹。";
+        QTest::newRow("cards write fails") << "exportVCard" << "fail" << "名片文件没有写成：无法写入 %1";
+        // clang-format on
+    }
+    void exportsExcelAndCards()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        QVERIFY(showCustomers(SampleCustomers()));
+        const QString path = how == "own" ? (action == "exportXlsx" ? records::TablePath()
+                                                                    : m_program->folder.dataFile("名片.vcf"))
+                                          : m_program->folder.runDirectory() + "导出";
+        const QByteArray tableBefore = FileContent(records::TablePath());
+        if (how == "fail")
+            QVERIFY(platform::WriteWholeFile(path, "an older export"));
+        m_program->dialogs.answer(path);
+        m_program->messages.answer(platform::AnswerOk);
+        std::optional<FailedWrites> failing;
+        if (how == "fail")
+            failing.emplace(QStringList{"导出"});
+        Child<QAction>(menu(), action.toUtf8().constData())->trigger();
+
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(m_program->messages.shown[0].text, message.arg(path));
+        QCOMPARE(FileContent(records::TablePath()), tableBefore);
+        QCOMPARE(QFile::exists(path), how != "own" || action == "exportXlsx");
+        if (how == "fail")
+            QCOMPARE(FileContent(path), QByteArray("an older export"));
+        if (how == "write" && action == "exportXlsx")
+            QVERIFY(FileContent(path).startsWith("PK\x03\x04"));
+        if (how == "write" && action == "exportVCard")
+            QCOMPARE(FileContent(path).count("BEGIN:VCARD\r\nVERSION:4.0\r\n"), 5);
     }
 };
 

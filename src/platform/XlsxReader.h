@@ -1,0 +1,64 @@
+#pragma once
+// Reading the first sheet of an Excel workbook (".xlsx": a zip archive of XML parts) row by row, each cell as the
+// text it holds: shared strings, inline strings, and numbers, dates and truth values as the digits stored.
+//
+// The sheet is decompressed and parsed in chunks, so its size does not matter to memory; the shared strings are
+// held in memory. Archives that would unpack to more than any workbook of customers needs (zip bombs), workbooks
+// that link to other files, document type declarations and damaged parts are refused with a message.
+#include "platform/RowReader.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+struct zip;
+struct zip_file;
+
+namespace platform {
+
+// One XML part of the archive, parsed as it is decompressed.
+class XmlPart {
+public:
+    ~XmlPart();
+    bool open(zip *archive, const QString &name, QString &error);
+    // The next token; QXmlStreamReader::Invalid with `error` set when the part is damaged, too large or declares
+    // a document type.
+    QXmlStreamReader::TokenType next(QString &error);
+    QXmlStreamReader xml;
+    qint64 size = 0; // as the archive declares it
+    qint64 read = 0;
+
+private:
+    zip_file *m_file = nullptr;
+    QString m_name;
+};
+
+class XlsxReader : public RowReader {
+public:
+    explicit XlsxReader(const QString &path);
+    ~XlsxReader() override;
+    bool next(QStringList &row) override;
+    QString error() const override { return m_error; }
+    double progress() const override;
+
+    static constexpr qint64 kMaxPartBytes = qint64(512) << 20;
+    static constexpr qint64 kMaxRatio = 1000; // unpacked bytes per packed byte, for parts of more than 8 MB
+
+private:
+    bool open(const QString &path);
+    bool checkArchive();
+    QString firstSheetPart();
+    bool readSharedStrings();
+    bool fail(const QString &error);
+
+    zip *m_archive = nullptr;
+    std::unique_ptr<XmlPart> m_sheet = std::make_unique<XmlPart>();
+    bool m_sheetDone = false;
+    QStringList m_shared;
+    QString m_error;
+};
+
+} // namespace platform
