@@ -166,7 +166,12 @@ double VCardReader::progress() const
 
 bool VCardReader::readLogicalLine(QByteArray &line)
 {
-    const auto physical = [this](QByteArray &out) {
+    const QString tooLarge = QStringLiteral("第 %1 张名片中有超过 8 MB 的内容（如很大的相片），拒绝导入。");
+    const auto physical = [&](QByteArray &out) {
+        if (m_pendingTooLarge) { // met while looking ahead: it belongs to the card begun since
+            m_error = tooLarge.arg(m_card);
+            return false;
+        }
         if (m_hasPending) {
             out = m_pending;
             m_hasPending = false;
@@ -174,17 +179,26 @@ bool VCardReader::readLogicalLine(QByteArray &line)
         }
         if (m_file.atEnd())
             return false;
-        out = m_file.readLine(kMaxLineBytes + 2);
+        // In steps, so that an ordinary line does not cost a buffer of the largest line allowed.
+        out.clear();
+        char chunk[4096];
+        qint64 got = 0;
+        while (out.size() <= kMaxLineBytes && !out.endsWith('\n') && (got = m_file.readLine(chunk, sizeof chunk)) > 0)
+            out.append(chunk, got);
         if (out.size() > kMaxLineBytes && !out.endsWith('\n')) {
-            m_error = QStringLiteral("第 %1 张名片中有超过 8 MB 的内容（如很大的相片），拒绝导入。").arg(m_card);
+            m_pendingTooLarge = true;
+            out.clear();
             return false;
         }
         while (out.endsWith('\n') || out.endsWith('\r'))
             out.chop(1);
         return true;
     };
-    if (!physical(line))
+    if (!physical(line)) {
+        if (m_pendingTooLarge)
+            m_error = tooLarge.arg(m_card);
         return false;
+    }
     const bool quotedPrintable = line.left(line.indexOf(':')).toUpper().contains("QUOTED-PRINTABLE");
     QByteArray next;
     while (physical(next)) {
@@ -198,7 +212,7 @@ bool VCardReader::readLogicalLine(QByteArray &line)
             break;
         }
         if (line.size() > kMaxLineBytes) {
-            m_error = QStringLiteral("第 %1 张名片中有超过 8 MB 的内容（如很大的相片），拒绝导入。").arg(m_card);
+            m_error = tooLarge.arg(m_card);
             return false;
         }
     }

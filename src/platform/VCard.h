@@ -46,6 +46,7 @@ private:
     QFile m_file;
     QByteArray m_pending; // a physical line read ahead to see whether the next one continues it
     bool m_hasPending = false;
+    bool m_pendingTooLarge = false; // the line after m_pending is too large
     int m_card = 0;
     QString m_error;
 };

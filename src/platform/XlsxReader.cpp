@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <QFile>
+#include <QTemporaryFile>
 
 namespace platform {
 namespace {
@@ -30,7 +31,63 @@ int ColumnOf(QStringView reference)
     return i == 0 ? -1 : column - 1;
 }
 
+// Text cells carry characters XML cannot hold (a carriage return, control characters) as "_x000D_"; a literal
+// "_x" in the text is itself written "_x005F_x".
+QString UnescapedCellText(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        bool ok = false;
+        const ushort code = i + 7 <= text.size() && text[i] == '_' && text[i + 1] == 'x' && text[i + 6] == '_'
+                                ? text.mid(i + 2, 4).toUShort(&ok, 16)
+                                : 0;
+        if (ok) {
+            out += QChar(code);
+            i += 6;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+SharedStrings::~SharedStrings() = default;
+
+bool SharedStrings::append(const QString &text)
+{
+    constexpr qint64 kMemoryChars = 4 << 20;
+    if (!m_file && m_memoryChars + text.size() <= kMemoryChars) {
+        m_memory << text;
+        m_memoryChars += text.size();
+        return true;
+    }
+    if (!m_file) {
+        m_file = std::make_unique<QTemporaryFile>();
+        if (!m_file->open())
+            return false;
+    }
+    m_offsets.push_back(m_file->pos());
+    const qint64 bytes = text.size() * qint64(sizeof(QChar));
+    return m_file->write(reinterpret_cast<const char *>(text.constData()), bytes) == bytes;
+}
+
+// Strings are looked up only once all of them were appended.
+QString SharedStrings::at(qsizetype index)
+{
+    if (index < m_memory.size())
+        return m_memory.at(index);
+    const size_t n = size_t(index - m_memory.size());
+    const qint64 end = n + 1 < m_offsets.size() ? m_offsets[n + 1] : m_file->size();
+    if (!m_file->seek(m_offsets[n]))
+        return {};
+    const QByteArray bytes = m_file->read(end - m_offsets[n]);
+    return QString(reinterpret_cast<const QChar *>(bytes.constData()), bytes.size() / qsizetype(sizeof(QChar)));
+}
 
 XmlPart::~XmlPart()
 {
@@ -211,8 +268,8 @@ bool XlsxReader::readSharedStrings()
         } else if (t == QXmlStreamReader::EndElement) {
             inText = false;
             phonetic -= name == QLatin1String("rPh");
-            if (name == QLatin1String("si"))
-                m_shared.append(text);
+            if (name == QLatin1String("si") && !m_shared.append(UnescapedCellText(text)))
+                return fail(QStringLiteral("临时文件写不进去（磁盘已满？），无法读取这个Excel文件。"));
         }
     }
     return true;
@@ -276,6 +333,8 @@ bool XlsxReader::next(QStringList &row)
                     if (!ok || index < 0 || index >= m_shared.size())
                         return fail(DamagedText());
                     value = m_shared.at(index);
+                } else if (type == QLatin1String("inlineStr")) {
+                    value = UnescapedCellText(value);
                 }
                 while (row.size() <= column)
                     row.append(QString());

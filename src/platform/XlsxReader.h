@@ -3,7 +3,7 @@
 // text it holds: shared strings, inline strings, and numbers, dates and truth values as the digits stored.
 //
 // The sheet is decompressed and parsed in chunks, so its size does not matter to memory; the shared strings are
-// held in memory. Archives that would unpack to more than any workbook of customers needs (zip bombs), workbooks
+// kept in memory up to a few megabytes and in a temporary file beyond. Archives that would unpack to more than any workbook of customers needs (zip bombs), workbooks
 // that link to other files, document type declarations and damaged parts are refused with a message.
 #include "platform/RowReader.h"
 
@@ -13,7 +13,9 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <vector>
 
+class QTemporaryFile;
 struct zip;
 struct zip_file;
 
@@ -34,6 +36,22 @@ public:
 private:
     zip_file *m_file = nullptr;
     QString m_name;
+};
+
+// The workbook's table of shared strings: the first ones in memory, the rest, when there are many, in a temporary
+// file, so that the memory a workbook takes does not grow with its size.
+class SharedStrings {
+public:
+    ~SharedStrings();
+    bool append(const QString &text); // false when the temporary file cannot be written
+    qsizetype size() const { return m_memory.size() + qsizetype(m_offsets.size()); }
+    QString at(qsizetype index);
+
+private:
+    QStringList m_memory;
+    qint64 m_memoryChars = 0;
+    std::unique_ptr<QTemporaryFile> m_file;
+    std::vector<qint64> m_offsets; // where each string in the file starts
 };
 
 class XlsxReader : public RowReader {
@@ -57,7 +75,7 @@ private:
     zip *m_archive = nullptr;
     std::unique_ptr<XmlPart> m_sheet = std::make_unique<XmlPart>();
     bool m_sheetDone = false;
-    QStringList m_shared;
+    SharedStrings m_shared;
     QString m_error;
 };
 

@@ -198,11 +198,11 @@ private slots:
     // cells skipped by their references, empty rows left out; the first sheet is the one the workbook lists first.
     void readsTheFirstSheetOfAWorkbook()
     {
-        const QByteArray shared = "<si><t>客户名称</t></si><si><r><t>邮政</t></r><r><t xml:space=\"preserve\">编码 </t>"
+        const QByteArray shared = "<si><t>客户_x000D__x000A_名称</t></si><si><r><t>邮政</t></r><r><t xml:space=\"preserve\">编码 </t>"
                                   "</r><rPh><t>ゆうびん</t></rPh></si><si><t>050051</t></si>";
         const QByteArray sheet =
             "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c></row>"
-            "<row r=\"2\"/><row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>北京&amp;华信</t></is></c>"
+            "<row r=\"2\"/><row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>北京&amp;华信_x005F_x0041_</t></is></c>"
             "<c r=\"B3\"><v>13900000001</v></c><c r=\"C3\" t=\"s\"><v>2</v></c></row>"
             "<row r=\"4\"><c t=\"str\"><v>甲</v></c><c><v>1.5</v></c><c t=\"b\"><v>1</v></c></row>";
         QVERIFY(WriteZip(file("w.xlsx"), Workbook(sheet, shared)));
@@ -210,10 +210,29 @@ private slots:
         QString error;
         const QList<QStringList> rows = ReadAll(reader, &error);
         QCOMPARE(error, QString());
-        QCOMPARE(rows, (QList<QStringList>{{"客户名称", "", "邮政编码 "},
-                                           {"北京&华信", "13900000001", "050051"},
+        QCOMPARE(rows, (QList<QStringList>{{"客户\r\n名称", "", "邮政编码 "},
+                                           {"北京&华信_x0041_", "13900000001", "050051"},
                                            {"甲", "1.5", "1"}}));
         QCOMPARE(reader.progress(), 1.0);
+    }
+
+    // A workbook of many long shared strings: those beyond the first megabytes come from the temporary file.
+    void readsManySharedStrings()
+    {
+        QByteArray shared, sheet;
+        for (int i = 0; i < 5000; ++i)
+            shared += "<si><t>" + QByteArray::number(i) + QByteArray(1000, 'x') + "</t></si>";
+        for (int i : {0, 4500, 4999, 1})
+            sheet += "<row><c t=\"s\"><v>" + QByteArray::number(i) + "</v></c></row>";
+        QVERIFY(WriteZip(file("many.xlsx"), Workbook(sheet, shared)));
+        XlsxReader reader(file("many.xlsx"));
+        QString error;
+        const QList<QStringList> rows = ReadAll(reader, &error);
+        QCOMPARE(error, QString());
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[1][0], "4500" + QString(1000, 'x'));
+        QCOMPARE(rows[2][0], "4999" + QString(1000, 'x'));
+        QCOMPARE(rows[3][0], "1" + QString(1000, 'x'));
     }
 
     void refusesHostileWorkbooks_data()

@@ -70,7 +70,7 @@ private slots:
     // Lines are cut at 75 bytes at the latest, never inside a UTF-8 character, and read back whole.
     void foldsLongLines()
     {
-        const QString note = QStringLiteral("NOTE:") + QString(100, QChar(u'中')) + "abc" + QString(30, QChar(u'𠀀'));
+        const QString note = QStringLiteral("NOTE:") + QString(100, QChar(u'中')) + "abc" + QStringLiteral("𠀀").repeated(30);
         const QByteArray folded = platform::FoldVCardLine(note.toUtf8());
         QVERIFY(folded.endsWith("\r\n"));
         const QList<QByteArray> lines = folded.chopped(2).split('\n');

@@ -99,6 +99,7 @@ private slots:
         AddRecordsAtOnce(records::TablePath(), customers);
         platform::RecordStore::instance().OpenTable(records::TablePath());
         QVERIFY(WriteFileBytes(file("all.csv"), records::TableAsCsv(records::TablePath())));
+        m_folder.reset(); // the folder's end points the program back at its own folder
         m_folder = std::make_unique<ProgramFolderFixture>();
 
         const records::ImportOutcome outcome = ImportWholeFile(file("all.csv"));
@@ -107,7 +108,7 @@ private slots:
         QCOMPARE(TextFields(StoredCustomers()), TextFields(customers));
         QCOMPARE(regions::RegionNames(1),
                  (QStringList{"北京", "上海", "北 京", "重庆市", "天津", "浙江杭州", "Region 7"}));
-        QCOMPARE(StoredRegions().at(3).shortCode, QStringLiteral("cqs"));
+        QCOMPARE(StoredRegions().at(4).shortCode, QStringLiteral("tj"));
     }
 
     // Written by the Excel export, read by an independent reader (every cell a string, the header bold, the
@@ -133,6 +134,7 @@ print(len(rows), rows[1][4].value, rows[1][11].value)
         QCOMPARE(python.readAllStandardError(), QByteArray());
         QCOMPARE(python.readAllStandardOutput(), QByteArray("2001 13900000000 050000\n"));
 
+        m_folder.reset(); // the folder's end points the program back at its own folder
         m_folder = std::make_unique<ProgramFolderFixture>();
         const records::ImportOutcome outcome = ImportWholeFile(file("all.xlsx"));
         QCOMPARE(outcome.error, QString());
@@ -150,6 +152,7 @@ print(len(rows), rows[1][4].value, rows[1][11].value)
         platform::RecordStore::instance().OpenTable(records::TablePath());
         QCOMPARE(records::WriteTableAsVCards(records::TablePath(), file("all.vcf")), QString());
 
+        m_folder.reset(); // the folder's end points the program back at its own folder
         m_folder = std::make_unique<ProgramFolderFixture>();
         const records::ImportOutcome outcome = ImportWholeFile(file("all.vcf"));
         QCOMPARE(outcome.error, QString());
@@ -271,7 +274,7 @@ print(len(rows), rows[1][4].value, rows[1][11].value)
         ImportPlan plan = PlanFor(file("r.csv"));
         plan.regionForUnknown = picked;
         const records::ImportCheck check = records::CheckImport(plan, {});
-        QCOMPARE(check.unknownRegions, picked.isEmpty() ? QStringList{"海南", "西藏"} : QStringList());
+        QCOMPARE(check.unknownRegions, picked.isEmpty() ? (QStringList{"海南", "西藏"}) : QStringList());
         QCOMPARE(check.incomplete, picked.isEmpty() ? 1 : 0);
         const records::ImportOutcome outcome = records::RunImport(plan, check.unknownRegions, {});
         QCOMPARE(records::OutcomeText(outcome), text);
