@@ -9,6 +9,7 @@
 #include "records/CustomerTable.h"
 #include "records/RecordPanel.h"
 #include "records/RegionTree.h"
+#include "regions/RegionBox.h"
 #include "regions/RegionEditing.h"
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"
