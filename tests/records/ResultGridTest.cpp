@@ -7,6 +7,7 @@
 #include "app/TabControl.h"
 #include "platform/ProgramServices.h"
 #include "platform/RecordStore.h"
+#include "records/CustomerCards.h"
 #include "records/CustomerQuery.h"
 #include "records/CustomerTable.h"
 #include "records/RecordPanel.h"
@@ -16,6 +17,7 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -425,6 +427,31 @@ private slots:
             QVERIFY(FileContent(path).startsWith("PK\x03\x04"));
         if (how == "write" && action == "exportVCard")
             QCOMPARE(FileContent(path).count("BEGIN:VCARD\r\nVERSION:4.0\r\n"), 5);
+    }
+
+    // "导出当前客户为名片…" of the main window writes the card of the customer the record panel shows, photo
+    // included; with no customer shown it says so and asks for no file.
+    void exportsThePanelsCustomerAsACard()
+    {
+        std::unique_ptr<MainWindow> window(OpenMainWindowOver(m_program->folder, SampleCustomers()));
+        QVERIFY(window);
+        auto *exportCard = Child<QAction>(window.get(), "导出当前客户为名片…");
+        m_program->messages.answer(platform::AnswerOk);
+        exportCard->trigger();
+        QCOMPARE(m_program->messages.shown.last().text, QStringLiteral("没有可以导出的客户。"));
+
+        RecordPanel *panel = Child<RecordPanel>(window.get(), "RecordPanel");
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(panel->findChild<QPushButton *>("按钮4"), Qt::LeftButton); // 浏览下一个
+        QCOMPARE(panel->nameBox()->text(), QStringLiteral("重庆银行股份有限公司"));
+        const QString path = m_program->folder.runDirectory() + "客户.vcf";
+        m_program->dialogs.answer(path);
+        m_program->messages.answer(platform::AnswerOk);
+        exportCard->trigger();
+        QCOMPARE(m_program->messages.shown.last().text, QStringLiteral("已把1位客户导出为名片 %1").arg(path));
+        QCOMPARE(FileContent(path), records::CustomerAsVCard(SampleCustomers().at(2)));
+        QVERIFY(FileContent(path).contains("ORG:重庆银行股份有限公司\r\nTEL;TYPE=voice:023-66667777\r\n"));
+        QVERIFY(FileContent(path).contains("PHOTO:data:image/jpeg;base64,/9j/"));
     }
 };
 
