@@ -95,6 +95,23 @@ bool CsvReader::fill()
     return m_at < m_buffer.size();
 }
 
+// Appends the bytes up to the next one that means something: a quote or a line end, and outside quotes a
+// separator. Taking such runs at once instead of byte by byte makes most of the reading.
+void CsvReader::appendRun(QByteArray &field, bool plain)
+{
+    const char *bytes = m_buffer.constData();
+    qsizetype end = m_at;
+    const qsizetype size = m_buffer.size();
+    while (end < size) {
+        const char b = bytes[end];
+        if (b == '"' || b == '\n' || b == '\r' || (plain && b == m_format.separator))
+            break;
+        ++end;
+    }
+    field.append(bytes + m_at, end - m_at);
+    m_at = end;
+}
+
 // One row of raw values. Returns false at the end of the file (values empty) or on an error (m_error set).
 bool CsvReader::readRow(QList<QByteArray> &values)
 {
@@ -129,6 +146,7 @@ bool CsvReader::readRow(QList<QByteArray> &values)
                 if (c == '\n' || (c == '\r' && (m_at >= m_buffer.size() || m_buffer.at(m_at) != '\n')))
                     ++m_line;
                 field += c;
+                appendRun(field, false);
             }
         } else if (c == '"' && state == FieldStart) {
             state = Quoted;
@@ -149,6 +167,7 @@ bool CsvReader::readRow(QList<QByteArray> &values)
             return endField();
         } else {
             field += c;
+            appendRun(field, true);
             state = Plain;
         }
         if (field.size() > kMaxValueBytes)
@@ -159,8 +178,11 @@ bool CsvReader::readRow(QList<QByteArray> &values)
 bool CsvReader::decode(const QList<QByteArray> &values, QStringList &row)
 {
     row.clear();
-    for (const QByteArray &value : values) {
-        if (IsAscii(value)) {
+    for (qsizetype column = 0; column < values.size(); ++column) {
+        const QByteArray &value = values[column];
+        if (!m_decoded.isEmpty() && !m_decoded.contains(int(column))) {
+            row.append(QString());
+        } else if (IsAscii(value)) {
             row.append(QString::fromLatin1(value));
         } else if (m_format.encoding == TextEncoding::Gb18030) {
             row.append(FromGbk(value));

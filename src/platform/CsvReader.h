@@ -32,9 +32,11 @@ public:
     bool next(QStringList &row) override;
     QString error() const override { return m_error; }
     double progress() const override;
+    void decodeOnly(const QList<int> &columns) override { m_decoded = columns; }
 
 private:
     bool fill();
+    void appendRun(QByteArray &field, bool plain);
     bool readRow(QList<QByteArray> &values);
     bool decode(const QList<QByteArray> &values, QStringList &row);
     bool fail(const QString &error);
@@ -48,6 +50,7 @@ private:
     int m_rowLine = 1;     // the line the last row began on
     bool m_started = false;
     QString m_error;
+    QList<int> m_decoded; // empty: every column
 };
 
 } // namespace platform

@@ -75,6 +75,8 @@ public:
     explicit PlannedRows(const ImportPlan &plan, const ImportProgress &progress)
         : m_plan(plan), m_progress(progress), m_reader(OpenImportRows(plan.source))
     {
+        for (int field = 1; field <= kFieldCount; ++field)
+            m_columnOf[field] = int(plan.columnFields.indexOf(field));
         for (const QString &name : regions::RegionNames())
             m_regions.insert(name);
         for (const QString &name : CustomerRecords::AllNames())
@@ -98,8 +100,17 @@ public:
 
     QString text(const QStringList &row, int field) const
     {
-        const int column = int(m_plan.columnFields.indexOf(field));
+        const int column = m_columnOf[field];
         return column < 0 ? QString() : row.value(column);
+    }
+    // The check reads only the name and the region.
+    void readOnly(const QList<int> &fields)
+    {
+        QList<int> columns;
+        for (int field : fields)
+            if (m_columnOf[field] >= 0)
+                columns << m_columnOf[field];
+        m_reader->decodeOnly(columns);
     }
     bool regionKnown(const QString &region) const { return m_regions.contains(region); }
     bool nameExists(const QString &name) const { return m_names.contains(name); }
@@ -142,6 +153,7 @@ private:
     std::unique_ptr<platform::RowReader> m_reader;
     QSet<QString> m_regions;
     QSet<QString> m_names;
+    int m_columnOf[kFieldCount + 1] = {}; // the column of each field, -1 when none fills it
     qint64 m_read = 0;
 };
 
@@ -149,6 +161,7 @@ ImportCheck CheckRows(const ImportPlan &plan, const ImportProgress &progress)
 {
     ImportCheck check;
     PlannedRows rows(plan, progress);
+    rows.readOnly({kName, kRegion});
     QSet<QString> unknown;
     QStringList row;
     while (rows.next(row)) {
