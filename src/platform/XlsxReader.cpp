@@ -18,6 +18,18 @@ const QString &DamagedText()
     return text;
 }
 
+const QString &BombText()
+{
+    static const QString text = QStringLiteral("这个Excel文件解压后异常巨大（可能是“压缩炸弹”），拒绝导入。");
+    return text;
+}
+
+const QString &HugeCellText()
+{
+    static const QString text = QStringLiteral("这个Excel文件中有超过 1 MB 的单元格，这不像客户资料，无法导入。");
+    return text;
+}
+
 // "B12" gives 1, "AA3" gives 26; -1 for a reference without letters.
 int ColumnOf(QStringView reference)
 {
@@ -131,7 +143,7 @@ QXmlStreamReader::TokenType XmlPart::next(QString &error)
         }
         read += got;
         if (read > XlsxReader::kMaxPartBytes) {
-            error = QStringLiteral("这个Excel文件解压后异常巨大（可能是“压缩炸弹”），拒绝导入。");
+            error = BombText();
             return QXmlStreamReader::Invalid;
         }
         chunk.truncate(got);
@@ -197,7 +209,7 @@ bool XlsxReader::checkArchive()
         const qint64 packed = std::max<qint64>(1, qint64(stat.comp_size));
         total += size;
         if (size > kMaxPartBytes || total > kMaxArchiveBytes || (size > (8 << 20) && size / packed > kMaxRatio))
-            return fail(QStringLiteral("这个Excel文件解压后异常巨大（可能是“压缩炸弹”），拒绝导入。"));
+            return fail(BombText());
     }
     return true;
 }
@@ -219,11 +231,13 @@ QString XlsxReader::firstSheetPart()
                 break;
             }
             if (workbook.read > kMaxSmallPart)
-                return fail(DamagedText()), QString();
+                break;
         }
     }
-    if (relation.isEmpty())
-        return fail(QStringLiteral("这个Excel文件中没有工作表。")), QString();
+    if (relation.isEmpty()) {
+        fail(m_error.isEmpty() ? QStringLiteral("这个Excel文件中没有工作表。") : m_error);
+        return {};
+    }
     XmlPart relations;
     if (!relations.open(m_archive, QStringLiteral("xl/_rels/workbook.xml.rels"), m_error))
         return {};
@@ -232,14 +246,17 @@ QString XlsxReader::firstSheetPart()
         if (t == QXmlStreamReader::StartElement && relations.xml.name() == QLatin1String("Relationship") &&
             relations.xml.attributes().value(QLatin1String("Id")) == relation) {
             const QString target = relations.xml.attributes().value(QLatin1String("Target")).toString();
-            if (relations.xml.attributes().value(QLatin1String("TargetMode")) == QLatin1String("External"))
-                return fail(QStringLiteral("这个Excel文件的工作表在其他文件中，无法导入。")), QString();
+            if (relations.xml.attributes().value(QLatin1String("TargetMode")) == QLatin1String("External")) {
+                fail(QStringLiteral("这个Excel文件的工作表在其他文件中，无法导入。"));
+                return {};
+            }
             return target.startsWith('/') ? target.mid(1) : QStringLiteral("xl/") + target;
         }
         if (relations.read > kMaxSmallPart)
             break;
     }
-    return fail(DamagedText()), QString();
+    fail(DamagedText());
+    return {};
 }
 
 bool XlsxReader::readSharedStrings()
@@ -264,7 +281,7 @@ bool XlsxReader::readSharedStrings()
         } else if (t == QXmlStreamReader::Characters && inText) {
             text += part.xml.text();
             if (text.size() > kMaxValueBytes)
-                return fail(QStringLiteral("这个Excel文件中有超过 1 MB 的单元格，这不像客户资料，无法导入。"));
+                return fail(HugeCellText());
         } else if (t == QXmlStreamReader::EndElement) {
             inText = false;
             phonetic -= name == QLatin1String("rPh");
@@ -316,7 +333,7 @@ bool XlsxReader::next(QStringList &row)
         } else if (t == QXmlStreamReader::Characters && (inValue || inText)) {
             value += m_sheet->xml.text();
             if (value.size() > kMaxValueBytes)
-                return fail(QStringLiteral("这个Excel文件中有超过 1 MB 的单元格，这不像客户资料，无法导入。"));
+                return fail(HugeCellText());
         } else if (t == QXmlStreamReader::EndElement) {
             if (name == QLatin1String("v"))
                 inValue = false;

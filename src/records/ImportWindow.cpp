@@ -86,6 +86,10 @@ void ImportWindow::fillPreview()
     预览表格->setColumnCount(m_columns);
     预览表格->setRowCount(int(preview.rows.size()) + 1);
     预览表格->setHorizontalHeaderLabels(preview.headings);
+    QStringList rowLabels = {QStringLiteral("导入到")};
+    for (int row = 1; row <= preview.rows.size(); ++row)
+        rowLabels << QString::number(row);
+    预览表格->setVerticalHeaderLabels(rowLabels);
     QStringList fieldTitles = {LeftOutText()};
     fieldTitles << records::FieldTitles() << QStringLiteral("相片");
     const QList<int> fields = records::MatchHeadings(preview.headings);

@@ -194,8 +194,9 @@ private slots:
         QCOMPARE(error, QStringLiteral("第 2 行不是有效的 UTF-8 文本。请把编码换成 GB18030 再试。"));
     }
 
-    // Shared strings (rich text runs joined, phonetic guides left out), inline strings, numbers as their digits,
-    // cells skipped by their references, empty rows left out; the first sheet is the one the workbook lists first.
+    // Shared strings (rich text runs joined, phonetic guides left out, "_x000D_" escapes decoded), inline strings,
+    // numbers as their digits, cells skipped by their references, empty rows left out; the first sheet is the one
+    // the workbook lists first.
     void readsTheFirstSheetOfAWorkbook()
     {
         const QByteArray shared = "<si><t>客户_x000D__x000A_名称</t></si><si><r><t>邮政</t></r><r><t xml:space=\"preserve\">编码 </t>"
