@@ -23,6 +23,7 @@
 #include "records/ImportWindow.h"
 #include "records/PhotoFrameWindow.h"
 #include "records/RecordPanel.h"
+#include "records/ResultGrid.h"
 #include "records/RegionTree.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionEntryWindow.h"
@@ -95,6 +96,7 @@ void MainWindow::createMenus()
                 m_panel->regionBox()->appendKeepingText(region);
                 树型框1->addRoot(region);
             }
+            resultGrid()->refresh();
             setOperationText(QStringLiteral("导入了客户"));
         });
     });

@@ -85,8 +85,6 @@ qint64 byteMask(const std::vector<FieldDef> &fields, const RecordValues &values)
 
 void RecordTable::add(const std::vector<RecordValues> &rows)
 {
-    for (const RecordValues &values : rows)
-        checkValues(values);
     auto row = rows.begin();
     addEach([&](RecordValues &values) {
         if (row == rows.end())
