@@ -20,8 +20,11 @@
 #include "printing/PrintFieldPanel.h"
 #include "platform/system/ProgramServices.h"
 #include "platform/system/SharedValues.h"
+#include "records/CardExport.h"
+#include "records/ImportWindow.h"
 #include "records/PhotoFrameWindow.h"
 #include "records/RecordPanel.h"
+#include "records/ResultGrid.h"
 #include "records/RegionTree.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionEntryWindow.h"
@@ -103,6 +106,16 @@ void MainWindow::createMenus()
         InitialiseData(树型框1);
         reloadDataViews();
     });
+    item(m_systemMenu, "导入客户…", this, [this] {
+        ImportCustomers(this, [this](const records::ImportOutcome &outcome) {
+            for (const QString &region : outcome.createdRegions) {
+                m_panel->regionBox()->appendKeepingText(region);
+                树型框1->addRoot(region);
+            }
+            resultGrid()->refresh();
+            setOperationText(QStringLiteral("导入了客户"));
+        });
+    });
     m_systemMenu->addSeparator();
     item(m_systemMenu, "退出系统", this, [] { platform::EndProgram(0); });
 
@@ -121,6 +134,7 @@ void MainWindow::createMenus()
         openRegionEntryWindow();
     });
     item(edit, "&K.添加客户", this, [this] { addCustomer(); });
+    item(edit, "导出当前客户为名片…", this, [this] { records::ExportCustomerCard(m_panel->ReadPanel()); });
 
     QMenu *info = menuBar()->addMenu(QStringLiteral("&J.基本信息"));
     item(info, "公司基本信息", this, [this] { openCompanyInfo(); });

@@ -1,11 +1,7 @@
 #include "records/CsvExport.h"
 
-#include "platform/system/ProgramServices.h"
 #include "records/TableRows.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 using platform::FieldType;
 using platform::KeptPosition;
@@ -38,24 +34,6 @@ void AppendLine(QByteArray &csv, const QStringList &values)
     csv += "\r\n";
 }
 
-// The file a write to the path reaches: links followed, "." and ".." resolved as far as the folders exist.
-QString WrittenFile(QString path)
-{
-    for (int hop = 0; hop < 16 && QFileInfo(path).isSymLink(); ++hop)
-        path = QFileInfo(path).symLinkTarget();
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + '/' + info.fileName();
-}
-
-bool Within(const QString &file, const QString &folder)
-{
-    QString container = QFileInfo(folder).canonicalFilePath();
-    if (container.isEmpty())
-        container = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    return file == container || file.startsWith(container + '/');
-}
-
 } // namespace
 
 CsvText TableAsCsv(const QString &path)
@@ -81,15 +59,6 @@ CsvText TableAsCsv(const QString &path)
         ++csv.records;
     }
     return csv;
-}
-
-bool IsProgramsOwnFile(const QString &path)
-{
-    static const QStringList ownKinds = {"edb", "edt", "ini", "grd", "lock"};
-    const QString file = WrittenFile(path);
-    return Within(file, platform::DataFolder()) || Within(file, platform::ProgramFolder() + "bak") ||
-           ownKinds.contains(QFileInfo(file).suffix(), Qt::CaseInsensitive) ||
-           file == WrittenFile(QCoreApplication::applicationFilePath());
 }
 
 } // namespace records

@@ -17,9 +17,4 @@ struct CsvText {
 // The table must be open; reading it leaves the current table and its record pointer as they were.
 CsvText TableAsCsv(const QString &path);
 
-// Whether writing to the path would replace something the program keeps: anything in the data folder or in
-// the staging folder "bak", a file of the program's own kinds wherever it lies (tables and their companions,
-// settings, print templates, running markers), or the program itself. Links are followed as a write follows them.
-bool IsProgramsOwnFile(const QString &path);
-
 } // namespace records

@@ -219,6 +219,12 @@ WriteOutcome CustomerRecords::checkBeforeWrite(const LoadedCustomer &loaded)
     return WriteOutcome::Written;
 }
 
+void CustomerRecords::AddEach(const std::function<bool(RecordValues &)> &next)
+{
+    selectTable();
+    store().AddRecords(next);
+}
+
 WriteOutcome CustomerRecords::Change(LoadedCustomer &loaded, const RecordValues &values)
 {
     const WriteOutcome outcome = checkBeforeWrite(loaded);

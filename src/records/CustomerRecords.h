@@ -88,6 +88,9 @@ public:
 
     // Appends a customer; it becomes current and is the returned LoadedCustomer.
     static LoadedCustomer Add(const platform::RecordValues &values);
+    // Appends the customers `next` hands out until it returns false, all in one commit: when `next` or a write
+    // raises, no customer is added. The last one added becomes current.
+    static void AddEach(const std::function<bool(platform::RecordValues &)> &next);
     // Overwrites the loaded customer; on success `loaded` holds the new values and the record is current.
     static WriteOutcome Change(LoadedCustomer &loaded, const platform::RecordValues &values);
     // Deletes the loaded customer for good (record numbers close up); the pointer goes to the first record.

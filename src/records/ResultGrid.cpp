@@ -3,9 +3,12 @@
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/system/ProgramServices.h"
+#include "records/CardExport.h"
 #include "records/CsvExport.h"
+#include "records/ExportTarget.h"
 #include "records/ResultGridModel.h"
 #include "records/ResultGridPage.h"
+#include "records/XlsxExport.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -62,6 +65,13 @@ ResultGrid::ResultGrid(QWidget *parent) : QFrame(parent)
     QAction *exportAction = m_menu->addAction(QStringLiteral("导出为CSV文件…"));
     exportAction->setObjectName("exportCsv");
     connect(exportAction, &QAction::triggered, this, &ResultGrid::exportCsv);
+    QAction *excelAction = m_menu->addAction(QStringLiteral("导出为Excel文件…"));
+    excelAction->setObjectName("exportXlsx");
+    connect(excelAction, &QAction::triggered, this, &ResultGrid::exportXlsx);
+    QAction *cardAction = m_menu->addAction(QStringLiteral("导出为vCard名片…"));
+    cardAction->setObjectName("exportVCard");
+    connect(cardAction, &QAction::triggered, this,
+            [this] { records::ExportCards(providerFile(), m_table->columnCount() == 0 ? 0 : m_table->rowCount()); });
 
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
@@ -242,11 +252,8 @@ void ResultGrid::exportCsv()
         ChooseFileToSave(QStringLiteral("导出为CSV文件"), QStringLiteral("CSV文件(*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    if (records::IsProgramsOwnFile(path)) {
-        ShowMessage(QStringLiteral("不能导出到 %1：数据文件夹、暂存文件夹bak和程序自己的文件（数据表、配置、模板、"
-                                   "程序本身）都不能用来保存CSV文件，请另选位置。")
-                        .arg(path),
-                    QStringLiteral("提示"), MbOk | MbWarning);
+    if (const QString refusal = records::RefusalToExportTo(path); !refusal.isEmpty()) {
+        ShowMessage(refusal, QStringLiteral("提示"), MbOk | MbWarning);
         return;
     }
     const records::CsvText csv = records::TableAsCsv(providerFile());
@@ -257,5 +264,26 @@ void ResultGrid::exportCsv()
         return;
     }
     ShowMessage(QStringLiteral("已把%1条记录导出到 %2").arg(csv.records).arg(path), QStringLiteral("提示"),
+                MbOk | MbInformation);
+}
+
+void ResultGrid::exportXlsx()
+{
+    if (m_table->columnCount() == 0) {
+        ShowMessage(QStringLiteral("表格中没有可以导出的内容。"), QStringLiteral("提示"), MbOk | MbInformation);
+        return;
+    }
+    const QString path = ChooseFileToSave(QStringLiteral("导出为Excel文件"), QStringLiteral("Excel文件(*.xlsx)"),
+                                          QStringLiteral("xlsx"));
+    if (path.isEmpty())
+        return;
+    QString error = records::RefusalToExportTo(path);
+    if (error.isEmpty())
+        error = records::WriteTableAsXlsx(providerFile(), path);
+    if (!error.isEmpty()) {
+        ShowMessage(error, QStringLiteral("提示"), MbOk | MbError);
+        return;
+    }
+    ShowMessage(QStringLiteral("已把%1条记录导出到 %2").arg(m_table->rowCount()).arg(path), QStringLiteral("提示"),
                 MbOk | MbInformation);
 }

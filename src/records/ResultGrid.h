@@ -3,7 +3,8 @@
 // one row per record, read on demand: the view shows only the page of rows that fits on the screen and the
 // grid's own scroll bar moves that page, so a table of a million records opens and scrolls as fast as a small
 // one. The current row is a record number; choosing a row (double click or Enter) asks for it to be opened.
-// The right button offers the table as a CSV file, never over a file the program keeps.
+// The right button offers the table as a CSV file, an Excel workbook or business cards, never over a file the
+// program keeps.
 //
 // Whoever deletes the file the grid shows calls refresh() afterwards; the grid then shows nothing.
 #include <QFrame>
@@ -29,7 +30,8 @@ public:
     void setCurrentRow(int record);                 // scrolls the row into view
     int firstShownRow() const;                      // the record number of the top row
 
-    void exportCsv(); // "导出为CSV文件…"
+    void exportCsv();  // "导出为CSV文件…"
+    void exportXlsx(); // "导出为Excel文件…"
 
     ResultGridPage *pageModel() const { return m_page; }
     QTableView *view() const { return m_view; }

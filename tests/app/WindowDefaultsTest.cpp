@@ -19,6 +19,7 @@
 #include "records/AddRecordWindow.h"
 #include "records/CustomerList.h"
 #include "records/CustomerTable.h"
+#include "records/ImportWindow.h"
 #include "records/PhotoBox.h"
 #include "records/PhotoFrameWindow.h"
 #include "records/QueryWindow.h"
@@ -120,7 +121,13 @@ class WindowDefaultsTest : public QObject {
             opened = new RestoreWindow([] {});
         else if (window == "query")
             opened = OpenQueryWindow(static_cast<MainWindow *>(open("main"))->resultGrid());
-        else if (window == "add record") {
+        else if (window == "import") {
+            records::ImportSource source;
+            const QString path = m_program->folder.runDirectory() + "客户.csv";
+            if (!WriteFileBytes(path, "名称,地区\n甲,华北\n") || !records::InspectImportFile(path, source).isEmpty())
+                return nullptr;
+            opened = new ImportWindow(source, nullptr);
+        } else if (window == "add record") {
             auto *main = static_cast<MainWindow *>(open("main"));
             opened = new AddRecordWindow(main->resultGrid());
         }
@@ -156,7 +163,8 @@ private slots:
         QTest::addColumn<QString>("window");
         for (const char *window : {"splash", "login", "main", "company information", "photo frame", "region entry",
                                    "calendar", "operator switch", "user management", "about", "music settings",
-                                   "mp3 player", "backup", "restore", "query", "add record", "help"})
+                                   "mp3 player", "backup", "restore", "query", "add record", "help",
+                                   "import"})
             QTest::newRow(window) << QString::fromUtf8(window);
     }
 

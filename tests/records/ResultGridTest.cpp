@@ -7,6 +7,7 @@
 #include "app/TabControl.h"
 #include "platform/system/ProgramServices.h"
 #include "platform/store/RecordStore.h"
+#include "records/CustomerCards.h"
 #include "records/CustomerQuery.h"
 #include "records/CustomerTable.h"
 #include "records/RecordPanel.h"
@@ -16,6 +17,7 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -348,7 +350,7 @@ private slots:
         QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, m_grid->view()->viewport()->mapToGlobal(at));
         QApplication::sendEvent(m_grid->view()->viewport(), &rightButton);
         QVERIFY(menu()->isVisible());
-        QCOMPARE(menu()->actions().size(), 1);
+        QCOMPARE(menu()->actions().size(), 3);
         QCOMPARE(menu()->actions().first()->text(), QStringLiteral("导出为CSV文件…"));
         menu()->actions().first()->trigger();
 
@@ -419,7 +421,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text,
                  QStringLiteral("不能导出到 %1：数据文件夹、暂存文件夹bak和程序自己的文件（数据表、配置、"
-                                "模板、程序本身）都不能用来保存CSV文件，请另选位置。")
+                                "模板、程序本身）都不能用来保存导出的文件，请另选位置。")
                      .arg(path));
         QCOMPARE(shown[0].flags, platform::MbOk | platform::MbWarning);
         QCOMPARE(FileContent(path), before);
@@ -459,6 +461,82 @@ private slots:
         QCOMPARE(m_program->messages.shown.size(), 1);
         QCOMPARE(m_program->messages.shown[0].text, QStringLiteral("已把1条记录导出到 %1").arg(exportPath()));
         QCOMPARE(FileContent(exportPath()).count("\r\n"), 2);
+    }
+
+    // The Excel and card exports of the grid's pop-up menu: written (the sheet read back in the import tests),
+    // refused onto the program's own files, or failed with the old file left as it was.
+    void exportsExcelAndCards_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message"); // %1 stands for the chosen path
+        // clang-format off
+        QTest::newRow("Excel written") << "exportXlsx" << "write" << "已把5条记录导出到 %1";
+        QTest::newRow("Excel onto the customer table") << "exportXlsx" << "own"
+            << "不能导出到 %1：数据文件夹、暂存文件夹bak和程序自己的文件（数据表、配置、模板、程序本身）"
+               "都不能用来保存导出的文件，请另选位置。";
+        QTest::newRow("Excel write fails") << "exportXlsx" << "fail" << "Excel文件没有写成：无法写入 %1";
+        QTest::newRow("cards written") << "exportVCard" << "write" << "已把5位客户导出为名片 %1";
+        QTest::newRow("cards into the data folder") << "exportVCard" << "own"
+            << "不能导出到 %1：数据文件夹、暂存文件夹bak和程序自己的文件（数据表、配置、模板、程序本身）"
+               "都不能用来保存导出的文件，请另选位置。";
+        QTest::newRow("cards write fails") << "exportVCard" << "fail" << "名片文件没有写成：无法写入 %1";
+        // clang-format on
+    }
+    void exportsExcelAndCards()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        QVERIFY(showCustomers(SampleCustomers()));
+        const QString path = how == "own" ? (action == "exportXlsx" ? records::TablePath()
+                                                                    : m_program->folder.dataFile("名片.vcf"))
+                                          : m_program->folder.runDirectory() + "导出";
+        const QByteArray tableBefore = FileContent(records::TablePath());
+        if (how == "fail")
+            QVERIFY(platform::WriteWholeFile(path, "an older export"));
+        m_program->dialogs.answer(path);
+        m_program->messages.answer(platform::AnswerOk);
+        std::optional<FailedWrites> failing;
+        if (how == "fail")
+            failing.emplace(QStringList{"导出"});
+        Child<QAction>(menu(), action.toUtf8().constData())->trigger();
+
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(m_program->messages.shown[0].text, message.arg(path));
+        QCOMPARE(FileContent(records::TablePath()), tableBefore);
+        QCOMPARE(QFile::exists(path), how != "own" || action == "exportXlsx");
+        if (how == "fail")
+            QCOMPARE(FileContent(path), QByteArray("an older export"));
+        if (how == "write" && action == "exportXlsx")
+            QVERIFY(FileContent(path).startsWith("PK\x03\x04"));
+        if (how == "write" && action == "exportVCard")
+            QCOMPARE(FileContent(path).count("BEGIN:VCARD\r\nVERSION:4.0\r\n"), 5);
+    }
+
+    // "导出当前客户为名片…" of the main window writes the card of the customer the record panel shows, photo
+    // included; with no customer shown it says so and asks for no file.
+    void exportsThePanelsCustomerAsACard()
+    {
+        std::unique_ptr<MainWindow> window(OpenMainWindowOver(m_program->folder, SampleCustomers()));
+        QVERIFY(window);
+        auto *exportCard = Child<QAction>(window.get(), "导出当前客户为名片…");
+        m_program->messages.answer(platform::AnswerOk);
+        exportCard->trigger();
+        QCOMPARE(m_program->messages.shown.last().text, QStringLiteral("没有可以导出的客户。"));
+
+        RecordPanel *panel = Child<RecordPanel>(window.get(), "RecordPanel");
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(panel->findChild<QPushButton *>("按钮4"), Qt::LeftButton); // 浏览下一个
+        QCOMPARE(panel->nameBox()->text(), QStringLiteral("重庆银行股份有限公司"));
+        const QString path = m_program->folder.runDirectory() + "客户.vcf";
+        m_program->dialogs.answer(path);
+        m_program->messages.answer(platform::AnswerOk);
+        exportCard->trigger();
+        QCOMPARE(m_program->messages.shown.last().text, QStringLiteral("已把1位客户导出为名片 %1").arg(path));
+        QCOMPARE(FileContent(path), records::CustomerAsVCard(SampleCustomers().at(2)));
+        QVERIFY(FileContent(path).contains("ORG:重庆银行股份有限公司\r\nTEL;TYPE=voice:023-66667777\r\n"));
+        QVERIFY(FileContent(path).contains("PHOTO:data:image/jpeg;base64,/9j/"));
     }
 };
 

@@ -166,6 +166,15 @@ void RecordStore::AddRecord(const RecordValues &values)
     t.pointer = t.recordCount();
 }
 
+void RecordStore::AddRecords(const std::function<bool(RecordValues &)> &next)
+{
+    RecordTable &t = current();
+    const int before = t.recordCount();
+    t.addEach(next);
+    if (t.recordCount() > before)
+        t.pointer = t.recordCount();
+}
+
 void RecordStore::ModifyRecord(const RecordValues &values)
 {
     RecordTable &t = current();

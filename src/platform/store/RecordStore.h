@@ -89,6 +89,9 @@ public:
     QByteArray ReadBytes(int n); // raises PlatformError on a text field
 
     void AddRecord(const RecordValues &values);
+    // Appends the records `next` hands out until it returns false, all in one commit; when `next` or a write
+    // raises, the table stays as it was. The last record added becomes current.
+    void AddRecords(const std::function<bool(RecordValues &)> &next);
     void ModifyRecord(const RecordValues &values);
     void DeleteRecord();
     void PurgeDeleted();

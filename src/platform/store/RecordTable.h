@@ -37,6 +37,9 @@ public:
     // Appends the rows with new ids, or with the given ones (one per row, ascending and above every id the table
     // ever held: a copy keeping the ids of its source).
     void add(const std::vector<RecordValues> &rows, const std::vector<qint64> &ids = {});
+    // Adds the records `next` hands out until it returns false, in one transaction: when `next` or a write raises,
+    // nothing is added.
+    void addEach(const std::function<bool(RecordValues &)> &next);
     void modify(int record, const RecordValues &values);
     void markDeleted(int record);
     void purge();
@@ -65,6 +68,7 @@ private:
     void checkValues(const RecordValues &values) const;
     void writeBytes(qint64 id, const RecordValues &values);
     qint64 highestId();
+    void addRows(const std::function<bool(RecordValues &, qint64 &)> &next);
     int firstListed(const QString &sql, const QString &text);
     int walkFor(int field, const QString &text);
     [[noreturn]] void fail(const QString &what) const;

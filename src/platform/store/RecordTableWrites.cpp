@@ -115,10 +115,30 @@ qint64 RecordTable::highestId()
 
 void RecordTable::add(const std::vector<RecordValues> &rows, const std::vector<qint64> &ids)
 {
-    for (const RecordValues &values : rows)
-        checkValues(values);
     if (!ids.empty() && ids.size() != rows.size())
         throw PlatformError(QStringLiteral("写入数据表 %1 的记录编号个数不符").arg(QDir::toNativeSeparators(m_path)));
+    size_t row = 0;
+    addRows([&](RecordValues &values, qint64 &id) {
+        if (row == rows.size())
+            return false;
+        values = rows[row];
+        id = ids.empty() ? 0 : ids[row];
+        ++row;
+        return true;
+    });
+}
+
+void RecordTable::addEach(const std::function<bool(RecordValues &)> &next)
+{
+    addRows([&](RecordValues &values, qint64 &id) {
+        id = 0;
+        return next(values);
+    });
+}
+
+// Adds what `next` hands out in one transaction: each row's values and its id, 0 for a new one.
+void RecordTable::addRows(const std::function<bool(RecordValues &, qint64 &)> &next)
+{
     QString columns = "id, bytemask", params = "?1, ?2";
     int p = 2;
     for (size_t i = 0; i < m_fields.size(); ++i)
@@ -130,9 +150,11 @@ void RecordTable::add(const std::vector<RecordValues> &rows, const std::vector<q
     qint64 highest = highestId();
     Statement q(m_db, QStringLiteral("INSERT INTO tf_records(%1) VALUES(%2)").arg(columns, params), m_path);
     std::vector<qint64> added;
-    for (size_t row = 0; row < rows.size(); ++row) {
-        const RecordValues &values = rows[row];
-        const qint64 id = ids.empty() ? highest + 1 : ids[row];
+    RecordValues values;
+    qint64 given = 0;
+    while (next(values, given)) {
+        checkValues(values);
+        const qint64 id = given == 0 ? highest + 1 : given;
         if (id <= highest)
             throw PlatformError(
                 QStringLiteral("写入数据表 %1 的记录编号 %2 已经用过").arg(QDir::toNativeSeparators(m_path)).arg(id));
