@@ -230,6 +230,32 @@ QString InspectImportFile(const QString &path, ImportSource &source)
     return platform::DetectCsvFormat(path, source.csv);
 }
 
+namespace {
+
+// A CSV file written for spreadsheets, ours included, marks a text that would run as a formula with an apostrophe
+// before it; the customer's value is the text after it.
+class CsvRowsWithoutTextMarks : public platform::RowReader {
+public:
+    explicit CsvRowsWithoutTextMarks(std::unique_ptr<platform::RowReader> rows) : m_rows(std::move(rows)) {}
+    bool next(QStringList &row) override
+    {
+        if (!m_rows->next(row))
+            return false;
+        for (QString &value : row)
+            if (value.size() > 1 && value.front() == '\'' && QStringLiteral("=+-@\t\r").contains(value[1]))
+                value.remove(0, 1);
+        return true;
+    }
+    QString error() const override { return m_rows->error(); }
+    double progress() const override { return m_rows->progress(); }
+    void decodeOnly(const QList<int> &columns) override { m_rows->decodeOnly(columns); }
+
+private:
+    std::unique_ptr<platform::RowReader> m_rows;
+};
+
+} // namespace
+
 std::unique_ptr<platform::RowReader> OpenImportRows(const ImportSource &source)
 {
     switch (source.kind) {
@@ -240,7 +266,7 @@ std::unique_ptr<platform::RowReader> OpenImportRows(const ImportSource &source)
     case ImportKind::Csv:
         break;
     }
-    return std::make_unique<platform::CsvReader>(source.path, source.csv);
+    return std::make_unique<CsvRowsWithoutTextMarks>(std::make_unique<platform::CsvReader>(source.path, source.csv));
 }
 
 ImportPreview ReadImportPreview(const ImportSource &source, int rowCount)

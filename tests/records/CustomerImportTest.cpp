@@ -98,7 +98,7 @@ private slots:
         const QList<RecordValues> customers = AwkwardCustomers(2000);
         AddRecordsAtOnce(records::TablePath(), customers);
         platform::RecordStore::instance().OpenTable(records::TablePath());
-        QVERIFY(WriteFileBytes(file("all.csv"), records::TableAsCsv(records::TablePath())));
+        QVERIFY(WriteFileBytes(file("all.csv"), records::TableAsCsv(records::TablePath()).bytes));
         m_folder.reset(); // the folder's end points the program back at its own folder
         m_folder = std::make_unique<ProgramFolderFixture>();
 
