@@ -73,15 +73,23 @@ void CustomerListModel::removeCustomer(records::CustomerId id)
     const int row = records::CustomerRecords::FirstNumberAfter(id) - 1;
     if (row >= m_count)
         return;
+    // The table has closed up already; until the row is gone the rows after it stand one record further back.
+    m_pages.clear();
+    m_removing = {id, row};
     beginRemoveRows({}, row, row);
+    m_removing = {};
     m_taken.append(id);
     --m_count;
-    m_pages.clear();
     endRemoveRows();
 }
 
-const records::NamedCustomer &CustomerListModel::customerAt(int row) const
+records::NamedCustomer CustomerListModel::customerAt(int row) const
 {
+    if (m_removing.row >= 0 && row >= m_removing.row) {
+        if (row == m_removing.row)
+            return {m_removing.id, QString()};
+        --row;
+    }
     const int page = row / kPageRows;
     auto cached = m_pages.find(page);
     if (cached == m_pages.end()) {
@@ -97,9 +105,8 @@ const records::NamedCustomer &CustomerListModel::customerAt(int row) const
         }
         cached = m_pages.emplace(page, std::move(customers)).first;
     }
-    static const records::NamedCustomer none;
     const int at = row - page * kPageRows;
-    return at < cached->second.size() ? cached->second.at(at) : none;
+    return at < cached->second.size() ? cached->second.at(at) : records::NamedCustomer();
 }
 
 int CustomerListModel::rowCount(const QModelIndex &parent) const

@@ -29,11 +29,15 @@ public:
 private:
     static constexpr int kPageRows = 256;
     static constexpr size_t kCachedPages = 64; // beyond that the cache starts afresh
-    const records::NamedCustomer &customerAt(int row) const;
+    records::NamedCustomer customerAt(int row) const;
 
     int m_count = 0;
     records::CustomerId m_lastId = 0;   // the last customer listed; any later one was added after the fill
     QList<records::CustomerId> m_taken; // customers removed since the fill
+    struct Removing {
+        records::CustomerId id = 0;
+        int row = -1;
+    } m_removing; // the row being taken out, while views still see it
     mutable std::map<int, QList<records::NamedCustomer>> m_pages; // by page number
 };
 
