@@ -1,8 +1,8 @@
 // The customer views over a customer table of 100,000 customers in ten regions of 10,000 each:
 //  - showing the page "图标显示" (the main window switching to it: the list refilled from the table and laid
 //    out for its first showing) against reading the same 100,000 names with one SELECT on raw SQLite;
-//  - filling the children of a region item that has 10,000 customers against reading the same 10,000 names
-//    with one SELECT on raw SQLite.
+//  - filling the children of a region item that has 10,000 customers, batch after batch, against reading the
+//    same 10,000 names with one SELECT on raw SQLite.
 // Each baseline turns the names into a QStringList, as any Qt program reading them must. Prints the ratios;
 // each should be at most 3.
 #include "BenchTiming.h"
@@ -185,7 +185,13 @@ public:
     int listRows() const { return m_list->model()->rowCount(); }
 
     void emptyRegionItem() { qDeleteAll(m_regionItem->takeChildren()); }
-    void fillRegionItem() { m_tree->fillChildren(m_regionItem); }
+    // Every batch of the item, one after the other, as a clerk scrolling to its last customer gets them.
+    void fillRegionItem()
+    {
+        m_tree->fillChildren(m_regionItem);
+        while (RegionTree::canFetchMore(m_regionItem))
+            m_tree->fetchMore(m_regionItem);
+    }
     int regionChildren() const { return m_regionItem->childCount(); }
 
 private:
