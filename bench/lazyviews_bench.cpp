@@ -34,7 +34,10 @@ namespace {
 
 constexpr int kRegions = 10;
 
-QString RegionName(int i) { return QStringLiteral("华东区%1").arg(i); }
+QString RegionName(int i)
+{
+    return QStringLiteral("华东区%1").arg(i);
+}
 
 void Check(int rc, sqlite3 *db)
 {
@@ -132,7 +135,11 @@ struct Views {
         QApplication::processEvents();
         view.viewport()->repaint();
     }
-    void leaveList() { list.scrollToTop(); drawn(list); }
+    void leaveList()
+    {
+        list.scrollToTop();
+        drawn(list);
+    }
     void showList()
     {
         select();
@@ -204,8 +211,7 @@ int main(int argc, char **argv)
         [](Views &v) { v.leaveList(); }, [](Views &v) { v.scrollToLast(); },
         [](Views &v) {
             const QModelIndex last = v.list.model()->index(v.list.model()->rowCount() - 1, 0);
-            return v.list.viewport()->rect().intersects(v.list.visualRect(last)) &&
-                   !last.data().toString().isEmpty();
+            return v.list.viewport()->rect().intersects(v.list.visualRect(last)) && !last.data().toString().isEmpty();
         });
     PrintRatio(
         "Opening a region item until its first batch is drawn, 100000 customers in it against 1000", million,

@@ -115,9 +115,9 @@ public:
             store.AddRecord({RegionName(i), QString(), QStringLiteral("一级子项"), QString()});
         store.CloseTable(regions::TablePath());
         WriteCustomers(records::TablePath());
-        Check(sqlite3_open_v2(QFile::encodeName(records::TablePath()).constData(), &m_raw, SQLITE_OPEN_READONLY,
-                              nullptr),
-              m_raw);
+        Check(
+            sqlite3_open_v2(QFile::encodeName(records::TablePath()).constData(), &m_raw, SQLITE_OPEN_READONLY, nullptr),
+            m_raw);
 
         m_window = new MainWindow;
         m_window->show();

@@ -1,14 +1,15 @@
 #include "records/CustomerList.h"
 
-#include "records/CustomerRecords.h"
 #include "platform/ControlDefaults.h"
 #include "platform/PlatformError.h"
+#include "records/CustomerRecords.h"
 
+#include <QCursor>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QScrollBar>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -35,7 +36,7 @@ QIcon customerCardIcon()
 }
 
 // Every item fills its grid cell, so that a long name goes on to a second line below the icon instead of being
-// cut short; the size is the same for every item, which keeps laying out a long list cheap.
+// cut short.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -49,7 +50,7 @@ public:
 
 const QStringList &CustomerListModel::ColumnCaptions()
 {
-    static const QStringList captions = {"  地区", "    客户列表", "  联系人", "       地址", "   联系电话",
+    static const QStringList captions = {"  地区",    "    客户列表",         "  联系人", "       地址", "   联系电话",
                                          "     手机", "                 备注"};
     return captions;
 }
@@ -219,7 +220,10 @@ bool CustomerList::viewportEvent(QEvent *event)
     return QListView::viewportEvent(event);
 }
 
-int CustomerList::columnsShown() const { return std::max(1, viewport()->width() / gridSize().width()); }
+int CustomerList::columnsShown() const
+{
+    return std::max(1, viewport()->width() / gridSize().width());
+}
 
 int CustomerList::gridRows() const
 {
@@ -231,9 +235,9 @@ QRect CustomerList::cellOf(int row) const
 {
     const QSize cell = gridSize();
     const int columns = columnsShown();
-    return QRect(QPoint((row % columns) * cell.width() - horizontalOffset(),
-                        (row / columns) * cell.height() - verticalOffset()),
-                 cell);
+    return QRect(
+        QPoint((row % columns) * cell.width() - horizontalOffset(), (row / columns) * cell.height() - verticalOffset()),
+        cell);
 }
 
 QRect CustomerList::visualRect(const QModelIndex &index) const
@@ -297,9 +301,15 @@ void CustomerList::scrollContentsBy(int dx, int dy)
     QAbstractItemView::scrollContentsBy(dx, dy);
 }
 
-int CustomerList::horizontalOffset() const { return horizontalScrollBar()->value(); }
+int CustomerList::horizontalOffset() const
+{
+    return horizontalScrollBar()->value();
+}
 
-int CustomerList::verticalOffset() const { return verticalScrollBar()->value(); }
+int CustomerList::verticalOffset() const
+{
+    return verticalScrollBar()->value();
+}
 
 QModelIndex CustomerList::moveCursor(CursorAction action, Qt::KeyboardModifiers)
 {
@@ -312,15 +322,31 @@ QModelIndex CustomerList::moveCursor(CursorAction action, Qt::KeyboardModifiers)
     int to = from;
     switch (action) {
     case MoveLeft:
-    case MovePrevious: to = from - 1; break;
+    case MovePrevious:
+        to = from - 1;
+        break;
     case MoveRight:
-    case MoveNext: to = from + 1; break;
-    case MoveUp: to = from - columns; break;
-    case MoveDown: to = from + columns; break;
-    case MovePageUp: to = from - columns * rowsInView; break;
-    case MovePageDown: to = from + columns * rowsInView; break;
-    case MoveHome: to = 0; break;
-    case MoveEnd: to = count - 1; break;
+    case MoveNext:
+        to = from + 1;
+        break;
+    case MoveUp:
+        to = from - columns;
+        break;
+    case MoveDown:
+        to = from + columns;
+        break;
+    case MovePageUp:
+        to = from - columns * rowsInView;
+        break;
+    case MovePageDown:
+        to = from + columns * rowsInView;
+        break;
+    case MoveHome:
+        to = 0;
+        break;
+    case MoveEnd:
+        to = count - 1;
+        break;
     }
     return m_model->index(std::clamp(to, 0, count - 1), 0);
 }
@@ -368,6 +394,8 @@ void CustomerList::paintEvent(QPaintEvent *event)
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const QModelIndex current = currentIndex();
+    const QModelIndex hovered =
+        viewport()->underMouse() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())) : QModelIndex();
     for (int gridRow = firstRow; gridRow <= lastRow; ++gridRow)
         for (int column = 0; column < columns; ++column) {
             const int row = gridRow * columns + column;
@@ -381,6 +409,8 @@ void CustomerList::paintEvent(QPaintEvent *event)
                 item.state |= QStyle::State_Selected;
             if (index == current && hasFocus())
                 item.state |= QStyle::State_HasFocus;
+            if (index == hovered)
+                item.state |= QStyle::State_MouseOver;
             itemDelegateForIndex(index)->paint(&painter, item, index);
         }
 }

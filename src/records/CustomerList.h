@@ -37,7 +37,7 @@ private:
     struct Removing {
         records::CustomerId id = 0;
         int row = -1;
-    } m_removing; // the row being taken out, while views still see it
+    } m_removing;                                                 // the row being taken out, while views still see it
     mutable std::map<int, QList<records::NamedCustomer>> m_pages; // by page number
 };
 
@@ -51,7 +51,7 @@ class CustomerList : public QListView {
     Q_OBJECT
 public:
     explicit CustomerList(QWidget *parent = nullptr);
-    void refill();                       // from the customer table, in record order
+    void refill();                                    // from the customer table, in record order
     void removeCustomer(records::CustomerId id);      // after it was deleted
     QString tooltipText() const { return m_tooltip; } // the text last shown, lines ended by CR LF
     QRect visualRect(const QModelIndex &index) const override;
@@ -61,7 +61,6 @@ public:
 
 signals:
     void rightButtonPressed(const QPoint &globalPos);
-
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -86,6 +85,6 @@ private:
     CustomerListModel *m_model;
     QString m_tooltip;
     records::CustomerId m_tooltipCustomer = 0;
-    bool m_pressed = false;        // a mouse button is down on the list
-    bool m_showOnRelease = false;  // an item chosen by that press: a tooltip shown now would vanish at the release
+    bool m_pressed = false;       // a mouse button is down on the list
+    bool m_showOnRelease = false; // an item chosen by that press: a tooltip shown now would vanish at the release
 };

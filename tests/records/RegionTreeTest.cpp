@@ -10,8 +10,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using platform::RecordStore;
@@ -286,7 +286,8 @@ void RegionTreeTest::regionCustomersComeInBatches()
     const QList<RecordValues> one = {CustomerValues({"新客户", "华北", ""})};
     AddRecords(records::TablePath(), one);
     tree()->addCustomerItems("华北", "新客户", records::CustomerRecords::IdAt(501));
-    const records::LoadedCustomer loaded = records::LoadedCustomer::Of(lastRead, records::CustomerRecords::Read(lastRead));
+    const records::LoadedCustomer loaded =
+        records::LoadedCustomer::Of(lastRead, records::CustomerRecords::Read(lastRead));
     QCOMPARE(records::CustomerRecords::Delete(loaded), records::WriteOutcome::Written);
     tree()->removeCustomerItems(lastRead);
 
