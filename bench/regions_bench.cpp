@@ -174,8 +174,7 @@ public:
         m_tabs->setCurrentIndex(1);
         QApplication::processEvents();
     }
-    // Further on, until the list has placed its last item: the view lays its items out in batches, one batch
-    // per pass of the event loop, while the page is already shown and usable.
+    // Further on, until the list has a place for its last item (reckoned from its row, not laid out item by item).
     void layOutWholeList()
     {
         const QModelIndex last = m_list->model()->index(m_list->model()->rowCount() - 1, 0);

@@ -13,16 +13,10 @@ using platform::RecordValues;
 namespace records {
 namespace {
 
-RecordStore &store()
-{
-    return RecordStore::instance();
-}
+RecordStore &store() { return RecordStore::instance(); }
 
 // Opening an open table again is harmless; a window may have closed it.
-void openTable()
-{
-    store().OpenTable(records::TablePath());
-}
+void openTable() { store().OpenTable(records::TablePath()); }
 
 void selectTable()
 {
@@ -200,9 +194,9 @@ QString CustomerRecords::TooltipText(CustomerId id)
     const int number = store().RecordNumberOf(id);
     if (number == 0)
         return {};
-    static const char *const captions[] = {"客户名：",    "客户地址：",  "联系人：",   "联系电话：", "联系手机：",
+    static const char *const captions[] = {"客户名：",   "客户地址：", "联系人：",   "联系电话：", "联系手机：",
                                            "公司电话1：", "公司电话2：", "公司传真：", "网页：",     "电子邮件：：",
-                                           "区域：",      "邮政编码：",  "拼音简码：", "备注："};
+                                           "区域：",     "邮政编码：", "拼音简码：", "备注："};
     store().GoTo(number);
     QStringList lines;
     for (int field = 1; field <= 14; ++field)

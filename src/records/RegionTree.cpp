@@ -93,10 +93,7 @@ void RegionTree::focusInEvent(QFocusEvent *event)
     setCurrentItem(nullptr);
 }
 
-void RegionTree::addRoot(const QString &regionName)
-{
-    addTopLevelItem(regionItem(regionName, 1));
-}
+void RegionTree::addRoot(const QString &regionName) { addTopLevelItem(regionItem(regionName, 1)); }
 
 int RegionTree::levelOf(const QTreeWidgetItem *item)
 {
@@ -141,18 +138,16 @@ void RegionTree::fillChildren(QTreeWidgetItem *item)
 {
     if (item->childCount() == 0 && !canFetchMore(item) && levelOf(item) <= 4) {
         const int childLevel = levelOf(item) + 1;
-        regions::ForEachSubRegion(
-            item->text(0), [item, childLevel](const QString &name) { item->addChild(regionItem(name, childLevel)); });
+        regions::ForEachSubRegion(item->text(0), [item, childLevel](const QString &name) {
+            item->addChild(regionItem(name, childLevel));
+        });
         if (item->childCount() == 0)
             fetchMore(item);
     }
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
-bool RegionTree::canFetchMore(const QTreeWidgetItem *item)
-{
-    return item->data(0, kResumeRole).toLongLong() > 0;
-}
+bool RegionTree::canFetchMore(const QTreeWidgetItem *item) { return item->data(0, kResumeRole).toLongLong() > 0; }
 
 void RegionTree::fetchMore(QTreeWidgetItem *item)
 {
@@ -170,7 +165,8 @@ void RegionTree::fetchMore(QTreeWidgetItem *item)
     }
 }
 
-// The next batch of an open item is read once its last child is in sight, or nearly.
+// The next batch of an open item is read once its last child is in sight, or nearly (a child under a closed item
+// has no place in the view).
 void RegionTree::fetchWhatComesIntoSight()
 {
     for (qsizetype i = 0; i < m_unfinished.size();) {
@@ -180,7 +176,9 @@ void RegionTree::fetchWhatComesIntoSight()
             continue;
         }
         const QTreeWidgetItem *last = item->child(item->childCount() - 1);
-        if (item->isExpanded() && last && visualItemRect(last).top() < viewport()->height() * 2)
+        const QRect lastPlace = last ? visualItemRect(last) : QRect();
+        if (item->isExpanded() && lastPlace.isValid() && lastPlace.bottom() >= 0 &&
+            lastPlace.top() < viewport()->height() * 2)
             fetchMore(item);
         else
             ++i;
