@@ -1,8 +1,8 @@
 // The customer views over a customer table of 100,000 customers in ten regions of 10,000 each:
 //  - showing the page "图标显示" (the main window switching to it: the list refilled from the table and laid
 //    out for its first showing) against reading the same 100,000 names with one SELECT on raw SQLite;
-//  - filling the children of a region item that has 10,000 customers against reading the same 10,000 names
-//    with one SELECT on raw SQLite.
+//  - filling the children of a region item that has 10,000 customers, batch after batch, against reading the
+//    same 10,000 names with one SELECT on raw SQLite.
 // Each baseline turns the names into a QStringList, as any Qt program reading them must. Prints the ratios;
 // each should be at most 3.
 #include "BenchTiming.h"
@@ -115,9 +115,9 @@ public:
             store.AddRecord({RegionName(i), QString(), QStringLiteral("一级子项"), QString()});
         store.CloseTable(regions::TablePath());
         WriteCustomers(records::TablePath());
-        Check(sqlite3_open_v2(QFile::encodeName(records::TablePath()).constData(), &m_raw, SQLITE_OPEN_READONLY,
-                              nullptr),
-              m_raw);
+        Check(
+            sqlite3_open_v2(QFile::encodeName(records::TablePath()).constData(), &m_raw, SQLITE_OPEN_READONLY, nullptr),
+            m_raw);
 
         m_window = new MainWindow;
         m_window->show();
@@ -174,8 +174,7 @@ public:
         m_tabs->setCurrentIndex(1);
         QApplication::processEvents();
     }
-    // Further on, until the list has placed its last item: the view lays its items out in batches, one batch
-    // per pass of the event loop, while the page is already shown and usable.
+    // Further on, until the list has a place for its last item (reckoned from its row, not laid out item by item).
     void layOutWholeList()
     {
         const QModelIndex last = m_list->model()->index(m_list->model()->rowCount() - 1, 0);
@@ -185,7 +184,13 @@ public:
     int listRows() const { return m_list->model()->rowCount(); }
 
     void emptyRegionItem() { qDeleteAll(m_regionItem->takeChildren()); }
-    void fillRegionItem() { m_tree->fillChildren(m_regionItem); }
+    // Every batch of the item, one after the other, as a clerk scrolling to its last customer gets them.
+    void fillRegionItem()
+    {
+        m_tree->fillChildren(m_regionItem);
+        while (RegionTree::canFetchMore(m_regionItem))
+            m_tree->fetchMore(m_regionItem);
+    }
     int regionChildren() const { return m_regionItem->childCount(); }
 
 private:

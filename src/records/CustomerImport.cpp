@@ -79,8 +79,8 @@ public:
             m_columnOf[field] = int(plan.columnFields.indexOf(field));
         for (const QString &name : regions::RegionNames())
             m_regions.insert(name);
-        for (const QString &name : CustomerRecords::AllNames())
-            m_names.insert(name);
+        for (const NamedCustomer &customer : CustomerRecords::AllNames())
+            m_names.insert(customer.name);
         QStringList headings;
         if (m_reader->error().isEmpty())
             m_reader->next(headings);

@@ -4,6 +4,8 @@
 
 #include <QCryptographicHash>
 
+#include <limits>
+
 using platform::KeptPosition;
 using platform::RecordStore;
 using platform::RecordValues;
@@ -129,13 +131,54 @@ int CustomerRecords::FindByShortCode(const QString &typedCode)
 void CustomerRecords::ForEachInRegion(const QString &regionText,
                                       const std::function<void(const NamedCustomer &)> &found)
 {
+    ForEachInRegionAfter(regionText, 0, std::numeric_limits<int>::max(), found);
+}
+
+CustomerId CustomerRecords::ForEachInRegionAfter(const QString &regionText, CustomerId after, int limit,
+                                                 const std::function<void(const NamedCustomer &)> &found)
+{
+    const int start = FirstNumberAfter(after);
     openTable();
     const KeptPosition kept(records::TablePath());
-    for (int n = 1; n <= store().RecordCount(); ++n) {
+    int passed = 0;
+    for (int n = start; n <= store().RecordCount(); ++n) {
         store().GoTo(n);
-        if (store().ReadText(records::kRegion).remove(QLatin1Char(' ')) == regionText)
-            found({store().RecordId(), store().ReadText(records::kName)});
+        if (store().ReadText(records::kRegion).remove(QLatin1Char(' ')) != regionText)
+            continue;
+        found({store().RecordId(), store().ReadText(records::kName)});
+        if (++passed == limit)
+            return n < store().RecordCount() ? store().RecordId() : 0;
     }
+    return 0;
+}
+
+int CustomerRecords::FirstNumberAfter(CustomerId id)
+{
+    openTable();
+    const KeptPosition kept(records::TablePath());
+    // Record order is id order: a binary search over positions.
+    int low = 1, high = store().RecordCount() + 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (store().RecordIdAt(middle) > id)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+QList<NamedCustomer> CustomerRecords::NamesAt(int first, int count)
+{
+    openTable();
+    const KeptPosition kept(records::TablePath());
+    QList<NamedCustomer> customers;
+    const int last = std::min(store().RecordCount(), first + count - 1);
+    for (int n = std::max(first, 1); n <= last; ++n) {
+        store().GoTo(n);
+        customers.append({store().RecordId(), store().ReadText(records::kName)});
+    }
+    return customers;
 }
 
 QList<NamedCustomer> CustomerRecords::AllNames()

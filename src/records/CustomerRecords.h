@@ -73,8 +73,18 @@ public:
     // `regionText`. Each is passed on as soon as it is read, so a damaged record that stops the walk leaves the
     // caller with the customers before it.
     static void ForEachInRegion(const QString &regionText, const std::function<void(const NamedCustomer &)> &found);
+    // One stretch of that walk: from the first customer after `after` (an id; 0 for the start) until `limit`
+    // customers were passed on. Returns the id to resume after, or 0 when the walk reached the last record. A
+    // stretch resumes where the last one stopped, also when customers were added or deleted in between.
+    static CustomerId ForEachInRegionAfter(const QString &regionText, CustomerId after, int limit,
+                                           const std::function<void(const NamedCustomer &)> &found);
     // Every customer in record order.
     static QList<NamedCustomer> AllNames();
+    // The customers of records first .. first + count - 1 (those of them that exist), for views that read a page
+    // of a long list as it comes into sight.
+    static QList<NamedCustomer> NamesAt(int first, int count);
+    // The record number of the first customer with an id above `id`; Count + 1 when there is none.
+    static int FirstNumberAfter(CustomerId id);
     // The balloon text of a customer: fourteen captioned lines joined by CR LF; the empty text when it is no
     // longer stored.
     static QString TooltipText(CustomerId id);

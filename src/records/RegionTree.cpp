@@ -6,6 +6,8 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QScrollBar>
 
 namespace {
 
@@ -34,6 +36,7 @@ QTreeWidgetItem *regionItem(const QString &name, int level)
 }
 
 constexpr int kCustomerRole = Qt::UserRole;
+constexpr int kResumeRole = Qt::UserRole + 1; // on a region item: the customer its walk goes on after
 
 // A customer carries the same icon whether the tree read it or a save added it.
 QTreeWidgetItem *customerItem(const records::NamedCustomer &customer)
@@ -71,6 +74,8 @@ RegionTree::RegionTree(QWidget *parent) : QTreeWidget(parent)
             },
             Qt::QueuedConnection);
     });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &RegionTree::fetchWhatComesIntoSight);
+    connect(this, &QTreeWidget::itemExpanded, this, &RegionTree::fetchWhatComesIntoSight, Qt::QueuedConnection);
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { emit openRequested(customerOf(item)); });
 }
@@ -113,8 +118,9 @@ records::CustomerId RegionTree::customerOf(const QTreeWidgetItem *item)
 
 void RegionTree::addCustomerItems(const QString &regionName, const QString &customerName, records::CustomerId id)
 {
+    // An item still walking its customers meets the new one at the end of its walk.
     for (QTreeWidgetItem *item : itemsInTreeOrder())
-        if (levelOf(item) <= 4 && item->text(0) == regionName)
+        if (levelOf(item) <= 4 && item->text(0) == regionName && !canFetchMore(item))
             item->addChild(customerItem({id, customerName}));
 }
 
@@ -125,21 +131,64 @@ void RegionTree::addRegionItems(const QString &parentName, int parentLevel, cons
             item->addChild(regionItem(regionName, parentLevel + 1));
 }
 
-// An item is filled once: with its sub-regions, or when it has none with its region's customers. Each child
-// is added as soon as it is read, so that a damaged record stopping the fill leaves the items before it.
+// An item is filled once: with its sub-regions, or when it has none with the first batch of its region's
+// customers. Each child is added as soon as it is read, so that a damaged record stopping the fill leaves the
+// items before it.
 void RegionTree::fillChildren(QTreeWidgetItem *item)
 {
-    if (item->childCount() == 0 && levelOf(item) <= 4) {
+    if (item->childCount() == 0 && !canFetchMore(item) && levelOf(item) <= 4) {
         const int childLevel = levelOf(item) + 1;
         regions::ForEachSubRegion(item->text(0), [item, childLevel](const QString &name) {
             item->addChild(regionItem(name, childLevel));
         });
         if (item->childCount() == 0)
-            records::CustomerRecords::ForEachInRegion(item->text(0), [item](const records::NamedCustomer &customer) {
-                item->addChild(customerItem(customer));
-            });
+            fetchMore(item);
     }
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+bool RegionTree::canFetchMore(const QTreeWidgetItem *item) { return item->data(0, kResumeRole).toLongLong() > 0; }
+
+void RegionTree::fetchMore(QTreeWidgetItem *item)
+{
+    const records::CustomerId after = item->data(0, kResumeRole).toLongLong();
+    item->setData(0, kResumeRole, QVariant()); // a walk stopped by a damaged record does not go on
+    QList<QTreeWidgetItem *> batch;
+    const auto addBatch = qScopeGuard([&] { item->addChildren(batch); });
+    const records::CustomerId resume = records::CustomerRecords::ForEachInRegionAfter(
+        item->text(0), after, kBatchSize,
+        [&batch](const records::NamedCustomer &customer) { batch.append(customerItem(customer)); });
+    if (resume > 0) {
+        item->setData(0, kResumeRole, resume);
+        if (!m_unfinished.contains(indexFromItem(item)))
+            m_unfinished.append(indexFromItem(item));
+    }
+}
+
+// The next batch of an open item is read once its last child is in sight, or nearly (a child under a closed item
+// has no place in the view).
+void RegionTree::fetchWhatComesIntoSight()
+{
+    for (qsizetype i = 0; i < m_unfinished.size();) {
+        QTreeWidgetItem *item = m_unfinished[i].isValid() ? itemFromIndex(m_unfinished[i]) : nullptr;
+        if (!item || !canFetchMore(item)) {
+            m_unfinished.removeAt(i);
+            continue;
+        }
+        const QTreeWidgetItem *last = item->child(item->childCount() - 1);
+        const QRect lastPlace = last ? visualItemRect(last) : QRect();
+        if (item->isExpanded() && lastPlace.isValid() && lastPlace.bottom() >= 0 &&
+            lastPlace.top() < viewport()->height() * 2)
+            fetchMore(item);
+        else
+            ++i;
+    }
+}
+
+void RegionTree::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    fetchWhatComesIntoSight();
 }
 
 void RegionTree::removeCustomerItems(records::CustomerId id)

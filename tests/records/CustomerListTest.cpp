@@ -24,6 +24,7 @@ private slots:
     void tooltipLineByLine();
     void emptyCustomerTable();
     void listModelPassesTheModelTester();
+    void aLongListRemovesOnlyTheDeletedCustomer();
     void levelFilterRebuildsTheRegionBox_data();
     void levelFilterRebuildsTheRegionBox();
     void choosingARegionAppendsAllNames();
@@ -148,6 +149,40 @@ void CustomerListTest::listModelPassesTheModelTester()
     tabs()->setCurrentIndex(0);
     tabs()->setCurrentIndex(1);
     QCOMPARE(list()->model()->rowCount(), int(std::size(kCustomers)) + 1);
+}
+
+// Six hundred customers, more than the list reads at one go: the list reads only what it shows, so the row of a
+// deleted customer whose name was never read is found by its id; a namesake before it stays, and so do customers
+// added after the list was filled.
+void CustomerListTest::aLongListRemovesOnlyTheDeletedCustomer()
+{
+    QList<RecordValues> customers = NumberedCustomers(600, "华北");
+    customers[551][records::kName - 1] = QStringLiteral("客户550");
+    QVERIFY(open(customers));
+    QAbstractItemModelTester tester(list()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    tabs()->setCurrentIndex(1);
+    QCOMPARE(list()->model()->rowCount(), 600);
+    AddRecords(records::TablePath(), {CustomerValues({"新客户", "华北", ""})});
+    const records::CustomerId added = records::CustomerRecords::IdAt(601);
+
+    const records::CustomerId first550 = records::CustomerRecords::IdAt(551);
+    const records::CustomerId second550 = records::CustomerRecords::IdAt(552);
+    const records::LoadedCustomer loaded =
+        records::LoadedCustomer::Of(second550, records::CustomerRecords::Read(second550));
+    QCOMPARE(records::CustomerRecords::Delete(loaded), records::WriteOutcome::Written);
+    for (records::CustomerId id : {second550, second550, added}) // once only; the added one is still stored
+        list()->removeCustomer(id);
+
+    QCOMPARE(list()->model()->rowCount(), 599);
+    QStringList around;
+    for (int row = 549; row <= 551; ++row)
+        around << list()->model()->index(row, 0).data().toString();
+    QCOMPARE(around, QStringList({"客户549", "客户550", "客户552"}));
+    QCOMPARE(list()->model()->index(550, 0).data(Qt::UserRole).toLongLong(), first550);
+    QVERIFY(clickListItem(598));
+    QVERIFY(list()->tooltipText().startsWith(QStringLiteral("客户名：客户599\r\n")));
+    QVERIFY(clickListItem(550));
+    QVERIFY(list()->tooltipText().contains(QStringLiteral("\r\n联系人：联系人550\r\n")));
 }
 
 void CustomerListTest::levelFilterRebuildsTheRegionBox_data()

@@ -21,6 +21,18 @@ RecordValues CustomerValues(const Customer &c)
     return values;
 }
 
+QList<RecordValues> NumberedCustomers(int count, const char *region)
+{
+    QList<RecordValues> customers;
+    for (int n = 0; n < count; ++n) {
+        RecordValues values = CustomerValues({"", region, ""});
+        values[records::kName - 1] = QStringLiteral("客户%1").arg(n);
+        values[2] = QStringLiteral("联系人%1").arg(n);
+        customers << values;
+    }
+    return customers;
+}
+
 QList<RecordValues> AllCustomers()
 {
     QList<RecordValues> customers;

@@ -48,6 +48,8 @@ inline constexpr Customer kCustomers[] = {
 // The customer's record: its name, region and address, and "name-field" in every other text field.
 platform::RecordValues CustomerValues(const Customer &c);
 QList<platform::RecordValues> AllCustomers();
+// Customers "客户0", "客户1" ... of one region, their contacts "联系人0" ...: more than the views read at one go.
+QList<platform::RecordValues> NumberedCustomers(int count, const char *region);
 // The names of the regions of one level ("一级子项" ...), or of all, in record order.
 QStringList Names(const char *level = nullptr);
 

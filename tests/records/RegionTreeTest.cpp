@@ -8,8 +8,10 @@
 #include "regions/RegionTable.h"
 #include "support/ControlChecks.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using platform::RecordStore;
@@ -42,6 +44,7 @@ private slots:
     void itemsShowNameArrowAndIcon_data();
     void itemsShowNameArrowAndIcon();
     void openingByTheArrowFills();
+    void regionCustomersComeInBatches();
 
 private:
     QString panelText(const char *name) const
@@ -263,6 +266,42 @@ void RegionTreeTest::openingByTheArrowFills()
     QTRY_COMPARE(tree()->currentItem(), north);
     QCOMPARE(ChildTexts(north), (QStringList{"乙公司", "丙公司", "乙公司"}));
     QVERIFY(north->isExpanded());
+}
+
+// Five hundred customers in one region: the first batch at once, the next ones as the tree scrolls down to the
+// last customer read, each walking on after that customer even when it was deleted meanwhile; a customer saved
+// meanwhile shows once, at the end.
+void RegionTreeTest::regionCustomersComeInBatches()
+{
+    QVERIFY(open(NumberedCustomers(500, "华北")));
+    QTreeWidgetItem *item = choosePath({"华北"});
+    QVERIFY(item);
+    QCOMPARE(item->childCount(), RegionTree::kBatchSize);
+    QVERIFY(RegionTree::canFetchMore(item));
+    tree()->expandItem(item);
+    QApplication::processEvents();
+    QCOMPARE(item->childCount(), RegionTree::kBatchSize); // the last one read is not in sight yet
+
+    const records::CustomerId lastRead = RegionTree::customerOf(item->child(item->childCount() - 1));
+    const QList<RecordValues> one = {CustomerValues({"新客户", "华北", ""})};
+    AddRecords(records::TablePath(), one);
+    tree()->addCustomerItems("华北", "新客户", records::CustomerRecords::IdAt(501));
+    const records::LoadedCustomer loaded =
+        records::LoadedCustomer::Of(lastRead, records::CustomerRecords::Read(lastRead));
+    QCOMPARE(records::CustomerRecords::Delete(loaded), records::WriteOutcome::Written);
+    tree()->removeCustomerItems(lastRead);
+
+    for (int pass = 0; pass < 10 && RegionTree::canFetchMore(item); ++pass) {
+        tree()->verticalScrollBar()->setValue(tree()->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+    }
+    QVERIFY(!RegionTree::canFetchMore(item));
+    QStringList expected;
+    for (int n = 0; n < 500; ++n)
+        if (n != RegionTree::kBatchSize - 1)
+            expected << QStringLiteral("客户%1").arg(n);
+    expected << "新客户";
+    QCOMPARE(ChildTexts(item), expected);
 }
 
 QTEST_MAIN(RegionTreeTest)

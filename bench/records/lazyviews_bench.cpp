@@ -1,0 +1,223 @@
+// The customer views over a large customer table against the same views over a small one, each table in ten
+// regions of equal size with the customers of a region spread over the whole table:
+//  - the page "图标显示" until its first screen is drawn, 1,000,000 customers against 1,000;
+//  - scrolling that list to its last customer, 1,000,000 against 1,000;
+//  - opening a region item until its first batch of customers is drawn, 100,000 customers in it (of 1,000,000)
+//    against 1,000 (of 10,000).
+// The work before a person sees anything must not grow with the table: each ratio should be at most 1.5.
+// The tables are written once into a folder kept between runs ($TALLYFERN_BENCH_DIR, or one in the temporary
+// folder), straight into SQLite.
+#include "BenchTiming.h"
+#include "app/DataFolderSetup.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/store/RecordStore.h"
+#include "records/CustomerList.h"
+#include "records/CustomerTable.h"
+#include "records/RegionTree.h"
+#include "regions/RegionTable.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+
+using bench::Seconds;
+
+namespace {
+
+constexpr int kRegions = 10;
+
+QString RegionName(int i)
+{
+    return QStringLiteral("华东区%1").arg(i);
+}
+
+void Check(int rc, sqlite3 *db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// Customers of the usual shape, every text field filled, in one transaction.
+void WriteCustomers(const QString &path, int count)
+{
+    const QStringList cities = QString("北京 上海 广州 深圳 杭州 南京 武汉 成都 重庆 天津 西安 长沙").split(' ');
+    const QStringList words = QString("华信 宏达 金鑫 永盛 恒通 新世纪 东方 长城 天成 瑞丰 鼎盛 聚源").split(' ');
+    sqlite3 *db = nullptr;
+    Check(sqlite3_open(QFile::encodeName(path).constData(), &db), db);
+    Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt *insert = nullptr;
+    Check(sqlite3_prepare_v2(db,
+                             "INSERT INTO tf_records(deleted, bytemask, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, "
+                             "f11, f12, f13, f14) VALUES(0, 0, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+                             "?13, ?14)",
+                             -1, &insert, nullptr),
+          db);
+    for (int i = 0; i < count; ++i) {
+        const QString city = cities[i % cities.size()];
+        const QStringList values = {city + words[(i / 7) % words.size()] + QStringLiteral("有限公司%1").arg(i),
+                                    city + QStringLiteral("市人民路%1号").arg(i % 900 + 1),
+                                    QStringLiteral("张经理"),
+                                    QStringLiteral("010-6%1").arg(1000000 + i),
+                                    QStringLiteral("139%1").arg(10000000 + i),
+                                    QStringLiteral("010-8%1").arg(1000000 + i),
+                                    QStringLiteral("010-8%1").arg(2000000 + i),
+                                    QStringLiteral("010-8%1").arg(3000000 + i),
+                                    QStringLiteral("www.example%1.com.cn").arg(i),
+                                    QStringLiteral("sales%1@example.com.cn").arg(i),
+                                    RegionName(i % kRegions),
+                                    QStringLiteral("%1").arg(100000 + i % 800000),
+                                    QStringLiteral("bjhxkjyxgs"),
+                                    QStringLiteral("老客户，每月初对账")};
+        for (int f = 0; f < 14; ++f) {
+            const QByteArray utf8 = values[f].toUtf8();
+            Check(sqlite3_bind_text(insert, f + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT), db);
+        }
+        Check(sqlite3_step(insert), db);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+// A program folder whose data folder holds `count` customers in ten first-level regions; made on the first run.
+QString ProgramFolderWith(int count)
+{
+    const QString base = qEnvironmentVariable("TALLYFERN_BENCH_DIR", QDir::tempPath() + "/tallyfern-lazyviews-bench");
+    const QString run = QStringLiteral("%1/%2/").arg(base).arg(count);
+    platform::SetRunDirectory(run);
+    if (QFile::exists(run + "complete"))
+        return run;
+    QDir(run).removeRecursively();
+    QDir().mkpath(run);
+    EnsureDataFolder(platform::DataFolder());
+    auto &store = platform::RecordStore::instance();
+    store.OpenTable(regions::TablePath());
+    store.SelectTable(regions::TablePath());
+    for (int i = 0; i < kRegions; ++i)
+        store.AddRecord({RegionName(i), QString(), QStringLiteral("一级子项"), QString()});
+    store.CloseTable(regions::TablePath());
+    std::fprintf(stderr, "writing %d customers into %s\n", count, qPrintable(run));
+    WriteCustomers(records::TablePath(), count);
+    QFile complete(run + "complete");
+    complete.open(QIODevice::WriteOnly);
+    return run;
+}
+
+// The views of one program folder, each in a window of its size on the main window.
+struct Views {
+    QString run;
+    CustomerList list;
+    RegionTree tree;
+
+    explicit Views(const QString &folder) : run(folder)
+    {
+        list.resize(609, 392);
+        tree.resize(185, 484);
+        list.show();
+        tree.show();
+        select();
+        list.refill(); // opens the tables once, as the program does at its start
+        QApplication::processEvents();
+    }
+    void select() const { platform::SetRunDirectory(run); }
+
+    void drawn(QAbstractScrollArea &view)
+    {
+        QApplication::processEvents();
+        view.viewport()->repaint();
+    }
+    void leaveList()
+    {
+        list.scrollToTop();
+        drawn(list);
+    }
+    void showList()
+    {
+        select();
+        list.refill();
+        drawn(list);
+    }
+    void scrollToLast()
+    {
+        list.scrollTo(list.model()->index(list.model()->rowCount() - 1, 0));
+        drawn(list);
+    }
+    QTreeWidgetItem *regionItem() const { return tree.topLevelItem(3); }
+    void resetTree()
+    {
+        select();
+        tree.clear();
+        for (int i = 0; i < kRegions; ++i)
+            tree.addRoot(RegionName(i));
+        drawn(tree);
+    }
+    void expandRegion()
+    {
+        tree.expandItem(regionItem());
+        drawn(tree);
+    }
+};
+
+double BestSeconds(const std::function<void()> &prepare, const std::function<void()> &round)
+{
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        prepare();
+        best = std::min(best, Seconds(round));
+    }
+    return best;
+}
+
+// Both sizes measured in turns, so that both meet the same machine state.
+void PrintRatio(const char *what, Views &large, Views &small, const std::function<void(Views &)> &prepare,
+                const std::function<void(Views &)> &operation, const std::function<bool(Views &)> &done)
+{
+    double big = 1e9, little = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        little = std::min(little, BestSeconds([&] { prepare(small); }, [&] { operation(small); }));
+        big = std::min(big, BestSeconds([&] { prepare(large); }, [&] { operation(large); }));
+    }
+    const bool complete = done(large) && done(small);
+    std::printf("%s: %.2f ms against %.2f ms, ratio %.2f (target at most 1.5)%s\n", what, big * 1e3, little * 1e3,
+                big / little, complete ? "" : " -- NOT DONE");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Views thousand(ProgramFolderWith(1000));
+    Views tenThousand(ProgramFolderWith(10000));
+    Views million(ProgramFolderWith(1000000));
+
+    PrintRatio(
+        "Page 图标显示 until its first screen is drawn, 1000000 customers against 1000", million, thousand,
+        [](Views &v) { v.leaveList(); }, [](Views &v) { v.showList(); },
+        [](Views &v) { return v.list.indexAt(QPoint(5, 5)).isValid(); });
+    PrintRatio(
+        "Scrolling the list to its last customer, 1000000 against 1000", million, thousand,
+        [](Views &v) { v.leaveList(); }, [](Views &v) { v.scrollToLast(); },
+        [](Views &v) {
+            const QModelIndex last = v.list.model()->index(v.list.model()->rowCount() - 1, 0);
+            return v.list.viewport()->rect().intersects(v.list.visualRect(last)) && !last.data().toString().isEmpty();
+        });
+    PrintRatio(
+        "Opening a region item until its first batch is drawn, 100000 customers in it against 1000", million,
+        tenThousand, [](Views &v) { v.resetTree(); }, [](Views &v) { v.expandRegion(); },
+        [](Views &v) { return v.regionItem()->childCount() == RegionTree::kBatchSize; });
+    platform::RecordStore::instance().CloseAllTables();
+    platform::SetRunDirectory({});
+    return 0;
+}
