@@ -41,7 +41,7 @@ public:
         auto &store = RecordStore::instance();
         store.OpenTable(source);
         QFile csv(csvPath());
-        if (!csv.open(QIODevice::WriteOnly) || csv.write(records::TableAsCsv(source)) <= 0)
+        if (!csv.open(QIODevice::WriteOnly) || csv.write(records::TableAsCsv(source).bytes) <= 0)
             die("csv");
         csv.close();
         store.CloseTable(source);
