@@ -24,6 +24,17 @@ template <typename F> double ProcessorSeconds(F &&round)
     return double(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
+// The best of several timed rounds, each after its untimed preparation.
+template <typename P, typename F> double BestSeconds(P &&prepare, F &&round, int rounds)
+{
+    double best = 1e9;
+    for (int i = 0; i < rounds; ++i) {
+        prepare();
+        best = std::min(best, Seconds(round));
+    }
+    return best;
+}
+
 inline double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());

@@ -145,16 +145,6 @@ private:
     records::ImportPlan m_plan;
 };
 
-double BestSeconds(const std::function<void()> &prepare, const std::function<void()> &round, int rounds)
-{
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        prepare();
-        best = std::min(best, Seconds(round));
-    }
-    return best;
-}
-
 void PrintRatio(const char *what, const char *baselineName, double target, const std::function<void()> &prepare,
                 const std::function<void()> &operation, const std::function<void()> &baseline)
 {

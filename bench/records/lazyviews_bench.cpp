@@ -8,6 +8,7 @@
 // The tables are written once into a folder kept between runs ($TALLYFERN_BENCH_DIR, or one in the temporary
 // folder), straight into SQLite.
 #include "BenchTiming.h"
+#include "RegionCustomers.h"
 #include "app/DataFolderSetup.h"
 #include "platform/system/ProgramServices.h"
 #include "platform/store/RecordStore.h"
@@ -28,65 +29,14 @@
 #include <functional>
 #include <stdexcept>
 
+using bench::BestSeconds;
+using bench::Check;
+using bench::RegionName;
 using bench::Seconds;
 
 namespace {
 
 constexpr int kRegions = 10;
-
-QString RegionName(int i)
-{
-    return QStringLiteral("华东区%1").arg(i);
-}
-
-void Check(int rc, sqlite3 *db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
-// Customers of the usual shape, every text field filled, in one transaction.
-void WriteCustomers(const QString &path, int count)
-{
-    const QStringList cities = QString("北京 上海 广州 深圳 杭州 南京 武汉 成都 重庆 天津 西安 长沙").split(' ');
-    const QStringList words = QString("华信 宏达 金鑫 永盛 恒通 新世纪 东方 长城 天成 瑞丰 鼎盛 聚源").split(' ');
-    sqlite3 *db = nullptr;
-    Check(sqlite3_open(QFile::encodeName(path).constData(), &db), db);
-    Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-    sqlite3_stmt *insert = nullptr;
-    Check(sqlite3_prepare_v2(db,
-                             "INSERT INTO tf_records(deleted, bytemask, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, "
-                             "f11, f12, f13, f14) VALUES(0, 0, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
-                             "?13, ?14)",
-                             -1, &insert, nullptr),
-          db);
-    for (int i = 0; i < count; ++i) {
-        const QString city = cities[i % cities.size()];
-        const QStringList values = {city + words[(i / 7) % words.size()] + QStringLiteral("有限公司%1").arg(i),
-                                    city + QStringLiteral("市人民路%1号").arg(i % 900 + 1),
-                                    QStringLiteral("张经理"),
-                                    QStringLiteral("010-6%1").arg(1000000 + i),
-                                    QStringLiteral("139%1").arg(10000000 + i),
-                                    QStringLiteral("010-8%1").arg(1000000 + i),
-                                    QStringLiteral("010-8%1").arg(2000000 + i),
-                                    QStringLiteral("010-8%1").arg(3000000 + i),
-                                    QStringLiteral("www.example%1.com.cn").arg(i),
-                                    QStringLiteral("sales%1@example.com.cn").arg(i),
-                                    RegionName(i % kRegions),
-                                    QStringLiteral("%1").arg(100000 + i % 800000),
-                                    QStringLiteral("bjhxkjyxgs"),
-                                    QStringLiteral("老客户，每月初对账")};
-        for (int f = 0; f < 14; ++f) {
-            const QByteArray utf8 = values[f].toUtf8();
-            Check(sqlite3_bind_text(insert, f + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT), db);
-        }
-        Check(sqlite3_step(insert), db);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
-}
 
 // A program folder whose data folder holds `count` customers in ten first-level regions; made on the first run.
 QString ProgramFolderWith(int count)
@@ -106,7 +56,7 @@ QString ProgramFolderWith(int count)
         store.AddRecord({RegionName(i), QString(), QStringLiteral("一级子项"), QString()});
     store.CloseTable(regions::TablePath());
     std::fprintf(stderr, "writing %d customers into %s\n", count, qPrintable(run));
-    WriteCustomers(records::TablePath(), count);
+    bench::WriteRegionCustomers(records::TablePath(), count, kRegions);
     QFile complete(run + "complete");
     complete.open(QIODevice::WriteOnly);
     return run;
@@ -167,24 +117,14 @@ struct Views {
     }
 };
 
-double BestSeconds(const std::function<void()> &prepare, const std::function<void()> &round)
-{
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        prepare();
-        best = std::min(best, Seconds(round));
-    }
-    return best;
-}
-
 // Both sizes measured in turns, so that both meet the same machine state.
 void PrintRatio(const char *what, Views &large, Views &small, const std::function<void(Views &)> &prepare,
                 const std::function<void(Views &)> &operation, const std::function<bool(Views &)> &done)
 {
     double big = 1e9, little = 1e9;
     for (int i = 0; i < 5; ++i) {
-        little = std::min(little, BestSeconds([&] { prepare(small); }, [&] { operation(small); }));
-        big = std::min(big, BestSeconds([&] { prepare(large); }, [&] { operation(large); }));
+        little = std::min(little, BestSeconds([&] { prepare(small); }, [&] { operation(small); }, 3));
+        big = std::min(big, BestSeconds([&] { prepare(large); }, [&] { operation(large); }, 3));
     }
     const bool complete = done(large) && done(small);
     std::printf("%s: %.2f ms against %.2f ms, ratio %.2f (target at most 1.5)%s\n", what, big * 1e3, little * 1e3,

@@ -6,6 +6,7 @@
 // Each baseline turns the names into a QStringList, as any Qt program reading them must. Prints the ratios;
 // each should be at most 3.
 #include "BenchTiming.h"
+#include "RegionCustomers.h"
 #include "app/DataFolderSetup.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
@@ -30,6 +31,9 @@
 #include <functional>
 #include <stdexcept>
 
+using bench::BestSeconds;
+using bench::Check;
+using bench::RegionName;
 using bench::Seconds;
 
 namespace {
@@ -37,66 +41,6 @@ namespace {
 constexpr int kCustomers = 100000;
 constexpr int kRegions = 10;
 const char *const kChosenRegion = "华东区3"; // one of the ten, 10,000 customers
-
-QString RegionName(int i)
-{
-    return QStringLiteral("华东区%1").arg(i);
-}
-
-void Check(int rc, sqlite3 *db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
-// Customers of the usual shape, every text field filled, written straight into the table file in one
-// transaction (through the record store every record would be a transaction of its own).
-void WriteCustomers(const QString &path)
-{
-    const QStringList cities = QString("北京 上海 广州 深圳 杭州 南京 武汉 成都 重庆 天津 西安 长沙").split(' ');
-    const QStringList words = QString("华信 宏达 金鑫 永盛 恒通 新世纪 东方 长城 天成 瑞丰 鼎盛 聚源").split(' ');
-    const QStringList trades = QString("科技 贸易 实业 电子 机械 建材 服装 食品 物流 化工").split(' ');
-    sqlite3 *db = nullptr;
-    Check(sqlite3_open(QFile::encodeName(path).constData(), &db), db);
-    Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-    QString sql = "INSERT INTO tf_records(deleted, bytemask";
-    for (int f = 1; f <= 14; ++f)
-        sql += QStringLiteral(", f%1").arg(f);
-    sql += ") VALUES(0, 0";
-    for (int f = 1; f <= 14; ++f)
-        sql += QStringLiteral(", ?%1").arg(f);
-    sql += ")";
-    sqlite3_stmt *insert = nullptr;
-    Check(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &insert, nullptr), db);
-    for (int i = 0; i < kCustomers; ++i) {
-        const QString city = cities[i % cities.size()];
-        const QString name = city + words[(i / 7) % words.size()] + trades[(i / 3) % trades.size()] +
-                             QStringLiteral("有限公司%1").arg(i);
-        const QStringList values = {name,
-                                    city + QStringLiteral("市人民路%1号").arg(i % 900 + 1),
-                                    QStringLiteral("张经理"),
-                                    QStringLiteral("010-6%1").arg(1000000 + i),
-                                    QStringLiteral("139%1").arg(10000000 + i),
-                                    QStringLiteral("010-8%1").arg(1000000 + i),
-                                    QStringLiteral("010-8%1").arg(2000000 + i),
-                                    QStringLiteral("010-8%1").arg(3000000 + i),
-                                    QStringLiteral("www.example%1.com.cn").arg(i),
-                                    QStringLiteral("sales%1@example.com.cn").arg(i),
-                                    RegionName(i % kRegions),
-                                    QStringLiteral("%1").arg(100000 + i % 800000),
-                                    QStringLiteral("bjhxkjyxgs"),
-                                    QStringLiteral("老客户，每月初对账")};
-        for (int f = 0; f < 14; ++f) {
-            const QByteArray utf8 = values[f].toUtf8();
-            Check(sqlite3_bind_text(insert, f + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT), db);
-        }
-        Check(sqlite3_step(insert), db);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
-}
 
 class Fixture {
 public:
@@ -114,7 +58,7 @@ public:
         for (int i = 0; i < kRegions; ++i)
             store.AddRecord({RegionName(i), QString(), QStringLiteral("一级子项"), QString()});
         store.CloseTable(regions::TablePath());
-        WriteCustomers(records::TablePath());
+        bench::WriteRegionCustomers(records::TablePath(), kCustomers, kRegions);
         Check(
             sqlite3_open_v2(QFile::encodeName(records::TablePath()).constData(), &m_raw, SQLITE_OPEN_READONLY, nullptr),
             m_raw);
@@ -244,17 +188,6 @@ void BM_FillRegionChildren(benchmark::State &state)
         state.SkipWithError("the region item does not hold its customers");
 }
 BENCHMARK(BM_FillRegionChildren)->Unit(benchmark::kMillisecond);
-
-// Best of several timed rounds, each round after its untimed preparation.
-double BestSeconds(const std::function<void()> &prepare, const std::function<void()> &round, int rounds)
-{
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        prepare();
-        best = std::min(best, Seconds(round));
-    }
-    return best;
-}
 
 void PrintRatio(const char *what, const std::function<void()> &prepare, const std::function<void()> &operation,
                 const std::function<void()> &baseline)
