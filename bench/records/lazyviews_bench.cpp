@@ -5,11 +5,15 @@
 //  - opening a region item until its first batch of customers is drawn, 100,000 customers in it (of 1,000,000)
 //    against 1,000 (of 10,000).
 // The work before a person sees anything must not grow with the table: each ratio should be at most 1.5.
+// Then the resident memory of a program that showed every page of the main window once over 1,000,000 customers
+// (measured in a process of its own): at most 150 MB.
 // The tables are written once into a folder kept between runs ($TALLYFERN_BENCH_DIR, or one in the temporary
 // folder), straight into SQLite.
 #include "BenchTiming.h"
 #include "RegionCustomers.h"
 #include "app/DataFolderSetup.h"
+#include "app/MainWindow.h"
+#include "app/TabControl.h"
 #include "platform/system/ProgramServices.h"
 #include "platform/store/RecordStore.h"
 #include "records/CustomerList.h"
@@ -20,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScrollBar>
 #include <QStringList>
 
@@ -131,6 +136,49 @@ void PrintRatio(const char *what, Views &large, Views &small, const std::functio
                 big / little, complete ? "" : " -- NOT DONE");
 }
 
+double ResidentMegabytes()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
+// The main window over the million customers, every page of it shown once and a region item of the tree opened;
+// prints the resident memory then.
+int ShowEveryPage()
+{
+    ProgramFolderWith(1000000);
+    auto *window = new MainWindow;
+    window->show();
+    QApplication::processEvents();
+    auto *pages = window->findChild<TabControl *>("选择夹1");
+    for (int page = 0; pages && page < 3; ++page) {
+        pages->setCurrentIndex(page);
+        QApplication::processEvents();
+    }
+    if (auto *tree = window->findChild<RegionTree *>(); tree && tree->topLevelItemCount() > 0) {
+        tree->expandItem(tree->topLevelItem(0));
+        QApplication::processEvents();
+    }
+    std::printf("%.1f\n", ResidentMegabytes());
+    delete window;
+    return pages ? 0 : 1;
+}
+
+void PrintMemory(const char *program)
+{
+    QProcess child;
+    child.start(QString::fromLocal8Bit(program), {"memory"});
+    child.waitForFinished(-1);
+    const double megabytes = child.readAllStandardOutput().trimmed().toDouble();
+    std::printf("Resident memory after showing every page with 1000000 customers: %.1f MB (target at most 150)%s\n",
+                megabytes, child.exitCode() == 0 && megabytes > 0 ? "" : " -- NOT DONE");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -138,6 +186,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "memory")
+        return ShowEveryPage();
     Views thousand(ProgramFolderWith(1000));
     Views tenThousand(ProgramFolderWith(10000));
     Views million(ProgramFolderWith(1000000));
@@ -159,5 +209,6 @@ int main(int argc, char **argv)
         [](Views &v) { return v.regionItem()->childCount() == RegionTree::kBatchSize; });
     platform::RecordStore::instance().CloseAllTables();
     platform::SetRunDirectory({});
+    PrintMemory(argv[0]);
     return 0;
 }

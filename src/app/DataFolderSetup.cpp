@@ -4,6 +4,7 @@
 #include "platform/store/RecordStore.h"
 #include "printing/PrintTemplates.h"
 #include "records/CustomerTable.h"
+#include "records/ImportJournal.h"
 #include "regions/RegionTable.h"
 #include "users/UserTable.h"
 
@@ -82,8 +83,10 @@ QString EnsureDataFolder(const QString &dataFolder)
         if (!QFileInfo::exists(path))
             problems << createMissingTable(path, table.fields);
     }
+    problems.removeAll(QString());
+    if (problems.isEmpty())
+        records::ImportJournal::SettleAtStart(dataFolder);
     InstallMissingMusic(dataFolder);
     printing::InstallMissingTemplates(dataFolder); // a template that cannot be written shows when it is used
-    problems.removeAll(QString());
     return problems.join(QLatin1Char('\n'));
 }

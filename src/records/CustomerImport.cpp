@@ -1,11 +1,13 @@
 #include "records/CustomerImport.h"
 
 #include "platform/store/PlatformError.h"
+#include "platform/system/ProgramServices.h"
 #include "platform/text/ShortCode.h"
 #include "platform/text/XlsxReader.h"
 #include "records/CustomerCards.h"
 #include "records/CustomerRecords.h"
 #include "records/CustomerTable.h"
+#include "records/ImportJournal.h"
 #include "regions/RegionEditing.h"
 #include "regions/RegionTable.h"
 
@@ -187,9 +189,18 @@ ImportCheck CheckRows(const ImportPlan &plan, const ImportProgress &progress)
     return check;
 }
 
-void CreateRegions(const QStringList &names, QStringList &created)
+// Makes the regions that do not exist yet, named in the journal before the first is made.
+void CreateRegions(const QStringList &names, ImportJournal &journal, QStringList &created)
 {
-    for (const QString &name : names) {
+    QStringList missing;
+    for (const QString &name : names)
+        if (regions::FindRegion(name) <= 0 && !missing.contains(name))
+            missing << name;
+    if (missing.isEmpty())
+        return;
+    if (!journal.begin(missing))
+        throw ImportFailed{QStringLiteral("无法在数据文件夹中写入导入记录，没有导入任何客户。请检查磁盘空间和写入权限。")};
+    for (const QString &name : missing) {
         const regions::SaveOutcome saved =
             regions::SaveRegion({name, platform::MakeShortCode(name), regions::LevelNames().first(), {}});
         if (saved == regions::SaveOutcome::Saved)
@@ -317,9 +328,10 @@ ImportCheck CheckImport(const ImportPlan &plan, const ImportProgress &progress)
 ImportOutcome RunImport(const ImportPlan &plan, const QStringList &regionsToCreate, const ImportProgress &progress)
 {
     ImportOutcome outcome;
+    ImportJournal journal(platform::DataFolder());
     try {
         if (plan.regionForUnknown.isEmpty())
-            CreateRegions(regionsToCreate, outcome.createdRegions);
+            CreateRegions(regionsToCreate, journal, outcome.createdRegions);
         PlannedRows rows(plan, progress);
         QStringList row;
         CustomerRecords::AddEach([&](platform::RecordValues &values) {
@@ -338,6 +350,7 @@ ImportOutcome RunImport(const ImportPlan &plan, const QStringList &regionsToCrea
             }
             return false;
         });
+        journal.end();
         return outcome;
     } catch (const ImportFailed &failed) {
         outcome.error = failed.message;
@@ -347,6 +360,7 @@ ImportOutcome RunImport(const ImportPlan &plan, const QStringList &regionsToCrea
         outcome.error = error.message();
     }
     RemoveRegions(outcome.createdRegions);
+    journal.end();
     ImportOutcome nothing;
     nothing.error = outcome.error;
     nothing.cancelled = outcome.cancelled;

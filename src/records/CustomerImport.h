@@ -6,7 +6,8 @@
 // An import reads the file twice, row by row, so that a file of any length takes no more memory than a short
 // one: the check finds the regions that do not exist yet and the names that do, and the import adds every
 // customer in one commit of the customer table. When anything fails or the operator cancels, no customer is
-// added and the regions the import created are removed again.
+// added and the regions the import created are removed again; an import cut short by a crash is undone at
+// the next start (ImportJournal).
 #include "platform/text/CsvReader.h"
 #include "platform/text/RowReader.h"
 

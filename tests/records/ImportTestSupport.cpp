@@ -32,7 +32,8 @@ QList<platform::RecordValues> AwkwardCustomers(int n)
     return customers;
 }
 
-records::ImportOutcome ImportWholeFile(const QString &path, bool addDuplicates)
+records::ImportOutcome ImportWholeFile(const QString &path, bool addDuplicates,
+                                       const records::ImportProgress &progress)
 {
     records::ImportPlan plan;
     if (const QString error = records::InspectImportFile(path, plan.source); !error.isEmpty()) {
@@ -48,7 +49,7 @@ records::ImportOutcome ImportWholeFile(const QString &path, bool addDuplicates)
         failed.error = check.error;
         return failed;
     }
-    return records::RunImport(plan, check.unknownRegions, {});
+    return records::RunImport(plan, check.unknownRegions, progress);
 }
 
 QList<QStringList> TextFields(const QList<platform::RecordValues> &records)

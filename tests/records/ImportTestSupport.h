@@ -11,8 +11,10 @@
 // formula-looking text, spaces at both ends, characters outside the basic plane, empty fields. No photos.
 QList<platform::RecordValues> AwkwardCustomers(int n);
 
-// Reads the file, matches its headings and imports every row into the current data folder.
-records::ImportOutcome ImportWholeFile(const QString &path, bool addDuplicates = false);
+// Reads the file, matches its headings and imports every row into the current data folder; the progress is that
+// of the import's pass.
+records::ImportOutcome ImportWholeFile(const QString &path, bool addDuplicates = false,
+                                       const records::ImportProgress &progress = {});
 
 // The fourteen text fields of each record, for comparing customers without their photos.
 QList<QStringList> TextFields(const QList<platform::RecordValues> &records);
