@@ -1,7 +1,10 @@
 // Bringing customers in and taking them out, each beside its baseline in the same run:
 //  (a) importing 100,000 customers from a CSV file (the check that finds unknown regions and existing names, then
 //      the import in one commit), against inserting the same 100,000 rows, already in memory, straight into the
-//      customer table file on raw SQLite in one transaction with the same durability: ratio at most 3;
+//      customer table file on raw SQLite in one transaction with the same durability: ratio at most 3. Both
+//      write into the table file as the program keeps it, with the indexes on name and short code that finding
+//      customers builds in it: one import runs before the measuring, as a baseline measured on the fresh file
+//      would skip the upkeep of those indexes;
 //  (b) the Excel export of 100,000 customers, against a raw SQLite walk of the same rows handing every string to
 //      libxlsxwriter (the same constant-memory mode, no column widths, no copy into place): ratio at most 2.
 #include "BenchCustomers.h"
@@ -163,6 +166,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Fixture fixture;
+    fixture.import(); // the customer table file as the program keeps it, with its indexes, for both sides
     PrintRatio(
         "Importing 100000 customers from CSV", "raw SQLite insert", 3, [&] { fixture.emptyCustomerTable(); },
         [&] { fixture.import(); }, [&] { fixture.rawInsert(); });
