@@ -232,6 +232,7 @@ void Connection::setUpSession()
 // before anything is sent, so a statement that never reached the server goes over a new connection.
 void Connection::makeUsable(const QString &table)
 {
+    dropAhead();
     if (PQstatus(m_conn) == CONNECTION_OK && !closedByServer(m_conn))
         return;
     if (m_inTransaction) // what the transaction wrote is gone with the connection
@@ -261,6 +262,37 @@ void Connection::runScript(const QString &sql, const QString &table)
         throw failure(m_conn, result.get(), table);
 }
 
+void Connection::sendAhead(const QString &sql, const Params &params, const void *owner)
+{
+    dropAhead();
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        return; // the statement is run when its rows are wanted, and its failure raised then
+    const std::vector<const char *> values = params.values();
+    if (PQsendQueryParams(m_conn, sql.toUtf8().constData(), params.count(), params.types(), values.data(),
+                          params.lengths(), params.formats(), 1))
+        m_aheadOwner = owner;
+}
+
+Result Connection::takeAhead(const QString &table)
+{
+    m_aheadOwner = nullptr;
+    Result result(PQgetResult(m_conn));
+    while (PGresult *more = PQgetResult(m_conn))
+        PQclear(more);
+    if (!result.succeeded())
+        throw failure(m_conn, result.get(), table);
+    return result;
+}
+
+void Connection::dropAhead()
+{
+    if (!m_aheadOwner)
+        return;
+    m_aheadOwner = nullptr;
+    while (PGresult *result = PQgetResult(m_conn))
+        PQclear(result);
+}
+
 QString Connection::quoted(const QString &name) const
 {
     const QByteArray utf8 = name.toUtf8();
@@ -285,6 +317,7 @@ Transaction::~Transaction()
     if (m_done)
         return;
     m_db.m_inTransaction = false;
+    m_db.dropAhead();
     if (PQstatus(m_db.m_conn) == CONNECTION_OK)
         PQclear(PQexec(m_db.m_conn, "ROLLBACK"));
 }

@@ -75,6 +75,16 @@ public:
     // anew first, unless a transaction was open on it: that one is gone, and the error says so.
     Result run(const QString &sql, const Params &params, const QString &table);
     Result run(const QString &sql, const QString &table) { return run(sql, Params(), table); }
+    // A statement sent ahead, whose rows are taken later (the next block of a walk, made by the server while the
+    // workstation reads the block before it): at most one, kept for its owner. Any other statement drops it.
+    void sendAhead(const QString &sql, const Params &params, const void *owner);
+    bool hasAhead(const void *owner) const { return m_aheadOwner == owner && owner; }
+    Result takeAhead(const QString &table);
+    void dropAhead(const void *owner)
+    {
+        if (hasAhead(owner))
+            dropAhead();
+    }
     // Runs statements that take no values: the making of the schema and of tables.
     void runScript(const QString &sql, const QString &table);
     // The name quoted as an SQL identifier.
@@ -85,9 +95,11 @@ private:
     void connect();
     void setUpSession();
     void makeUsable(const QString &table);
+    void dropAhead();
     QString m_conninfo;
     PGconn *m_conn = nullptr;
     bool m_inTransaction = false;
+    const void *m_aheadOwner = nullptr;
 };
 
 // BEGIN when made, ROLLBACK when it goes uncommitted (also when a statement of it raised).

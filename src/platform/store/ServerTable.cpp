@@ -36,6 +36,8 @@ ServerTable::ServerTable(std::shared_ptr<server::Connection> db, const QString &
     reloadIds();
 }
 
+ServerTable::~ServerTable() { m_db->dropAhead(this); }
+
 Result ServerTable::run(const QString &sql, const Params &params) { return m_db->run(sql, params, m_name); }
 
 void ServerTable::reloadIds()
@@ -92,20 +94,44 @@ void ServerTable::placeRows(const Result &rows, int firstColumn, quint64 columns
     }
 }
 
+QString ServerTable::blockQuery(quint64 columns) const
+{
+    return QStringLiteral("SELECT id, version%1 FROM %2 WHERE id BETWEEN $1 AND $2 ORDER BY id")
+        .arg(selectList(columns), m_quoted);
+}
+
+Params ServerTable::blockRange(int record, int count) const
+{
+    return Params() << m_ids[size_t(record) - 1] << m_ids[size_t(record + count) - 2];
+}
+
 void ServerTable::loadBlock(int record, int rows, quint64 columns)
 {
+    const bool walkingOn = m_blockStart != 0 && record == m_blockStart + m_blockRows && rows == kBlockSize;
     forgetBlock();
     m_readColumns = 0;
     const int count = std::min(rows, recordCount() - record + 1);
-    const Result found = run(QStringLiteral("SELECT id, version%1 FROM %2 WHERE id BETWEEN $1 AND $2 ORDER BY id")
-                                 .arg(selectList(columns), m_quoted),
-                             Params() << m_ids[size_t(record) - 1] << m_ids[size_t(record + count) - 2]);
+    const bool sentAhead = walkingOn && m_aheadStart == record && m_db->hasAhead(this);
+    if (sentAhead)
+        columns = m_aheadColumns;
+    const Result found = sentAhead ? m_db->takeAhead(m_name) : run(blockQuery(columns), blockRange(record, count));
     m_block.assign(size_t(count) * m_fields.size(), QVariant());
     m_blockVersions.assign(size_t(count), 0);
     m_blockStart = record;
     m_blockRows = count;
     m_blockColumns = columns;
     placeRows(found, 2, columns, true);
+    if (walkingOn)
+        sendNextBlockAhead();
+}
+
+void ServerTable::sendNextBlockAhead()
+{
+    m_aheadStart = m_blockStart + m_blockRows;
+    m_aheadColumns = m_blockColumns;
+    if (m_aheadStart <= recordCount())
+        m_db->sendAhead(blockQuery(m_aheadColumns),
+                        blockRange(m_aheadStart, std::min(kBlockSize, recordCount() - m_aheadStart + 1)), this);
 }
 
 void ServerTable::loadColumn(int field)

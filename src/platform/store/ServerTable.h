@@ -15,6 +15,7 @@ class ServerTable : public RecordTable {
 public:
     // `path` is the store's name of the table, `name` its name on the server.
     ServerTable(std::shared_ptr<server::Connection> db, const QString &name, const QString &path);
+    ~ServerTable() override;
 
     QVariant read(int record, int field) override;
     qint64 version(int record) override;
@@ -35,7 +36,10 @@ public:
 private:
     server::Result run(const QString &sql, const server::Params &params = {});
     QString selectList(quint64 columns) const;
+    QString blockQuery(quint64 columns) const;
+    server::Params blockRange(int record, int count) const;
     void loadBlock(int record, int rows, quint64 columns);
+    void sendNextBlockAhead();
     void loadColumn(int field);
     void placeRows(const server::Result &rows, int firstColumn, quint64 columns, bool withVersion);
     bool holds(int record) const;
@@ -62,6 +66,10 @@ private:
     quint64 m_readColumns = 0;
     std::vector<QVariant> m_block; // one value per field; invalid where not loaded or gone
     std::vector<qint64> m_blockVersions;
+    // The block after the cached one, asked for when a walk moved on to the cached one: the server makes it while
+    // the walk reads this one.
+    int m_aheadStart = 0;
+    quint64 m_aheadColumns = 0;
     std::set<int> m_indexAsked;
 };
 

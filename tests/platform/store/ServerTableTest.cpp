@@ -176,6 +176,49 @@ private slots:
         QCOMPARE(names(store), QStringList({"甲", "丙", "丁", "戊"}));
     }
 
+    // A walk has the server make its next block while it reads the one before; two tables walked side by side over
+    // one connection, and a change in between, still read each their own rows as stored.
+    void walksSideBySideReadTheirOwnRows()
+    {
+        const int count = 2500; // blocks of a thousand records
+        const QString first = freshTable(), second = freshTable();
+        const auto expected = [&](const QString &table, int n) {
+            return QStringLiteral("%1-%2").arg(table.right(6)).arg(n);
+        };
+        for (const QString &table : {first, second}) {
+            store.SelectTable(table);
+            int added = 0;
+            store.AddRecords([&](RecordValues &values) {
+                values = row(expected(table, ++added));
+                return added <= count;
+            });
+        }
+        QStringList wrong;
+        const auto check = [&](const QString &table, int n, const QString &want) {
+            store.SelectTable(table);
+            store.GoTo(n);
+            if (store.ReadText(1) != want)
+                wrong << store.ReadText(1) + " for " + want;
+        };
+        for (int n = 1; n <= count; ++n)
+            for (const QString &table : {first, second})
+                check(table, n, expected(table, n));
+
+        m_other.SelectTable(first);
+        m_other.RefreshTable();
+        for (int n = 1; n <= count; ++n) {
+            if (n == 1500) { // another workstation changes a record of the block asked for ahead; this one writes
+                m_other.GoTo(2100);
+                m_other.ModifyRecord(row(expected(first, 2100) + "改"));
+                store.SelectTable(second);
+                store.GoTo(10);
+                store.ModifyRecord(row(expected(second, 10)));
+            }
+            check(first, n, expected(first, n) + (n == 2100 ? "改" : ""));
+        }
+        QCOMPARE(wrong, QStringList());
+    }
+
     void valuesTravelUnchanged_data()
     {
         QTest::addColumn<QString>("text");
