@@ -87,7 +87,7 @@ public:
     // creates the schema in an empty database, and refuses a database of a newer schema. Server names are
     // lower-case ASCII letters, digits and "_", beginning with a letter and not with "tf_". The open tables whose
     // backend changes are closed. With no tables, office mode ends: its tables close and the connection goes.
-    // Raises PlatformError (and changes nothing) when the server cannot be reached or refused.
+    // Raises PlatformError (and changes nothing) when the server cannot be reached or its database is refused.
     void UseServerTables(const QString &conninfo, const std::map<QString, QString> &serverNames);
 
     void OpenTable(const QString &path);

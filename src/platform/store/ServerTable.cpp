@@ -222,9 +222,11 @@ void ServerTable::keepIndex(int field)
     m_indexAsked.insert(field);
     if (m_fields[size_t(field) - 1].type != FieldType::Text)
         return;
+    // Making an index waits for the writes of other workstations; an index that exists is only looked up.
+    const QString index = m_db->quoted(m_name + "_" + columnName(field));
     try {
-        run(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
-                .arg(m_db->quoted(m_name + "_" + columnName(field)), m_quoted, columnName(field)));
+        if (run("SELECT to_regclass($1)", Params() << index).isNull(0, 0))
+            run(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)").arg(index, m_quoted, columnName(field)));
     } catch (const PlatformError &) {
         // without the right to make an index (or while the table is busy) the server searches the rows
     }
