@@ -2,7 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "platform/system/IniFile.h"
-#include "platform/store/RecordTable.h"
+#include "platform/store/SqliteTable.h"
 #include "records/CustomerTable.h"
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"
@@ -49,7 +49,7 @@ const QList<RecordValues> &SampleCustomers()
 
 void AddRecordsAtOnce(const QString &path, const QList<RecordValues> &records)
 {
-    platform::RecordTable table(path);
+    platform::SqliteTable table(path);
     table.add(std::vector<RecordValues>(records.begin(), records.end()));
 }
 

@@ -1,7 +1,9 @@
 #include "platform/store/RecordStore.h"
 
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordTable.h"
+#include "platform/store/ServerSchema.h"
+#include "platform/store/ServerTable.h"
+#include "platform/store/SqliteTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,16 +32,34 @@ QString RecordStore::CompanionPath(const QString &path)
 
 QString RecordStore::key(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
-void RecordStore::CreateTable(const QString &path, const std::vector<FieldDef> &fields)
+QString RecordStore::serverName(const QString &path) const
 {
-    RecordTable::create(path, fields);
+    const auto name = m_serverNames.find(key(path));
+    return name == m_serverNames.end() ? QString() : name->second;
 }
 
-void RecordStore::RemoveCreationLeftovers(const QString &path) { RecordTable::removeCreationLeftovers(path); }
+void RecordStore::CreateTable(const QString &path, const std::vector<FieldDef> &fields)
+{
+    const RecordStore &store = instance();
+    if (const QString name = store.serverName(path); !name.isEmpty())
+        server::CreateTable(*store.m_server, name, fields);
+    else
+        SqliteTable::create(path, fields);
+}
+
+bool RecordStore::TableExists(const QString &path)
+{
+    const RecordStore &store = instance();
+    if (const QString name = store.serverName(path); !name.isEmpty())
+        return server::TableExists(*store.m_server, name);
+    return QFileInfo::exists(path);
+}
+
+void RecordStore::RemoveCreationLeftovers(const QString &path) { SqliteTable::removeCreationLeftovers(path); }
 
 QString RecordStore::SetAsideLoneCompanion(const QString &path)
 {
-    RecordTable::removeCreationLeftovers(path); // a companion of a creation cut short is no lone companion
+    SqliteTable::removeCreationLeftovers(path); // a companion of a creation cut short is no lone companion
     const QString companion = CompanionPath(path);
     if (QFileInfo::exists(path) || !QFileInfo::exists(companion))
         return {};
@@ -58,7 +78,52 @@ void RecordStore::OpenTable(const QString &path)
     const QString k = key(path);
     if (m_tables.count(k))
         return;
-    m_tables[k] = std::make_unique<RecordTable>(path);
+    if (const QString name = serverName(path); !name.isEmpty())
+        m_tables[k] = std::make_unique<ServerTable>(m_server, name, path);
+    else
+        m_tables[k] = std::make_unique<SqliteTable>(path);
+}
+
+void RecordStore::UseServerTables(const QString &conninfo, const std::map<QString, QString> &serverNames)
+{
+    std::map<QString, QString> names;
+    for (const auto &[path, name] : serverNames) {
+        if (!server::IsTableName(name))
+            throw PlatformError(QStringLiteral("办公室数据库中的数据表名称无效：%1").arg(name));
+        names[key(path)] = name;
+    }
+    std::shared_ptr<server::Connection> db;
+    if (!names.empty() && m_server && m_server->conninfo() == conninfo) {
+        db = m_server;
+    } else if (!names.empty()) {
+        db = std::make_shared<server::Connection>(conninfo);
+        server::EnsureSchema(*db);
+    }
+    closeTablesChangingBackend(names, db);
+    m_serverNames = std::move(names);
+    m_server = std::move(db);
+}
+
+// A table stays open only when it stays where it is: a file, or the same table over the same connection.
+void RecordStore::closeTablesChangingBackend(const std::map<QString, QString> &serverNames,
+                                             const std::shared_ptr<server::Connection> &server)
+{
+    const auto nameIn = [](const std::map<QString, QString> &names, const QString &k) {
+        const auto name = names.find(k);
+        return name == names.end() ? QString() : name->second;
+    };
+    for (auto table = m_tables.begin(); table != m_tables.end();) {
+        const QString before = nameIn(m_serverNames, table->first), after = nameIn(serverNames, table->first);
+        if (before == after && (before.isEmpty() || server == m_server)) {
+            ++table;
+            continue;
+        }
+        if (m_current == table->first) {
+            m_current.clear();
+            m_currentTable = nullptr;
+        }
+        table = m_tables.erase(table);
+    }
 }
 
 void RecordStore::SelectTable(const QString &path)
@@ -162,7 +227,7 @@ QByteArray RecordStore::ReadBytes(int n)
 void RecordStore::AddRecord(const RecordValues &values)
 {
     RecordTable &t = current();
-    t.add({values});
+    t.addRecord(values);
     t.pointer = t.recordCount();
 }
 
@@ -185,6 +250,39 @@ void RecordStore::DeleteRecord()
 {
     RecordTable &t = current();
     t.markDeleted(t.pointer);
+}
+
+qint64 RecordStore::RecordVersion()
+{
+    RecordTable &t = current();
+    return t.version(t.pointer);
+}
+
+WriteOutcome RecordStore::ModifyRecordIf(qint64 expectedVersion, const RecordValues &values)
+{
+    RecordTable &t = current();
+    return t.modifyIf(t.pointer, expectedVersion, values);
+}
+
+WriteOutcome RecordStore::DeleteRecordIf(qint64 expectedVersion)
+{
+    RecordTable &t = current();
+    return t.markDeletedIf(t.pointer, expectedVersion);
+}
+
+bool RecordStore::RefreshRecord()
+{
+    RecordTable &t = current();
+    return t.refresh(t.pointer);
+}
+
+void RecordStore::RefreshTable()
+{
+    RecordTable &t = current();
+    const qint64 id = t.idAt(t.pointer);
+    t.reloadIds();
+    const int kept = t.recordOf(id);
+    t.pointer = kept > 0 ? kept : std::min(t.pointer, t.recordCount() + 1);
 }
 
 void RecordStore::PurgeDeleted()
@@ -228,6 +326,9 @@ void RecordStore::CopyRecords(const QString &targetPath, const RecordCondition &
                               const QStringList &fieldNames)
 {
     RecordTable &source = current();
+    if (!serverName(targetPath).isEmpty())
+        throw PlatformError(QStringLiteral("记录只能复制到本机的数据表文件，不能复制到办公室数据库：%1")
+                                .arg(QDir::toNativeSeparators(targetPath)));
     std::vector<int> columns; // source field numbers in target order
     if (fieldNames.isEmpty()) {
         for (size_t i = 0; i < source.fields().size(); ++i)
@@ -274,9 +375,9 @@ void RecordStore::CopyRecords(const QString &targetPath, const RecordCondition &
     const QString k = key(targetPath);
     const bool wasOpen = m_tables.count(k) > 0;
     m_tables.erase(k);
-    RecordTable::remove(targetPath); // the target is made anew
-    RecordTable::create(targetPath, targetFields);
-    auto target = std::make_unique<RecordTable>(targetPath);
+    SqliteTable::remove(targetPath); // the target is made anew
+    SqliteTable::create(targetPath, targetFields);
+    auto target = std::make_unique<SqliteTable>(targetPath);
     target->add(rows, ids);
     if (wasOpen)
         m_tables[k] = std::move(target);

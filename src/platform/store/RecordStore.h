@@ -11,6 +11,11 @@
 // number given when the record is added that never changes and is never given again in that table, not even
 // after the record with the highest id was deleted or the table cleared. Record order is the order of the ids.
 // A copy made with CopyRecords keeps the ids of the records it copies, so its records name the originals.
+//
+// In office mode (UseServerTables) the tables of some paths live on a PostgreSQL server that several workstations
+// share; every other path stays a file. The calls are the same for both. Every record then also has a version that
+// moves on with each change, from whichever workstation: a write can name the version it expects
+// (ModifyRecordIf, DeleteRecordIf) and is refused when another workstation changed or removed the record since.
 #include "platform/store/PlatformError.h"
 
 #include <QByteArray>
@@ -38,7 +43,17 @@ using RecordValues = QVariantList;
 // A condition reads the record under test through the store's ReadField and answers yes or no.
 using RecordCondition = std::function<bool()>;
 
+// The answer of a conditional write.
+enum class WriteOutcome {
+    Written,
+    Gone,    // no record of that id is stored any more: nothing written
+    Changed, // the stored record's version moved on since it was read: nothing written
+};
+
 class RecordTable;
+namespace server {
+class Connection;
+}
 
 class RecordStore {
 public:
@@ -52,7 +67,11 @@ public:
     // Creates the table file (and its companion when a field holds bytes). The files are built under another
     // name and take their real names only when complete, so a creation cut short leaves no table under the real
     // name. Never replaces a file: raises PlatformError when the table or its companion already exists.
+    // A path that the program's store (instance()) keeps on the server is created there, in one transaction, and
+    // likewise never replaces a table.
     static void CreateTable(const QString &path, const std::vector<FieldDef> &fields);
+    // Whether the table exists: on the server for a path the program's store keeps there, else as a file.
+    static bool TableExists(const QString &path);
     // Removes what a creation cut short left behind (files that never carried a table's real name).
     static void RemoveCreationLeftovers(const QString &path);
     // A companion whose table file is missing is renamed "<companion>.无数据表-<date>-<time>", so that a table
@@ -60,6 +79,16 @@ public:
     // text when there was no such companion.
     static QString SetAsideLoneCompanion(const QString &path);
     static QString CompanionPath(const QString &path);
+
+    // Office mode: the tables of these paths (compared as OpenTable compares them) live on the PostgreSQL server
+    // that `conninfo` names, each under its server name; every other path stays a file. `conninfo` is libpq's: a
+    // connection string of key=value words, or "service=name" for an entry of pg_service.conf; the password comes
+    // from libpq's password or service file, never from us. Connects (a connection to the same `conninfo` is kept),
+    // creates the schema in an empty database, and refuses a database of a newer schema. Server names are
+    // lower-case ASCII letters, digits and "_", beginning with a letter and not with "tf_". The open tables whose
+    // backend changes are closed. With no tables, office mode ends: its tables close and the connection goes.
+    // Raises PlatformError (and changes nothing) when the server cannot be reached or its database is refused.
+    void UseServerTables(const QString &conninfo, const std::map<QString, QString> &serverNames);
 
     void OpenTable(const QString &path);
     void SelectTable(const QString &path);
@@ -93,7 +122,7 @@ public:
     // raises, the table stays as it was. The last record added becomes current.
     void AddRecords(const std::function<bool(RecordValues &)> &next);
     void ModifyRecord(const RecordValues &values);
-    void DeleteRecord();
+    void DeleteRecord(); // marks the record; PurgeDeleted removes the marked ones
     void PurgeDeleted();
     void ClearTable();
 
@@ -105,13 +134,34 @@ public:
     // The number of the first record of the current table whose text field holds exactly the text (as QString
     // compares it), or 0 when none does. The pointer stays.
     int FindByValue(int field, const QString &text);
+    // The target is a table file (a query result, a print selection), never a table on the server.
     void CopyRecords(const QString &targetPath, const RecordCondition &condition = {},
                      const QStringList &fieldNames = {});
+
+    // The version of the current record as last read (a read of its fields reads it too): what a conditional write
+    // of it expects. 0 for a table file, which has one writer, and behind the last record.
+    qint64 RecordVersion();
+    // Writes the values to the current record, or marks it deleted, only when the stored record still has the
+    // expected version. A refused write writes nothing and drops what was cached of the record, so the next read
+    // is what is stored now.
+    WriteOutcome ModifyRecordIf(qint64 expectedVersion, const RecordValues &values);
+    WriteOutcome DeleteRecordIf(qint64 expectedVersion);
+    // Reads the current record anew from its backend (fields and version). False when no record of its id is stored
+    // any more; it then reads empty, and keeps its number until RefreshTable.
+    bool RefreshRecord();
+    // Reads the ids of the current table anew: records other workstations added or removed appear or go. The pointer
+    // stays on its record while that is still stored.
+    void RefreshTable();
 
 private:
     RecordTable &current();
     static QString key(const QString &path);
+    QString serverName(const QString &path) const; // empty for a table file
+    void closeTablesChangingBackend(const std::map<QString, QString> &serverNames,
+                                    const std::shared_ptr<server::Connection> &server);
 
+    std::shared_ptr<server::Connection> m_server; // in office mode
+    std::map<QString, QString> m_serverNames;     // key -> name on the server
     std::map<QString, std::unique_ptr<RecordTable>> m_tables;
     QString m_current;
     RecordTable *m_currentTable = nullptr; // the table m_current names, looked up once per SelectTable

@@ -1,96 +1,60 @@
 #pragma once
-// One open table of the record store: its connection, its field definitions, the row ids in record order and a
-// block of cached rows. Used by RecordStore only.
+// One open table of the record store, whichever backend holds it: its field definitions, the ids of its records
+// in record order and the record pointer, and the reads and writes RecordStore makes through it. Used by
+// RecordStore only. SqliteTable keeps a table in a file, ServerTable on the office database.
 #include "platform/store/RecordStore.h"
-#include "platform/store/SqliteStatement.h"
 
-#include <map>
-#include <memory>
-#include <set>
 #include <vector>
 
 namespace platform {
 
-namespace tablefile {
-constexpr int kApplicationId = 0x54464442; // "TFDB": marks a table file of this program
-constexpr int kFormatVersion = 1;
-inline QString columnName(int n) { return QStringLiteral("f%1").arg(n); }
-} // namespace tablefile
-
 class RecordTable {
 public:
-    explicit RecordTable(const QString &path);
-    ~RecordTable();
+    virtual ~RecordTable();
+    RecordTable(const RecordTable &) = delete;
+    RecordTable &operator=(const RecordTable &) = delete;
 
     const QString &path() const { return m_path; }
     int recordCount() const { return int(m_ids.size()); }
     qint64 idAt(int record) const; // 0 outside 1..recordCount
     int recordOf(qint64 id) const; // 0 when no record carries the id
     const std::vector<FieldDef> &fields() const { return m_fields; }
+    bool hasBytes() const;
     int pointer = 1;
 
-    QVariant read(int record, int field);
-    // The values of the fields (numbers from 1, in that order) of the records, straight from the file in one
-    // read transaction, past the cached block: for reading scattered records without converting the records
-    // around them.
-    std::vector<RecordValues> readRecords(const std::vector<int> &records, const std::vector<int> &fields);
-    // Appends the rows with new ids, or with the given ones (one per row, ascending and above every id the table
-    // ever held: a copy keeping the ids of its source).
-    void add(const std::vector<RecordValues> &rows, const std::vector<qint64> &ids = {});
+    virtual QVariant read(int record, int field) = 0;
+    // The version of the record as last read from the backend; 0 on a backend with one writer.
+    virtual qint64 version(int record) = 0;
+    // The values of the fields (numbers from 1, in that order) of the records, straight from the backend, past the
+    // cached block: for reading scattered records without converting the records around them.
+    virtual std::vector<RecordValues> readRecords(const std::vector<int> &records, const std::vector<int> &fields) = 0;
+    virtual void addRecord(const RecordValues &values) = 0;
     // Adds the records `next` hands out until it returns false, in one transaction: when `next` or a write raises,
     // nothing is added.
-    void addEach(const std::function<bool(RecordValues &)> &next);
-    void modify(int record, const RecordValues &values);
-    void markDeleted(int record);
-    void purge();
-    void clear();
-    bool hasBytes() const;
-    // Index look-ups (RecordTableIndex.cpp): see RecordStore::IndexFields and FindByValue.
-    void keepIndex(int field);
-    int findByValue(int field, const QString &text);
+    virtual void addEach(const std::function<bool(RecordValues &)> &next) = 0;
+    virtual void modify(int record, const RecordValues &values) = 0;
+    virtual void markDeleted(int record) = 0;
+    // The conditional writes: only when the stored record still has the expected version.
+    virtual WriteOutcome modifyIf(int record, qint64 expectedVersion, const RecordValues &values) = 0;
+    virtual WriteOutcome markDeletedIf(int record, qint64 expectedVersion) = 0;
+    // Forgets what is cached of the record and reads it anew; false when the backend no longer holds it.
+    virtual bool refresh(int record) = 0;
+    // Reads the ids of the records anew, with those other writers added or removed.
+    virtual void reloadIds() = 0;
+    virtual void purge() = 0;
+    virtual void clear() = 0;
+    // See RecordStore::IndexFields and FindByValue.
+    virtual void keepIndex(int field) = 0;
+    virtual int findByValue(int field, const QString &text) = 0;
 
-    static void create(const QString &path, const std::vector<FieldDef> &fields);
-    static void removeCreationLeftovers(const QString &path);
-    static void remove(const QString &path); // the table file and its companion
-
-private:
-    class Transaction;
-    void loadFields();
-    QString attachCompanion();
-    void loadIds();
-    void loadBlock(int record, int field);
-    void loadColumn(int field);
-    static QVariant cachedText(const sqlite::Statement &q, int col);
-    sqlite::Statement &blockQuery(quint64 columns, bool withByteMask);
-    RecordValues readRecord(int record, const std::vector<int> &fields, quint64 columns);
-    QByteArray readBytes(int record, int field);
+protected:
+    explicit RecordTable(const QString &path) : m_path(path) {}
     void checkField(int field) const;
     void checkValues(const RecordValues &values) const;
-    void writeBytes(qint64 id, const RecordValues &values);
-    qint64 highestId();
-    void addRows(const std::function<bool(RecordValues &, qint64 &)> &next);
-    int firstListed(const QString &sql, const QString &text);
-    int walkFor(int field, const QString &text);
-    [[noreturn]] void fail(const QString &what) const;
 
     QString m_path;
-    sqlite3 *m_db = nullptr;
     std::vector<FieldDef> m_fields;
-    std::vector<qint64> m_ids;
-    // The cached block: up to kBlockSize rows from m_blockStart on, holding the values of the text fields in
-    // m_blockColumns (bit n for field n). A block loads the text fields that were read in the block before it,
-    // plus the one asked for; a field asked for later is loaded for the whole block on its own. So a walk that
-    // reads one field converts only that field, and a walk that reads every field fetches whole rows.
-    int m_blockStart = 0; // record number of the first cached row; 0 = nothing cached
-    int m_blockRows = 0;
-    quint64 m_blockColumns = 0;
-    quint64 m_readColumns = 0;     // text fields read since the block was loaded
-    std::vector<QVariant> m_block; // the cached rows one after the other, one value per field
-    std::vector<qint64> m_blockByteMask;
-    std::map<quint64, std::unique_ptr<sqlite::Statement>> m_blockQueries; // prepared once per set of columns
-    std::map<quint64, std::unique_ptr<sqlite::Statement>> m_recordQueries; // likewise, for readRecord
-    std::set<int> m_indexed;     // text fields with an index in the file
-    std::set<int> m_indexAsked;  // fields whose index was looked for or built (or failed to be) since the open
+    std::vector<qint64> m_ids; // ascending: loaded and appended in id order
 };
 
 } // namespace platform

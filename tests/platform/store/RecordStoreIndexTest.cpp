@@ -1,6 +1,8 @@
 // Finding by exact value: the index answers what a walk of the records answers, through adding, changing,
 // deleting, purging and clearing; a file without the index gets it; a file that cannot be written still finds.
+// Runs against the backend TALLYFERN_TEST_BACKEND chooses (see StoreBackend).
 #include "platform/store/RecordStore.h"
+#include "support/StoreBackend.h"
 
 #include <QFile>
 #include <QProcess>
@@ -26,7 +28,7 @@ RecordValues row(const QString &name, const QString &code)
 }
 
 // The columns of tf_records that an index of the file begins with.
-QStringList indexedColumns(const QString &path)
+QStringList fileIndexedColumns(const QString &path)
 {
     sqlite3 *db = nullptr;
     QStringList columns;
@@ -61,8 +63,28 @@ class RecordStoreIndexTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     RecordStore &store = RecordStore::instance();
+    StoreBackend m_backend;
 
     QString path(const QString &file) const { return m_dir.path() + "/" + file; }
+
+    void createTable(const QString &file)
+    {
+        m_backend.place(store, path(file));
+        RecordStore::CreateTable(path(file), nameCodePhoto());
+    }
+
+    // The field columns that an index of the table begins with, in the file or on the server.
+    QStringList indexedColumns(const QString &file)
+    {
+        if (!m_backend.onServer())
+            return fileIndexedColumns(path(file));
+        const QString columns = m_backend.cluster().query(
+            QStringLiteral("SELECT string_agg(a.attname, ',' ORDER BY a.attname) FROM pg_index i "
+                           "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0] "
+                           "WHERE i.indrelid = '%1'::regclass AND NOT i.indisprimary")
+                .arg(m_backend.serverName(path(file))));
+        return columns.isEmpty() ? QStringList() : columns.split(',');
+    }
 
     // Every probe found by the index where the walk finds it; the differences otherwise.
     QString differences(const QStringList &probes)
@@ -80,15 +102,16 @@ class RecordStoreIndexTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { QVERIFY2(m_backend.error().isEmpty(), qPrintable(m_backend.error())); }
     void cleanup() { store.CloseAllTables(); }
 
     void findsAgreeWithAWalkThroughEveryChange()
     {
-        RecordStore::CreateTable(path("c.edb"), nameCodePhoto());
+        createTable("c.edb");
         store.OpenTable(path("c.edb"));
         store.IndexFields(path("c.edb"), {1, 2});
         store.SelectTable(path("c.edb"));
-        QCOMPARE(indexedColumns(path("c.edb")), QStringList({"f1", "f2"}));
+        QCOMPARE(indexedColumns("c.edb"), QStringList({"f1", "f2"}));
         const QStringList probes = {"甲", "乙", "丙", "丁", "戊", "j", "y", "b", "d", "", "B", "甲 "};
         const auto check = [&](const char *step) {
             const QString wrong = differences(probes);
@@ -120,32 +143,34 @@ private slots:
         QVERIFY(check("cleared"));
     }
 
-    void aFileWithoutTheIndexGetsItWhenOpened()
+    void aTableWithoutTheIndexGetsItWhenOpened()
     {
-        RecordStore::CreateTable(path("old.edb"), nameCodePhoto());
+        createTable("old.edb");
         store.OpenTable(path("old.edb"));
         store.SelectTable(path("old.edb"));
         for (const char *name : {"甲", "乙", "丙"})
             store.AddRecord(row(QString::fromUtf8(name), "x"));
         store.CloseTable(path("old.edb"));
-        QCOMPARE(indexedColumns(path("old.edb")), QStringList());
+        QCOMPARE(indexedColumns("old.edb"), QStringList());
 
         store.OpenTable(path("old.edb"));
         store.IndexFields(path("old.edb"), {1});
-        QCOMPARE(indexedColumns(path("old.edb")), QStringList({"f1"}));
+        QCOMPARE(indexedColumns("old.edb"), QStringList({"f1"}));
         store.SelectTable(path("old.edb"));
         QCOMPARE(store.FindByValue(1, "丙"), 3);
         store.IndexFields(path("old.edb"), {1}); // asking again is harmless
         store.CloseTable(path("old.edb"));
         store.OpenTable(path("old.edb"));
         store.IndexFields(path("old.edb"), {1});
-        QCOMPARE(indexedColumns(path("old.edb")), QStringList({"f1"}));
+        QCOMPARE(indexedColumns("old.edb"), QStringList({"f1"}));
     }
 
     // A file that cannot be written (here: read by another user than its owner) cannot take an index; it is
     // searched by walking and left as it was.
     void aReadOnlyFileStillFinds()
     {
+        if (m_backend.onServer())
+            QSKIP("a test of table files");
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
                                                 QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
         RecordStore::CreateTable(path("ro.edb"), nameCodePhoto());
@@ -174,7 +199,7 @@ private slots:
         QVERIFY2(finder.exitCode() == 0, finder.readAllStandardError().constData());
         QCOMPARE(finder.readAllStandardOutput().trimmed(), QByteArray("2"));
 
-        QCOMPARE(indexedColumns(path("ro.edb")), QStringList());
+        QCOMPARE(fileIndexedColumns(path("ro.edb")), QStringList());
         QFile file(path("ro.edb"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll() == before);

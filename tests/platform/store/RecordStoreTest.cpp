@@ -1,4 +1,7 @@
+// Runs against the backend TALLYFERN_TEST_BACKEND chooses (see StoreBackend); the tests about table files only are
+// skipped on the server.
 #include "platform/store/RecordStore.h"
+#include "support/StoreBackend.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -43,17 +46,20 @@ class RecordStoreTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     RecordStore &store = RecordStore::instance();
+    StoreBackend m_backend;
 
     QString path(const QString &file) const { return m_dir.path() + "/" + file; }
 
     void openFresh(const QString &file, const std::vector<FieldDef> &fields)
     {
+        m_backend.place(store, path(file));
         RecordStore::CreateTable(path(file), fields);
         store.OpenTable(path(file));
         store.SelectTable(path(file));
     }
 
 private slots:
+    void initTestCase() { QVERIFY2(m_backend.error().isEmpty(), qPrintable(m_backend.error())); }
     void cleanup() { store.CloseAllTables(); }
 
     void numbersFollowAddingAndCloseUpAfterPurge()
@@ -126,6 +132,8 @@ private slots:
     // with its first change: its highest id is not given again.
     void aTableFromBeforeTheIdMarkGetsItWithItsFirstChange()
     {
+        if (m_backend.onServer())
+            QSKIP("a test of table files");
         RecordStore::CreateTable(path("old.edb"), {{"名称", FieldType::Text}});
         const auto sql = [&](const char *statement) {
             sqlite3 *db = nullptr;
@@ -226,6 +234,8 @@ private slots:
 
     void companionExistsExactlyWithByteFields()
     {
+        if (m_backend.onServer())
+            QSKIP("a test of table files");
         RecordStore::CreateTable(path("t.edb"), {{"名称", FieldType::Text}});
         QVERIFY(!QFile::exists(path("t.edt")));
         RecordStore::CreateTable(path("b.edb"), nameCityPhoto());
@@ -245,8 +255,10 @@ private slots:
         QCOMPARE(store.ReadBytes(3), QByteArray());
     }
 
-    void damagedOrForeignFilesAndWrongTypesRaiseRunTimeErrors()
+    void damagedOrForeignFilesRaiseRunTimeErrors()
     {
+        if (m_backend.onServer())
+            QSKIP("a test of table files");
         QFile junk(path("junk.edb"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray(4096, 'x'));
@@ -255,20 +267,78 @@ private slots:
         QVERIFY(!store.IsOpen(path("junk.edb")));
         QVERIFY_THROWS_EXCEPTION(PlatformError, store.OpenTable(path("missing.edb")));
 
+        // a table whose companion was lost
         openFresh("w.edb", nameCityPhoto());
+        store.AddRecord(row("甲", "北京", "x"));
+        store.CloseAllTables();
+        QVERIFY(QFile::remove(path("w.edt")));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, store.OpenTable(path("w.edb")));
+    }
+
+    void wrongTypesRaiseRunTimeErrorsAndWriteNothing()
+    {
+        openFresh("types.edb", nameCityPhoto());
         store.AddRecord(row("甲", "北京", "x"));
         store.GoTo(1);
         QVERIFY_THROWS_EXCEPTION(PlatformError, store.ReadBytes(1));
         QVERIFY_THROWS_EXCEPTION(PlatformError, store.ReadText(3));
         QVERIFY_THROWS_EXCEPTION(PlatformError, store.ReadField(4));
-        // a value of the wrong type writes nothing
         QVERIFY_THROWS_EXCEPTION(PlatformError, store.AddRecord({QString("乙"), QString("上海"), QString("文本")}));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, store.AddRecords([](RecordValues &values) {
+            values = {QString("乙"), QString("上海")};
+            return true;
+        }));
         QCOMPARE(store.RecordCount(), 1);
-
-        // a table whose companion was lost
         store.CloseAllTables();
-        QVERIFY(QFile::remove(path("w.edt")));
-        QVERIFY_THROWS_EXCEPTION(PlatformError, store.OpenTable(path("w.edb")));
+        store.OpenTable(path("types.edb"));
+        store.SelectTable(path("types.edb"));
+        QCOMPARE(names(store), QStringList{"甲"});
+    }
+
+    // Whichever backend holds it, a table exists once created and is never created over.
+    void aTableExistsOnceCreatedAndIsNeverReplaced()
+    {
+        m_backend.place(store, path("e.edb"));
+        QVERIFY(!RecordStore::TableExists(path("e.edb")));
+        RecordStore::CreateTable(path("e.edb"), nameCityPhoto());
+        QVERIFY(RecordStore::TableExists(path("e.edb")));
+        QCOMPARE(QFileInfo::exists(path("e.edb")), !m_backend.onServer());
+        store.OpenTable(path("e.edb"));
+        store.SelectTable(path("e.edb"));
+        store.AddRecord(row("甲", "北京"));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, RecordStore::CreateTable(path("e.edb"), {{"名称", FieldType::Text}}));
+        store.CloseAllTables();
+        store.OpenTable(path("e.edb"));
+        store.SelectTable(path("e.edb"));
+        QCOMPARE(store.FieldCount(), 3);
+        QCOMPARE(names(store), QStringList{"甲"});
+    }
+
+    // A conditional write that names the version last read is written; on a record that is no more it is Gone.
+    // (A version that moved on is refused: ServerTableTest, with two workstations.)
+    void writesNamingTheVersionLastReadAreWritten()
+    {
+        openFresh("v.edb", nameCityPhoto());
+        store.AddRecord(row("甲", "北京"));
+        store.AddRecord(row("乙", "上海"));
+        store.GoTo(1);
+        const qint64 first = store.RecordVersion();
+        QCOMPARE(first, m_backend.onServer() ? 1 : 0);
+        QCOMPARE(store.ModifyRecordIf(first, row("甲改", "北京", "photo")), WriteOutcome::Written);
+        QCOMPARE(store.RecordVersion(), m_backend.onServer() ? 2 : 0);
+        QCOMPARE(store.ReadText(1), QString("甲改"));
+        QCOMPARE(store.ReadBytes(3), QByteArray("photo"));
+        QVERIFY(store.RefreshRecord());
+        QCOMPARE(store.ReadText(1), QString("甲改"));
+        QCOMPARE(store.DeleteRecordIf(store.RecordVersion()), WriteOutcome::Written);
+        store.PurgeDeleted();
+        QCOMPARE(names(store), QStringList{"乙"});
+        store.GoTo(2); // behind the last record
+        QCOMPARE(store.ModifyRecordIf(store.RecordVersion(), row("丙", "")), WriteOutcome::Gone);
+        QCOMPARE(store.DeleteRecordIf(store.RecordVersion()), WriteOutcome::Gone);
+        QVERIFY(!store.RefreshRecord());
+        store.RefreshTable();
+        QCOMPARE(names(store), QStringList{"乙"});
     }
 
     // Every damage is found when the table is opened, or at the latest when the damaged part is read, and is
@@ -288,6 +358,8 @@ private slots:
     }
     void damagedFilesAreToldByTheirCause()
     {
+        if (m_backend.onServer())
+            QSKIP("a test of table files");
         QFETCH(QString, damage);
         QFETCH(QString, told);
         const QTemporaryDir dir;
@@ -352,6 +424,8 @@ private slots:
     // A full disk refuses the change with its cause; the table keeps what it held.
     void aFullDiskRefusesTheChangeAndSaysSo()
     {
+        if (m_backend.onServer())
+            QSKIP("a test of table files");
         openFresh("full.edb", nameCityPhoto());
         store.AddRecord(row("甲", "北京", "photo"));
         QString message;
@@ -378,22 +452,19 @@ private slots:
     // what the file holds, and a field of the wrong type is found when that field is read.
     void walksOfSomeFieldsAndOfWholeRowsReadTheSame()
     {
-        const int count = 1300; // more than two cached blocks
-        RecordStore::CreateTable(path("w3.edb"), {{"名称", FieldType::Text}, {"城市", FieldType::Text},
-                                                  {"电话", FieldType::Text}});
-        sqlite3 *db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(path("w3.edb")).constData(), &db), SQLITE_OK);
-        QString sql = "BEGIN;";
-        for (int n = 1; n <= count; ++n)
-            sql += QStringLiteral("INSERT INTO tf_records(f1, f2, f3) VALUES('客户%1', '城%1', '%1');").arg(n);
-        sql += "COMMIT;";
-        QCOMPARE(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        store.OpenTable(path("w3.edb"));
-        store.SelectTable(path("w3.edb"));
+        const int count = 2300; // more than two cached blocks of either backend
+        openFresh("w3.edb", {{"名称", FieldType::Text}, {"城市", FieldType::Text}, {"电话", FieldType::Text}});
         const auto expected = [](int n, int field) {
             return field == 1 ? QStringLiteral("客户%1").arg(n) : field == 2 ? QStringLiteral("城%1").arg(n)
                                                                              : QString::number(n);
         };
+        int added = 0;
+        store.AddRecords([&](RecordValues &values) {
+            ++added;
+            values = {expected(added, 1), expected(added, 2), expected(added, 3)};
+            return added <= count;
+        });
+        QCOMPARE(store.RecordCount(), count);
         const auto walk = [&](const QList<int> &fields, int first, int last) {
             for (int n = first; first <= last ? n <= last : n >= last; n += first <= last ? 1 : -1) {
                 store.GoTo(n);
@@ -405,7 +476,7 @@ private slots:
         };
         QCOMPARE(walk({1}, 1, count), QString());
         QCOMPARE(walk({3, 1}, 1, count), QString());
-        QCOMPARE(walk({2}, 700, 700), QString()); // a field the cached block does not hold yet
+        QCOMPARE(walk({2}, 1200, 1200), QString()); // a field the cached block does not hold yet
         QCOMPARE(walk({1, 2, 3}, 1, count), QString());
         QCOMPARE(walk({2}, count, 1), QString());
         QCOMPARE(walk({1}, 1, count), QString());
@@ -416,6 +487,10 @@ private slots:
         QCOMPARE(store.ReadText(1), QString("改"));
         QCOMPARE(walk({3}, 601, 601), QString());
 
+        if (m_backend.onServer())
+            return;
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path("w3.edb")).constData(), &db), SQLITE_OK);
         QCOMPARE(sqlite3_exec(db, "UPDATE tf_records SET f2 = x'00ff' WHERE id = 900", nullptr, nullptr, nullptr),
                  SQLITE_OK);
         sqlite3_close(db);
@@ -426,6 +501,8 @@ private slots:
 
     void aDamagedPageStopsTheReadWithoutACrash()
     {
+        if (m_backend.onServer())
+            QSKIP("a test of table files");
         openFresh("d.edb", nameCityPhoto());
         for (int i = 0; i < 40; ++i)
             store.AddRecord(row(QString(2000, QChar(u'客')), "北京"));
@@ -451,6 +528,8 @@ private slots:
 
     void aChangeSurvivesKillingTheWriterRightAfterTheCall()
     {
+        if (m_backend.onServer())
+            QSKIP("a test of table files");
         RecordStore::CreateTable(path("k.edb"), nameCityPhoto());
         QProcess writer;
         writer.start(PLATFORM_HELPER, {"write", path("k.edb")});

@@ -1,6 +1,6 @@
 // Creating, cleaning up after and removing table files: the files of a table are built under other names and
 // take their real names only when complete.
-#include "platform/store/RecordTable.h"
+#include "platform/store/SqliteTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,7 +96,7 @@ void buildTable(const QString &path, const std::vector<FieldDef> &fields, bool a
 
 } // namespace
 
-void RecordTable::removeCreationLeftovers(const QString &path)
+void SqliteTable::removeCreationLeftovers(const QString &path)
 {
     const QString building = buildingPath(path);
     const QString companion = RecordStore::CompanionPath(path);
@@ -109,7 +109,7 @@ void RecordTable::removeCreationLeftovers(const QString &path)
             QFile::remove(file);
 }
 
-void RecordTable::create(const QString &path, const std::vector<FieldDef> &fields)
+void SqliteTable::create(const QString &path, const std::vector<FieldDef> &fields)
 {
     removeCreationLeftovers(path);
     const QString companion = RecordStore::CompanionPath(path);
@@ -135,7 +135,7 @@ void RecordTable::create(const QString &path, const std::vector<FieldDef> &field
     syncFolder(QFileInfo(path).absolutePath());
 }
 
-void RecordTable::remove(const QString &path)
+void SqliteTable::remove(const QString &path)
 {
     QFile::remove(path);
     QFile::remove(RecordStore::CompanionPath(path));

@@ -1,4 +1,4 @@
-#include "platform/store/RecordTable.h"
+#include "platform/store/SqliteTable.h"
 
 #include <QDir>
 
@@ -26,9 +26,9 @@ void keepIdMark(sqlite3 *db, const QString &path)
 
 } // namespace
 
-class RecordTable::Transaction {
+class SqliteTable::Transaction {
 public:
-    explicit Transaction(RecordTable &table) : m_table(table)
+    explicit Transaction(SqliteTable &table) : m_table(table)
     {
         exec(table.m_db, "BEGIN IMMEDIATE", table.m_path);
         keepIdMark(table.m_db, table.m_path);
@@ -46,30 +46,11 @@ public:
     }
 
 private:
-    RecordTable &m_table;
+    SqliteTable &m_table;
     bool m_done = false;
 };
 
-void RecordTable::checkValues(const RecordValues &values) const
-{
-    if (values.size() != qsizetype(m_fields.size()))
-        throw PlatformError(QStringLiteral("写入数据表 %1 的值有 %2 个，应为 %3 个")
-                                .arg(QDir::toNativeSeparators(m_path))
-                                .arg(values.size())
-                                .arg(m_fields.size()));
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        const bool wantBytes = m_fields[i].type == FieldType::Bytes;
-        const QMetaType::Type got = QMetaType::Type(values[qsizetype(i)].typeId());
-        const bool ok = wantBytes ? got == QMetaType::QByteArray || !values[qsizetype(i)].isValid()
-                                  : got == QMetaType::QString || !values[qsizetype(i)].isValid();
-        if (!ok)
-            throw PlatformError(QStringLiteral("写入数据表 %1 的第 %2 个字段类型不符")
-                                    .arg(QDir::toNativeSeparators(m_path))
-                                    .arg(i + 1));
-    }
-}
-
-void RecordTable::writeBytes(qint64 id, const RecordValues &values)
+void SqliteTable::writeBytes(qint64 id, const RecordValues &values)
 {
     if (!hasBytes())
         return;
@@ -103,7 +84,7 @@ qint64 byteMask(const std::vector<FieldDef> &fields, const RecordValues &values)
 
 } // namespace
 
-qint64 RecordTable::highestId()
+qint64 SqliteTable::highestId()
 {
     Statement q(m_db,
                 "SELECT max(coalesce((SELECT max(id) FROM tf_highest_id), 0), "
@@ -113,7 +94,7 @@ qint64 RecordTable::highestId()
     return q.integer(0);
 }
 
-void RecordTable::add(const std::vector<RecordValues> &rows, const std::vector<qint64> &ids)
+void SqliteTable::add(const std::vector<RecordValues> &rows, const std::vector<qint64> &ids)
 {
     if (!ids.empty() && ids.size() != rows.size())
         throw PlatformError(QStringLiteral("写入数据表 %1 的记录编号个数不符").arg(QDir::toNativeSeparators(m_path)));
@@ -128,7 +109,7 @@ void RecordTable::add(const std::vector<RecordValues> &rows, const std::vector<q
     });
 }
 
-void RecordTable::addEach(const std::function<bool(RecordValues &)> &next)
+void SqliteTable::addEach(const std::function<bool(RecordValues &)> &next)
 {
     addRows([&](RecordValues &values, qint64 &id) {
         id = 0;
@@ -137,7 +118,7 @@ void RecordTable::addEach(const std::function<bool(RecordValues &)> &next)
 }
 
 // Adds what `next` hands out in one transaction: each row's values and its id, 0 for a new one.
-void RecordTable::addRows(const std::function<bool(RecordValues &, qint64 &)> &next)
+void SqliteTable::addRows(const std::function<bool(RecordValues &, qint64 &)> &next)
 {
     QString columns = "id, bytemask", params = "?1, ?2";
     int p = 2;
@@ -179,7 +160,7 @@ void RecordTable::addRows(const std::function<bool(RecordValues &, qint64 &)> &n
     m_ids.insert(m_ids.end(), added.begin(), added.end());
 }
 
-void RecordTable::modify(int record, const RecordValues &values)
+void SqliteTable::modify(int record, const RecordValues &values)
 {
     checkValues(values);
     if (record < 1 || record > recordCount())
@@ -212,7 +193,38 @@ void RecordTable::modify(int record, const RecordValues &values)
     t.commit();
 }
 
-void RecordTable::markDeleted(int record)
+void SqliteTable::addRecord(const RecordValues &values) { add({values}); }
+
+WriteOutcome SqliteTable::outcomeFor(int record, qint64 expectedVersion) const
+{
+    if (record < 1 || record > recordCount())
+        return WriteOutcome::Gone;
+    return expectedVersion == 0 ? WriteOutcome::Written : WriteOutcome::Changed;
+}
+
+WriteOutcome SqliteTable::modifyIf(int record, qint64 expectedVersion, const RecordValues &values)
+{
+    const WriteOutcome outcome = outcomeFor(record, expectedVersion);
+    if (outcome == WriteOutcome::Written)
+        modify(record, values);
+    return outcome;
+}
+
+WriteOutcome SqliteTable::markDeletedIf(int record, qint64 expectedVersion)
+{
+    const WriteOutcome outcome = outcomeFor(record, expectedVersion);
+    if (outcome == WriteOutcome::Written)
+        markDeleted(record);
+    return outcome;
+}
+
+bool SqliteTable::refresh(int record)
+{
+    m_blockStart = 0;
+    return record >= 1 && record <= recordCount();
+}
+
+void SqliteTable::markDeleted(int record)
 {
     if (record < 1 || record > recordCount())
         return;
@@ -223,7 +235,7 @@ void RecordTable::markDeleted(int record)
     t.commit();
 }
 
-void RecordTable::purge()
+void SqliteTable::purge()
 {
     Transaction t(*this);
     exec(m_db, "DELETE FROM tf_records WHERE deleted <> 0", m_path);
@@ -233,7 +245,7 @@ void RecordTable::purge()
     loadIds();
 }
 
-void RecordTable::clear()
+void SqliteTable::clear()
 {
     Transaction t(*this);
     exec(m_db, "DELETE FROM tf_records", m_path);

@@ -1,6 +1,6 @@
 // Finding a record by the exact value of a text field: through an index of the file when the table keeps one on
 // that field, else by walking the records.
-#include "platform/store/RecordTable.h"
+#include "platform/store/SqliteTable.h"
 
 #include <QDir>
 
@@ -21,7 +21,7 @@ QString indexName(int field)
 
 } // namespace
 
-void RecordTable::keepIndex(int field)
+void SqliteTable::keepIndex(int field)
 {
     if (m_indexAsked.count(field))
         return;
@@ -50,7 +50,7 @@ void RecordTable::keepIndex(int field)
     m_indexed.insert(field);
 }
 
-int RecordTable::findByValue(int field, const QString &text)
+int SqliteTable::findByValue(int field, const QString &text)
 {
     checkField(field);
     if (m_fields[size_t(field) - 1].type != FieldType::Text)
@@ -71,7 +71,7 @@ int RecordTable::findByValue(int field, const QString &text)
 
 // The record number of the first row the query lists (in the order of ids) that is one of this table's records.
 // The file may list rows the table does not count as records, so each id is looked up in the record order.
-int RecordTable::firstListed(const QString &sql, const QString &text)
+int SqliteTable::firstListed(const QString &sql, const QString &text)
 {
     Statement q(m_db, sql, m_path);
     q.bind(1, text);
@@ -83,7 +83,7 @@ int RecordTable::firstListed(const QString &sql, const QString &text)
     return 0;
 }
 
-int RecordTable::walkFor(int field, const QString &text)
+int SqliteTable::walkFor(int field, const QString &text)
 {
     for (int n = 1; n <= recordCount(); ++n)
         if (read(n, field).toString() == text)
