@@ -46,8 +46,21 @@ PostgresCluster::PostgresCluster() : m_folder(folderTemplate()), m_port(20000 + 
     const QString data = m_folder.filePath("data");
     if (!runTool("initdb", {"-D", data, "-U", kUser, "-A", "trust", "-E", "UTF8", "--locale=C.UTF-8", "--no-sync"}))
         return;
+    watchOverTheServer();
     if (configure() && start())
         createDatabase();
+}
+
+// A test that crashes never runs the destructor: a watchdog of its own session stops the server and removes the
+// folder once this process is gone (and ends once the folder is).
+void PostgresCluster::watchOverTheServer()
+{
+    const QString script = QStringLiteral(
+        "while [ -d /proc/$1 ] && [ -d \"$2\" ]; do sleep 1; done; "
+        "if [ -d \"$2\" ]; then $3 \"$4\" -D \"$2/data\" -m immediate -w stop; rm -rf \"$2\"; fi");
+    const QString runAs = runningAsRoot() ? QStringLiteral("runuser -u postgres --") : QString();
+    QProcess::startDetached("setsid", {"sh", "-c", script, "watchdog", QString::number(::getpid()), m_folder.path(),
+                                       runAs, kTools + "pg_ctl"});
 }
 
 PostgresCluster::~PostgresCluster()

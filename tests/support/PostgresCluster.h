@@ -27,6 +27,7 @@ public:
 
 private:
     bool runTool(const QString &tool, const QStringList &arguments);
+    void watchOverTheServer();
     bool configure();
     bool createDatabase();
     QString run(const QString &conninfo, const QString &sql);

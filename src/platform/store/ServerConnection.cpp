@@ -213,7 +213,13 @@ void Connection::connect()
         throw error;
     }
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
-    setUpSession();
+    try {
+        setUpSession();
+    } catch (...) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw;
+    }
 }
 
 void Connection::setUpSession()

@@ -2,8 +2,6 @@
 
 #include "platform/store/ServerSchema.h"
 
-#include <QDir>
-
 #include <algorithm>
 #include <bit>
 
@@ -94,10 +92,10 @@ void ServerTable::placeRows(const Result &rows, int firstColumn, quint64 columns
     }
 }
 
-QString ServerTable::blockQuery(quint64 columns) const
+QString ServerTable::blockQuery(quint64 columns, bool withVersion) const
 {
-    return QStringLiteral("SELECT id, version%1 FROM %2 WHERE id BETWEEN $1 AND $2 ORDER BY id")
-        .arg(selectList(columns), m_quoted);
+    return QStringLiteral("SELECT id%1%2 FROM %3 WHERE id BETWEEN $1 AND $2 ORDER BY id")
+        .arg(withVersion ? ", version" : "", selectList(columns), m_quoted);
 }
 
 Params ServerTable::blockRange(int record, int count) const
@@ -114,7 +112,8 @@ void ServerTable::loadBlock(int record, int rows, quint64 columns)
     const bool sentAhead = walkingOn && m_aheadStart == record && m_db->hasAhead(this);
     if (sentAhead)
         columns = m_aheadColumns;
-    const Result found = sentAhead ? m_db->takeAhead(m_name) : run(blockQuery(columns), blockRange(record, count));
+    const Result found =
+        sentAhead ? m_db->takeAhead(m_name) : run(blockQuery(columns, true), blockRange(record, count));
     m_block.assign(size_t(count) * m_fields.size(), QVariant());
     m_blockVersions.assign(size_t(count), 0);
     m_blockStart = record;
@@ -130,17 +129,14 @@ void ServerTable::sendNextBlockAhead()
     m_aheadStart = m_blockStart + m_blockRows;
     m_aheadColumns = m_blockColumns;
     if (m_aheadStart <= recordCount())
-        m_db->sendAhead(blockQuery(m_aheadColumns),
+        m_db->sendAhead(blockQuery(m_aheadColumns, true),
                         blockRange(m_aheadStart, std::min(kBlockSize, recordCount() - m_aheadStart + 1)), this);
 }
 
 void ServerTable::loadColumn(int field)
 {
-    const Result found = run(QStringLiteral("SELECT id%1 FROM %2 WHERE id BETWEEN $1 AND $2 ORDER BY id")
-                                 .arg(selectList(columnBit(field)), m_quoted),
-                             Params() << m_ids[size_t(m_blockStart) - 1]
-                                      << m_ids[size_t(m_blockStart + m_blockRows) - 2]);
-    placeRows(found, 1, columnBit(field), false);
+    placeRows(run(blockQuery(columnBit(field), false), blockRange(m_blockStart, m_blockRows)), 1, columnBit(field),
+              false);
     m_blockColumns |= columnBit(field);
 }
 

@@ -36,7 +36,7 @@ public:
 private:
     server::Result run(const QString &sql, const server::Params &params = {});
     QString selectList(quint64 columns) const;
-    QString blockQuery(quint64 columns) const;
+    QString blockQuery(quint64 columns, bool withVersion) const;
     server::Params blockRange(int record, int count) const;
     void loadBlock(int record, int rows, quint64 columns);
     void sendNextBlockAhead();
