@@ -5,10 +5,11 @@
 //  - opening a region item until its first batch of customers is drawn, 100,000 customers in it (of 1,000,000)
 //    against 1,000 (of 10,000).
 // The work before a person sees anything must not grow with the table: each ratio should be at most 1.5.
+// The same three again in office mode, the tables of the three sizes on a throwaway PostgreSQL server.
 // Then the resident memory of a program that showed every page of the main window once over 1,000,000 customers
 // (measured in a process of its own): at most 150 MB.
 // The tables are written once into a folder kept between runs ($TALLYFERN_BENCH_DIR, or one in the temporary
-// folder), straight into SQLite.
+// folder), straight into SQLite; the server's tables are written through the record store at every run.
 #include "BenchTiming.h"
 #include "RegionCustomers.h"
 #include "app/DataFolderSetup.h"
@@ -20,6 +21,7 @@
 #include "records/CustomerTable.h"
 #include "records/RegionTree.h"
 #include "regions/RegionTable.h"
+#include "support/PostgresCluster.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +34,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 using bench::BestSeconds;
@@ -123,7 +126,7 @@ struct Views {
 };
 
 // Both sizes measured in turns, so that both meet the same machine state.
-void PrintRatio(const char *what, Views &large, Views &small, const std::function<void(Views &)> &prepare,
+void PrintRatio(const QString &what, Views &large, Views &small, const std::function<void(Views &)> &prepare,
                 const std::function<void(Views &)> &operation, const std::function<bool(Views &)> &done)
 {
     double big = 1e9, little = 1e9;
@@ -132,7 +135,8 @@ void PrintRatio(const char *what, Views &large, Views &small, const std::functio
         big = std::min(big, BestSeconds([&] { prepare(large); }, [&] { operation(large); }, 3));
     }
     const bool complete = done(large) && done(small);
-    std::printf("%s: %.2f ms against %.2f ms, ratio %.2f (target at most 1.5)%s\n", what, big * 1e3, little * 1e3,
+    std::printf("%s: %.2f ms against %.2f ms, ratio %.2f (target at most 1.5)%s\n", qPrintable(what), big * 1e3,
+                little * 1e3,
                 big / little, complete ? "" : " -- NOT DONE");
 }
 
@@ -179,6 +183,91 @@ void PrintMemory(const char *program)
                 megabytes, child.exitCode() == 0 && megabytes > 0 ? "" : " -- NOT DONE");
 }
 
+void PrintViewRatios(const QString &mode, Views &thousand, Views &tenThousand, Views &million)
+{
+    PrintRatio(
+        mode + "Page 图标显示 until its first screen is drawn, 1000000 customers against 1000", million, thousand,
+        [](Views &v) { v.leaveList(); }, [](Views &v) { v.showList(); },
+        [](Views &v) { return v.list.indexAt(QPoint(5, 5)).isValid(); });
+    PrintRatio(
+        mode + "Scrolling the list to its last customer, 1000000 against 1000", million, thousand,
+        [](Views &v) { v.leaveList(); }, [](Views &v) { v.scrollToLast(); },
+        [](Views &v) {
+            const QModelIndex last = v.list.model()->index(v.list.model()->rowCount() - 1, 0);
+            return v.list.viewport()->rect().intersects(v.list.visualRect(last)) && !last.data().toString().isEmpty();
+        });
+    PrintRatio(
+        mode + "Opening a region item until its first batch is drawn, 100000 customers in it against 1000", million,
+        tenThousand, [](Views &v) { v.resetTree(); }, [](Views &v) { v.expandRegion(); },
+        [](Views &v) { return v.regionItem()->childCount() == RegionTree::kBatchSize; });
+}
+
+// A program folder whose customer and region tables are on the server, under names of their own.
+QString OfficeFolder(int count)
+{
+    const QString run = QStringLiteral("%1/office-%2/").arg(QDir::tempPath()).arg(count);
+    QDir(run).removeRecursively();
+    QDir().mkpath(run + "data");
+    return run;
+}
+
+void FillOnServer(const QString &run, int count)
+{
+    platform::SetRunDirectory(run);
+    auto &store = platform::RecordStore::instance();
+    platform::RecordStore::CreateTable(regions::TablePath(), regions::TableFields());
+    platform::RecordStore::CreateTable(records::TablePath(), records::TableFields());
+    store.OpenTable(regions::TablePath());
+    store.SelectTable(regions::TablePath());
+    for (int i = 0; i < kRegions; ++i)
+        store.AddRecord({RegionName(i), QString(), QStringLiteral("一级子项"), QString()});
+    store.OpenTable(records::TablePath());
+    store.SelectTable(records::TablePath());
+    int i = 0;
+    store.AddRecords([&](platform::RecordValues &values) {
+        if (i == count)
+            return false;
+        values.clear();
+        for (const QString &text : bench::RegionCustomer(i++, kRegions))
+            values << text;
+        values << QByteArray();
+        return true;
+    });
+}
+
+void PrintOfficeRatios()
+{
+    PostgresCluster cluster;
+    if (!cluster.error().isEmpty()) {
+        std::printf("office mode: no throwaway server -- NOT DONE\n%s\n", qPrintable(cluster.error()));
+        return;
+    }
+    const int sizes[] = {1000, 10000, 1000000};
+    std::map<QString, QString> serverNames;
+    QStringList runs;
+    for (int count : sizes) {
+        runs << OfficeFolder(count);
+        serverNames[runs.last() + "data/khb.edb"] = QStringLiteral("khb_%1").arg(count);
+        serverNames[runs.last() + "data/qyb.edb"] = QStringLiteral("qyb_%1").arg(count);
+    }
+    auto &store = platform::RecordStore::instance();
+    store.UseServerTables(cluster.conninfo(), serverNames);
+    for (int n = 0; n < 3; ++n) {
+        std::fprintf(stderr, "writing %d customers onto the server\n", sizes[n]);
+        FillOnServer(runs[n], sizes[n]);
+    }
+    {
+        Views thousand(runs[0]);
+        Views tenThousand(runs[1]);
+        Views million(runs[2]);
+        PrintViewRatios(QStringLiteral("Office mode: "), thousand, tenThousand, million);
+    }
+    store.CloseAllTables();
+    store.UseServerTables({}, {});
+    for (const QString &run : runs)
+        QDir(run).removeRecursively();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -188,26 +277,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "memory")
         return ShowEveryPage();
-    Views thousand(ProgramFolderWith(1000));
-    Views tenThousand(ProgramFolderWith(10000));
-    Views million(ProgramFolderWith(1000000));
-
-    PrintRatio(
-        "Page 图标显示 until its first screen is drawn, 1000000 customers against 1000", million, thousand,
-        [](Views &v) { v.leaveList(); }, [](Views &v) { v.showList(); },
-        [](Views &v) { return v.list.indexAt(QPoint(5, 5)).isValid(); });
-    PrintRatio(
-        "Scrolling the list to its last customer, 1000000 against 1000", million, thousand,
-        [](Views &v) { v.leaveList(); }, [](Views &v) { v.scrollToLast(); },
-        [](Views &v) {
-            const QModelIndex last = v.list.model()->index(v.list.model()->rowCount() - 1, 0);
-            return v.list.viewport()->rect().intersects(v.list.visualRect(last)) && !last.data().toString().isEmpty();
-        });
-    PrintRatio(
-        "Opening a region item until its first batch is drawn, 100000 customers in it against 1000", million,
-        tenThousand, [](Views &v) { v.resetTree(); }, [](Views &v) { v.expandRegion(); },
-        [](Views &v) { return v.regionItem()->childCount() == RegionTree::kBatchSize; });
+    {
+        Views thousand(ProgramFolderWith(1000));
+        Views tenThousand(ProgramFolderWith(10000));
+        Views million(ProgramFolderWith(1000000));
+        PrintViewRatios({}, thousand, tenThousand, million);
+    }
     platform::RecordStore::instance().CloseAllTables();
+    PrintOfficeRatios();
     platform::SetRunDirectory({});
     PrintMemory(argv[0]);
     return 0;
