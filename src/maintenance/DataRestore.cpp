@@ -66,8 +66,9 @@ QString DataRestore::restore(const QString &archivePath, const PercentDone &prog
     // In office mode the server's tables and company file are replaced first, in one transaction of their own; the
     // files that stay in the data folder follow through the swap.
     if (InOfficeMode()) {
-        if (QString failure = ReplaceOfficeData(m_staging + "/bak", [&](int percent) { progress(90 + percent * 8 / 100); });
-            !failure.isEmpty())
+        const QString failure =
+            ReplaceOfficeData(m_staging + "/bak", [&](int percent) { progress(90 + percent * 8 / 100); });
+        if (!failure.isEmpty())
             return failure;
     }
     if (!QFileInfo(m_data).isDir() && !MakeFolderPath(m_data))

@@ -157,11 +157,10 @@ QString MigrateToOfficeDatabase(const QString &dataFolder, const QString &connin
             return QStringLiteral("数据文件夹中没有数据表") + table.file + QStringLiteral("，没有可迁移的数据。");
     try {
         OfficeData office(conninfo);
-        if (const QString full = office.firstTableWithRecords(serverNames()); !full.isEmpty())
+        if (!office.firstTableWithRecords(serverNames()).isEmpty())
             return QStringLiteral("办公室数据库中已经有客户、区域或用户的数据，不能迁移到这个数据库。\n"
                                   "请选择一个新建的空数据库。");
-        if (!office.replace({tablesIn(dataFolder), companyFileIn(dataFolder), {}, true},
-                            [&](int percent) { progress(percent); }, cancelled))
+        if (!office.replace({tablesIn(dataFolder), companyFileIn(dataFolder), {}, true}, progress, cancelled))
             return QStringLiteral("迁移已取消，办公室数据库没有改变。");
         return {};
     } catch (const PlatformError &error) {

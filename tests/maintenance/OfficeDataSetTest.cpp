@@ -20,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <thread>
@@ -169,7 +170,7 @@ void OfficeDataSetTest::archiveMovesBetweenModes()
     store.OpenTable(data() + "qyb.edb");
     store.SelectTable(data() + "qyb.edb");
     store.AddRecord({"华南", "hn", "一级子项", ""});
-    QCOMPARE(store.RecordId(), 3);
+    QCOMPARE(store.RecordId(), qint64(3));
     QVERIFY(platform::CompanyInfo::Write(platform::CompanyKey::ContactPerson, "赵六"));
     const QStringList officeMode = dumpDataSet(data());
     QCOMPARE(RunBackup(program(), data(), archive("办公室"), [](int) {}), QString());
@@ -214,7 +215,7 @@ void OfficeDataSetTest::backupIsOneSnapshot()
     QVERIFY2(before != after, "the customers did not change during the backup");
 
     const QString unpacked = program() + "unpacked/";
-    QCOMPARE(UnpackArchive(archive("快照"), unpacked, true, {}), QString());
+    QCOMPARE(UnpackArchive(archive("快照"), unpacked, true, [](qint64, qint64) {}), QString());
     leaveOffice();
     QStringList seconds;
     for (const QString &row : dumpTable(unpacked + "bak/khb.edb"))

@@ -1,10 +1,13 @@
 #include "platform/store/OfficeData.h"
 
+#include "platform/store/RecordTable.h"
 #include "platform/store/ServerConnection.h"
 #include "platform/store/ServerSchema.h"
 #include "platform/store/SqliteTable.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace platform {
 
