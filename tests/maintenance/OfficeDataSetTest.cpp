@@ -89,6 +89,7 @@ private slots:
     void migrationCancelledChangesNothing();
     void restoreCutShortByTheServerStopping();
     void restoreKilledAtRandomMoments();
+    void initialisationEmptiesTheServer();
 
 private:
     QString program() const { return m_program->folder.runDirectory(); }
@@ -326,6 +327,20 @@ void OfficeDataSetTest::restoreKilledAtRandomMoments()
         ++outcomes[holds == sets[0] ? "甲" : "乙"];
     }
     QVERIFY(!outcomes.isEmpty());
+}
+
+void OfficeDataSetTest::initialisationEmptiesTheServer()
+{
+    platform::IniFile::Write(data() + "khda.ini", "other", "key", "stays");
+    const QString database = newDatabase();
+    QCOMPARE(MigrateToOfficeDatabase(data(), m_cluster->conninfo(database), [](int) {}, {}), QString());
+    useOffice(database);
+    QCOMPARE(ClearOfficeData(), QString());
+    for (const char *table : {"khb", "qyb", "yhb"})
+        QCOMPARE(m_cluster->query(QStringLiteral("SELECT count(*) FROM %1").arg(table), database), QString("0"));
+    QCOMPARE(platform::CompanyInfo::Read(platform::CompanyKey::Name), QString());
+    const QString stored = m_cluster->query("SELECT convert_from(content, 'GB18030') FROM tf_files", database);
+    QVERIFY2(stored.contains("stays") && !stored.contains("jbxx"), qPrintable(stored));
 }
 
 QTEST_MAIN(OfficeDataSetTest)
