@@ -2,6 +2,7 @@
 
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
+#include "maintenance/OfficeDataSet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -96,9 +97,15 @@ QString backUpThroughStaging(const QString &staging, const QString &dataFolder, 
     if (!CreateFolder(staging))
         return told(QStringLiteral("创建文件夹") + staging.toUpper() + QStringLiteral("失败！"),
                     QFileInfo(staging).path(), checkProgramFolder);
+    const bool office = InOfficeMode();
+    if (office) {
+        if (QString failure = CopyOfficeDataTo(staging, [&](int percent) { progress(percent / 10); });
+            !failure.isEmpty())
+            return failure;
+    }
     for (const QString &name : BackupSetFiles()) {
         const QString source = dataFolder + name;
-        if (!QFileInfo::exists(source))
+        if ((office && ServerKeptFiles().contains(name)) || !QFileInfo::exists(source))
             continue;
         if (!CopyFile(source, staging + "/" + name, false))
             return told(QStringLiteral("复制文件") + source.toUpper() + QStringLiteral("失败！"), staging,

@@ -1,5 +1,7 @@
 #include "maintenance/DataInitialisation.h"
 
+#include "maintenance/OfficeDataSet.h"
+
 #include "platform/system/CompanyInfo.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/store/RecordStore.h"
@@ -15,6 +17,14 @@ void InitialiseData(RegionTree *tree)
     if (ShowMessage(QStringLiteral("信息将全部丢失，你确认要初始化吗？"), QStringLiteral("警告"),
                     MbOkCancel | MbWarning) != AnswerOk)
         return;
+    if (maintenance::InOfficeMode()) {
+        if (const QString failure = maintenance::ClearOfficeData(); !failure.isEmpty()) {
+            ShowMessage(failure, QStringLiteral("提示"), MbOk | MbError);
+            return;
+        }
+        tree->clear();
+        return;
+    }
     auto &store = RecordStore::instance();
     for (const QString &table : {records::TablePath(), regions::TablePath(), users::TablePath()}) {
         store.OpenTable(table);

@@ -2,6 +2,7 @@
 
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
+#include "maintenance/OfficeDataSet.h"
 #include "platform/store/RecordStore.h"
 #include "records/CustomerTable.h"
 #include "regions/RegionTable.h"
@@ -62,6 +63,14 @@ QString DataRestore::restore(const QString &archivePath, const PercentDone &prog
     if (QString failure = checkTables(); !failure.isEmpty())
         return failure;
     progress(90);
+    // In office mode the server's tables and company file are replaced first, in one transaction of their own; the
+    // files that stay in the data folder follow through the swap.
+    if (InOfficeMode()) {
+        const QString failure =
+            ReplaceOfficeData(m_staging + "/bak", [&](int percent) { progress(90 + percent * 8 / 100); });
+        if (!failure.isEmpty())
+            return failure;
+    }
     if (!QFileInfo(m_data).isDir() && !MakeFolderPath(m_data))
         return failed("创建文件夹", m_data);
     RestoreSwap swap(m_data);
@@ -115,9 +124,10 @@ QString DataRestore::prepareIncoming(RestoreSwap &swap)
 {
     if (QString failure = swap.makeWorkFolders(); !failure.isEmpty())
         return failure;
+    const bool office = InOfficeMode();
     for (const QString &name : RestoreCopyOrder()) {
         const QString source = unpackedFile(name);
-        if (!QFileInfo(source).isFile())
+        if ((office && ServerKeptFiles().contains(name)) || !QFileInfo(source).isFile())
             continue;
         const QString ready = swap.incoming(name);
         // The unpacked files are already on the disk; across disks they are copied and synced.

@@ -3,11 +3,18 @@
 //     Runs the swap of a restore over and over until it is killed: the data folder takes the files of the first
 //     set, then of the second, and so on, each time through the journalled swap a restore uses. Prints "ready"
 //     before the first swap and "swapped" after each complete one.
+//   MaintenanceHelper officerestore <program folder> <conninfo> <archive> <archive>
+//     In office mode on that database, restores the two archives in turn until it is killed. Prints "ready" before
+//     the first restore.
 //   MaintenanceHelper remove <path> <user id>
 //     Removes the path with everything in it as that user (the tests run as root, for whom permissions do not
 //     count); exits with 0 when nothing is left.
+#include "maintenance/DataRestore.h"
 #include "maintenance/FileSteps.h"
+#include "maintenance/OfficeDataSet.h"
 #include "maintenance/RestoreSwap.h"
+#include "platform/store/RecordStore.h"
+#include "platform/system/ProgramServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,6 +46,24 @@ int swapForever(const QString &data, const QStringList &sets)
     }
 }
 
+int restoreForever(const QString &program, const QString &conninfo, const QStringList &archives)
+{
+    platform::SetRunDirectory(program);
+    const QString data = platform::DataFolder();
+    std::map<QString, QString> names;
+    for (const maintenance::ServerKeptTable &table : maintenance::OfficeTables())
+        names[data + table.file] = table.serverName;
+    platform::RecordStore::instance().UseServerTables(conninfo, names);
+    // A kill in the middle of the local files' swap leaves its journal, which the next start settles.
+    if (maintenance::SettleInterruptedRestore(data) == maintenance::InterruptedRestore::Unsettled)
+        return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (int round = 0;; ++round)
+        if (!maintenance::DataRestore(program, data).run(archives[round % 2], [](int) {}).isEmpty())
+            return 1;
+}
+
 int removeAs(const QString &path, uid_t user)
 {
     if (::getuid() == 0 && (::setgid(user) != 0 || ::setuid(user) != 0))
@@ -54,6 +79,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == "swap")
         return swapForever(args[2], {args[3], args[4]});
+    if (args.size() == 6 && args[1] == "officerestore")
+        return restoreForever(args[2], args[3], {args[4], args[5]});
     if (args.size() == 4 && args[1] == "remove")
         return removeAs(args[2], args[3].toUInt());
     return 2;

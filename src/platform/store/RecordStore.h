@@ -154,6 +154,7 @@ public:
     void RefreshTable();
 
 private:
+    friend class OfficeData; // the data set as a whole: backup, restore, the move onto a server
     RecordTable &current();
     static QString key(const QString &path);
     QString serverName(const QString &path) const; // empty for a table file

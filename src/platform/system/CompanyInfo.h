@@ -1,7 +1,10 @@
 #pragma once
 // The company's own particulars, kept in section "jbxx" of the data folder's "khda.ini": the login shows the
 // name, the main window takes a snapshot for the printouts, the company dialog edits all six.
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 namespace platform {
 
@@ -18,6 +21,16 @@ QString Read(CompanyKey key);
 bool Write(CompanyKey key, const QString &value);
 // Removes every value; whether the file could be written.
 bool Erase();
+
+// Where the company file is kept instead of the data folder (in office mode on the server, so that every workstation
+// prints the same letterhead). `load` fills in the file's bytes (none when nothing is kept) and says whether it could
+// read them; `save` stores new bytes and says whether it could. The file's format stays that of "khda.ini".
+struct FileStorage {
+    std::function<bool(QByteArray &content)> load;
+    std::function<bool(const QByteArray &content)> save;
+};
+// Installs the storage; an empty one goes back to the data folder's file.
+void UseStorage(FileStorage storage);
 
 } // namespace CompanyInfo
 } // namespace platform
