@@ -69,7 +69,7 @@ const std::vector<TableFile> &Tables()
 bool DataTablesExist(const QString &dataFolder)
 {
     return std::all_of(Tables().begin(), Tables().end(),
-                       [&](const TableFile &table) { return QFileInfo::exists(dataFolder + table.file); });
+                       [&](const TableFile &table) { return RecordStore::TableExists(dataFolder + table.file); });
 }
 
 QString EnsureDataFolder(const QString &dataFolder)
@@ -80,7 +80,7 @@ QString EnsureDataFolder(const QString &dataFolder)
     for (const auto &table : Tables()) {
         const QString path = dataFolder + table.file;
         RecordStore::RemoveCreationLeftovers(path);
-        if (!QFileInfo::exists(path))
+        if (!RecordStore::TableExists(path)) // on the office database in office mode
             problems << createMissingTable(path, table.fields);
     }
     problems.removeAll(QString());

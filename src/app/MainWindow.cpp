@@ -2,6 +2,7 @@
 
 #include "app/CompanyInfoWindow.h"
 #include "app/ListPage.h"
+#include "app/OfficeMode.h"
 #include "app/QueryPage.h"
 #include "app/StatusBar.h"
 #include "app/TabControl.h"
@@ -132,6 +133,7 @@ void MainWindow::created()
     fillRegionBoxAndRoots();
     setWindowTitle(platform::ProgramTitle);
     setOperationText(QStringLiteral("启动完毕可以进行操作了"));
+    状态条1->setDatabaseText(DatabaseInUseText());
     loadCompanySnapshot();
     SetNoticeShower([this](const QString &text) { 状态条1->showNotice(text); });
 }

@@ -5,6 +5,7 @@
 #include "app/Accessories.h"
 #include "app/CompanyInfoWindow.h"
 #include "app/HelpWindow.h"
+#include "app/OfficeDatabaseWindow.h"
 #include "app/Mp3PlayerWindow.h"
 #include "app/MusicSettingsWindow.h"
 #include "app/QueryPage.h"
@@ -115,6 +116,10 @@ void MainWindow::createMenus()
             resultGrid()->refresh();
             setOperationText(QStringLiteral("导入了客户"));
         });
+    });
+    item(m_systemMenu, "办公室数据库…", this, [this] {
+        setOperationText(QStringLiteral("启动了办公室数据库项"));
+        OpenOfficeDatabaseWindow(OfficeMigration()); // no migration of the data set yet: its button stays disabled
     });
     m_systemMenu->addSeparator();
     item(m_systemMenu, "退出系统", this, [] { platform::EndProgram(0); });

@@ -2,6 +2,7 @@
 
 #include "app/DataFolderSetup.h"
 #include "app/MainWindow.h"
+#include "app/OfficeMode.h"
 #include "app/SplashWindow.h"
 #include "maintenance/RestoreSwap.h"
 #include "platform/widgets/Fonts.h"
@@ -60,6 +61,8 @@ int RunProgram(int argc, char **argv)
     if (!PassSingleInstanceCheck(guard))
         return 0;
     if (!maintenance::SettleInterruptedRestoreAtStart(platform::DataFolder())) // before any table is opened
+        return 1;
+    if (!EnterOfficeModeAtStart()) // before the login reads the user table
         return 1;
 
     OpenSplashWindow();

@@ -45,6 +45,13 @@ void StatusBar::showNotice(const QString &text)
     m_notice->raise();
 }
 
+void StatusBar::setDatabaseText(const QString &text)
+{
+    QLabel *part = m_parts.at(4);
+    part->setText(part->fontMetrics().elidedText(text, Qt::ElideRight, part->contentsRect().width()));
+    part->setToolTip(platform::PlainToolTip(text));
+}
+
 QString StatusBar::notice() const
 {
     return m_notice->isHidden() ? QString() : m_noticeText;

@@ -12,6 +12,8 @@ public:
     void setPartText(int part, const QString &text);
     QString partText(int part) const;
     void showNotice(const QString &text);
+    // Which database is in use, in part 4: shortened to fit, whole in its tooltip.
+    void setDatabaseText(const QString &text);
     QString notice() const; // empty when none is shown
     static constexpr int kPartCount = 7;
 

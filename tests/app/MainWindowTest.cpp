@@ -112,7 +112,7 @@ void MainWindowTest::creationFillsTheWindow()
     QCOMPARE(status->partText(1), kOperator);
     QCOMPARE(status->partText(2), QStringLiteral("当前操作项目"));
     QCOMPARE(status->partText(3), QStringLiteral("启动完毕可以进行操作了"));
-    QCOMPARE(status->partText(4), QString());
+    QCOMPARE(status->partText(4), QStringLiteral("数据库：本机"));
     QCOMPARE(status->partText(5), QStringLiteral("时间"));
     QTRY_COMPARE(status->partText(6), QStringLiteral("9:5:3"));
     m_clock->set(QDateTime(QDate(2024, 3, 8), QTime(12, 0, 7)));

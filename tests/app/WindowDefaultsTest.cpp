@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/Mp3PlayerWindow.h"
 #include "app/MusicSettingsWindow.h"
+#include "app/OfficeDatabaseWindow.h"
 #include "platform/system/SharedValues.h"
 #include "app/SplashWindow.h"
 #include "app/StartUp.h"
@@ -117,6 +118,8 @@ class WindowDefaultsTest : public QObject {
             opened = OpenMp3PlayerWindow();
         else if (window == "backup")
             opened = OpenBackupWindow();
+        else if (window == "office database")
+            opened = OpenOfficeDatabaseWindow(OfficeMigration());
         else if (window == "restore")
             opened = new RestoreWindow([] {});
         else if (window == "query")
@@ -164,7 +167,7 @@ private slots:
         for (const char *window : {"splash", "login", "main", "company information", "photo frame", "region entry",
                                    "calendar", "operator switch", "user management", "about", "music settings",
                                    "mp3 player", "backup", "restore", "query", "add record", "help",
-                                   "import"})
+                                   "import", "office database"})
             QTest::newRow(window) << QString::fromUtf8(window);
     }
 

@@ -22,7 +22,7 @@ const char *causeOf(const QByteArray &state)
 {
     const QByteArray category = state.left(2);
     if (state == "57P01" || state == "57P02" || state == "57P03" || category == "08")
-        return "与办公室数据库的连接断开了，这一步操作可能没有完成";
+        return "与办公室数据库的连接已断开，这一步操作可能没有完成。请检查网络和服务器，连接恢复后再做一次";
     if (state == "57014")
         return "办公室数据库长时间没有完成这一步操作";
     if (state == "55P03" || state == "40P01" || state == "40001")
@@ -65,7 +65,7 @@ PlatformError connectFailure(PGconn *conn)
 {
     const QString words = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory");
     return PlatformError(
-        QStringLiteral("无法连接办公室数据库，请检查网络、服务器和连接设置\n（技术细节：%1）").arg(words));
+        QStringLiteral("无法连接办公室数据库，请检查网络、服务器和连接设置，恢复后再试\n（技术细节：%1）").arg(words));
 }
 
 void ignoreNotice(void *, const char *) {}

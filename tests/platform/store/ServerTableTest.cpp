@@ -352,7 +352,7 @@ private slots:
                 return handed <= 1000;
             });
         });
-        QVERIFY2(cut.startsWith("与办公室数据库的连接断开了"), qPrintable(cut));
+        QVERIFY2(cut.startsWith("与办公室数据库的连接已断开"), qPrintable(cut));
         QVERIFY(m_cluster.start());
         store.RefreshTable();
         QCOMPARE(names(store), QStringList({"甲", "乙", "丙"}));

@@ -1,0 +1,28 @@
+#pragma once
+// Office mode: the customer, region and user tables live on a PostgreSQL server that several workstations share.
+// The settings file of the program folder chooses it: "tallyfern.ini", section "office", key "Connection", in
+// libpq's own terms (a connection string of key=value words, or "service=name" for an entry of pg_service.conf).
+// Passwords stay in libpq's ~/.pgpass or service file, never in our settings. Empty or absent: the
+// single-workstation mode with the tables as files in the data folder.
+#include <QString>
+
+#include <map>
+
+// The connection setting as written in the settings file; empty in the single-workstation mode.
+QString OfficeConnection();
+// Writes the setting (the whole file replaced at once); it takes effect at the next start. False when the file
+// could not be written; it is then unchanged.
+bool SaveOfficeConnection(const QString &conninfo);
+
+// The tables the office database keeps: their paths in the data folder, each with its name on the server.
+std::map<QString, QString> OfficeTables();
+
+// At start, before any table opens: puts the tables where the setting says, on the server in office mode. When the server cannot be
+// reached or its database is refused, tells the operator and returns false: the program must end then, for a
+// clerk working on the local files instead would type into the wrong customer file.
+bool EnterOfficeModeAtStart();
+
+// The connection the running program uses; empty in the single-workstation mode.
+QString OfficeConnectionInUse();
+// What the status bar says about it: "数据库：本机" or "数据库：办公室（<service or host>）".
+QString DatabaseInUseText();

@@ -1,0 +1,221 @@
+// Office mode as a workstation meets it: the setting of the program folder decides at start where the tables live,
+// a server that cannot be used ends the start with a clear message instead of falling back to local files, the
+// status bar names the database, and a server that goes away and comes back costs one refused action, no more.
+#include "app/DataFolderSetup.h"
+#include "app/MainWindow.h"
+#include "app/OfficeMode.h"
+#include "app/StatusBar.h"
+#include "platform/store/RecordStore.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/widgets/ControlDefaults.h"
+#include "platform/widgets/GuardedApplication.h"
+#include "regions/RegionEntryWindow.h"
+#include "regions/RegionTable.h"
+#include "support/PostgresCluster.h"
+#include "support/TestSupport.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+void WriteCompany(const QString &file)
+{
+    for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
+        platform::IniFile::Write(file, "jbxx", key, QStringLiteral("值"));
+}
+
+} // namespace
+
+class OfficeModeTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PostgresCluster> m_cluster;
+    std::unique_ptr<ProgramTestFixture> m_program;
+    QTemporaryDir m_serviceFolder;
+
+    bool setConnection(const QString &conninfo)
+    {
+        return platform::IniFile::Write(platform::ProgramFolder() + "tallyfern.ini", "office", "Connection", conninfo);
+    }
+
+    // A service entry per database, as an office keeps its server's address in pg_service.conf.
+    bool writeServiceFile()
+    {
+        QByteArray entries;
+        for (const char *database : {"office", "newer"}) {
+            entries += QByteArray("[") + database + "]\n";
+            for (const QString &word : m_cluster->conninfo(database).split(' '))
+                entries += word.toUtf8() + "\n";
+        }
+        const QString path = m_serviceFolder.filePath("pg_service.conf");
+        qputenv("PGSERVICEFILE", path.toUtf8());
+        return WriteFileBytes(path, entries);
+    }
+
+    int regionsOnServer(const QString &name)
+    {
+        return m_cluster->query(QStringLiteral("SELECT count(*) FROM qyb WHERE f1 = '%1' AND NOT deleted").arg(name), "office")
+            .toInt();
+    }
+
+    // Types a first-level region into the region window and presses "保存".
+    static void enterRegion(QWidget *window, const QString &name)
+    {
+        QLineEdit *nameBox = Child<QLineEdit>(window, "编辑框1");
+        nameBox->clear();
+        TypeText(nameBox, name);
+        QLineEdit *levelBox = Child<QComboBox>(window, "组合框1")->lineEdit();
+        levelBox->clear();
+        TypeText(levelBox, regions::LevelNames().at(0));
+        QTest::mouseClick(Child<QPushButton>(window, "按钮1"), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_cluster = std::make_unique<PostgresCluster>();
+        QVERIFY2(m_cluster->error().isEmpty(), qPrintable(m_cluster->error()));
+        for (const char *database : {"office", "newer"})
+            m_cluster->query(QStringLiteral("CREATE DATABASE %1").arg(database));
+        // a database a newer program made
+        m_cluster->query("CREATE TABLE tf_schema(version integer NOT NULL); INSERT INTO tf_schema VALUES (99)",
+                         "newer");
+        QVERIFY2(m_cluster->error().isEmpty(), qPrintable(m_cluster->error()));
+        QVERIFY(writeServiceFile());
+    }
+
+    void init() { m_program = std::make_unique<ProgramTestFixture>(false); }
+
+    void cleanup()
+    {
+        CloseAllWindows();
+        platform::RecordStore::instance().UseServerTables({}, {});
+        QVERIFY(m_program->allScriptedAnswersUsed());
+        m_program.reset();
+    }
+
+    void startFollowsTheSetting_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QString>("message"); // how the box begins; empty: no box
+        QTest::addColumn<QString>("inUse");
+        QTest::newRow("no setting") << "" << true << "" << "数据库：本机";
+        QTest::newRow("service") << "service=office" << true << "" << "数据库：办公室（office）";
+        QTest::newRow("no server there")
+            << "host=/nonexistent port=5432 dbname=office" << false
+            << "无法使用办公室数据库（/nonexistent/office），程序不能启动。\n\n无法连接办公室数据库，请检查网络、服务器和连接设置，"
+               "恢复后再试\n（技术细节："
+            << "数据库：本机";
+        QTest::newRow("newer database") << "service=newer" << false
+                                        << "无法使用办公室数据库（newer），程序不能启动。\n\n办公室数据库的版本比本程序新，"
+                                           "请升级程序。"
+                                        << "数据库：本机";
+        QTest::newRow("no such service") << "service=nowhere" << false
+                                         << "无法使用办公室数据库（nowhere），程序不能启动。\n\n无法连接办公室数据库"
+                                         << "数据库：本机";
+    }
+
+    void startFollowsTheSetting()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, started);
+        QFETCH(QString, message);
+        QFETCH(QString, inUse);
+        if (!setting.isEmpty())
+            QVERIFY(setConnection(setting));
+        if (!message.isEmpty())
+            m_program->messages.answer(platform::AnswerOk);
+
+        QCOMPARE(EnterOfficeModeAtStart(), started);
+        QCOMPARE(DatabaseInUseText(), inUse);
+        if (message.isEmpty()) {
+            QVERIFY(m_program->messages.shown.isEmpty());
+            return;
+        }
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        const auto &box = m_program->messages.shown[0];
+        QVERIFY2(box.text.startsWith(message), qPrintable(box.text));
+        QVERIFY2(box.text.endsWith("请检查服务器和网络后再启动；连接设置在程序文件夹的 tallyfern.ini 中。"),
+                 qPrintable(box.text));
+        QCOMPARE(box.title, QStringLiteral("办公室数据库"));
+        QCOMPARE(box.flags, platform::MbOk | platform::MbError);
+    }
+
+    // The tables are made on the server, never beside the program as files, and the main window says so.
+    void officeTablesLiveOnTheServer()
+    {
+        QVERIFY(setConnection("service=office"));
+        QVERIFY(EnterOfficeModeAtStart());
+        QCOMPARE(EnsureDataFolder(platform::DataFolder()), QString());
+        QVERIFY(DataTablesExist(platform::DataFolder()));
+        QCOMPARE(m_cluster->query("SELECT string_agg(DISTINCT table_name, ',' ORDER BY table_name) FROM tf_fields",
+                                  "office"),
+                 QStringLiteral("khb,qyb,yhb"));
+        for (const char *file : {"khb.edb", "qyb.edb", "yhb.edb"})
+            QVERIFY2(!QFileInfo::exists(platform::DataFolder() + file), file);
+
+        WriteCompany(platform::DataFolder() + "khda.ini");
+        MainWindow *window = OpenMainWindow();
+        QVERIFY(window);
+        const auto *part = Child<QLabel>(Child<StatusBar>(window, "状态条1"), "part4");
+        QCOMPARE(part->toolTip(), platform::PlainToolTip(QStringLiteral("数据库：办公室（office）")));
+        QVERIFY2(part->text().startsWith(QStringLiteral("数据库：办公")), qPrintable(part->text()));
+    }
+
+    // The server stopped under an open window: the save is refused with what happened and what to do, nothing is
+    // written, the window stays usable, and once the server is back the same save goes through.
+    void serverGoneAndBack()
+    {
+        QVERIFY(setConnection("service=office"));
+        QVERIFY(EnterOfficeModeAtStart());
+        QCOMPARE(EnsureDataFolder(platform::DataFolder()), QString());
+        m_cluster->query("TRUNCATE qyb", "office");
+        QWidget *window = OpenRegionEntryWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        enterRegion(window, QStringLiteral("华北"));
+        QCOMPARE(m_program->messages.shown.size(), 0);
+
+        QVERIFY2(m_cluster->stop(), qPrintable(m_cluster->error()));
+        m_program->messages.answer(platform::AnswerOk);
+        enterRegion(window, QStringLiteral("华南"));
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        const auto &box = m_program->messages.shown[0];
+        QVERIFY2(box.text.startsWith("运行错误，本次操作已停止：\n无法连接办公室数据库，请检查网络、服务器和连接设置，"
+                                     "恢复后再试\n（技术细节："),
+                 qPrintable(box.text));
+        QCOMPARE(box.title, QStringLiteral("运行错误"));
+
+        QVERIFY2(m_cluster->start(), qPrintable(m_cluster->error()));
+        QCOMPARE(regionsOnServer("华南"), 0);
+        enterRegion(window, QStringLiteral("华南"));
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(regionsOnServer("华北"), 1);
+        QCOMPARE(regionsOnServer("华南"), 1);
+
+        // the connection cut while the clerk was idle: the next save goes over a new one, without a word
+        const QString ours = "FROM pg_stat_activity WHERE application_name = 'tallyfern'";
+        m_cluster->query("SELECT count(pg_terminate_backend(pid)) " + ours);
+        QTRY_COMPARE(m_cluster->query("SELECT count(*) " + ours), QStringLiteral("0"));
+        enterRegion(window, QStringLiteral("东北"));
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(regionsOnServer("东北"), 1);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    platform::GuardedApplication app(argc, argv); // where the store's errors reach the operator
+    OfficeModeTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "OfficeModeTest.moc"
