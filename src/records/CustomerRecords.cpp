@@ -317,7 +317,8 @@ WriteOutcome CustomerRecords::Change(LoadedCustomer &loaded, const RecordValues 
     if (const WriteOutcome written = outcomeOf(store().ModifyRecordIf(loaded.version, values));
         written != WriteOutcome::Written)
         return written;
-    loaded = LoadedCustomer::Of(loaded.id, values, store().RecordVersion());
+    // The store gives a record one version more with every update; 0 stays 0 for a table file.
+    loaded = LoadedCustomer::Of(loaded.id, values, loaded.version > 0 ? loaded.version + 1 : 0);
     return outcome;
 }
 
