@@ -2,6 +2,7 @@
 
 #include "app/CompanyInfoWindow.h"
 #include "app/ListPage.h"
+#include "app/OfficeChanges.h"
 #include "app/OfficeMode.h"
 #include "app/QueryPage.h"
 #include "app/StatusBar.h"
@@ -136,6 +137,7 @@ void MainWindow::created()
     状态条1->setDatabaseText(DatabaseInUseText());
     loadCompanySnapshot();
     SetNoticeShower([this](const QString &text) { 状态条1->showNotice(text); });
+    OfficeChanges::Watch(this, [this](const ChangedTables &changed) { reloadChangedViews(changed); });
 }
 
 void MainWindow::fillRegionBoxAndRoots()
@@ -194,6 +196,27 @@ void MainWindow::reloadDataViews()
     resultGrid()->refresh();
     if (选择夹1->currentIndex() == 1)
         m_listPage->shown();
+}
+
+// What other workstations changed: the ids of the tables taken in first, then the views that show them read anew.
+// The panel keeps what it shows; a write of a customer changed meanwhile is refused there.
+void MainWindow::reloadChangedViews(const ChangedTables &changed)
+{
+    if (changed.customers)
+        records::CustomerRecords::CatchUp();
+    if (changed.regions) {
+        regions::CatchUpRegions();
+        RegionBox *box = m_panel->regionBox();
+        const QString typed = box->currentText();
+        box->clear();
+        box->addItems(regions::RegionNames());
+        box->setCurrentIndex(-1);
+        box->setEditText(typed);
+    }
+    if (changed.customers || changed.regions)
+        树型框1->reload(regions::RegionNames(1));
+    if (changed.customers)
+        reloadDataViews();
 }
 
 void MainWindow::on树型框1OpenRequested(records::CustomerId id)

@@ -56,6 +56,7 @@ private:
     void createToolbar();
     void created();
     void fillRegionBoxAndRoots();
+    void reloadChangedViews(const struct ChangedTables &changed);
     void loadCompanySnapshot();
     void on选择夹1CurrentChanged(int index);
     void on树型框1OpenRequested(records::CustomerId id);

@@ -37,6 +37,20 @@ int firstWith(int field, const QString &text)
     return store().FindByValue(field, text);
 }
 
+// What a conditional write of the store answered, as the windows are told.
+WriteOutcome outcomeOf(platform::WriteOutcome written)
+{
+    switch (written) {
+    case platform::WriteOutcome::Gone:
+        return WriteOutcome::Deleted;
+    case platform::WriteOutcome::Changed:
+        return WriteOutcome::Changed;
+    case platform::WriteOutcome::Written:
+        break;
+    }
+    return WriteOutcome::Written;
+}
+
 RecordValues readCurrent()
 {
     RecordValues values;
@@ -50,7 +64,7 @@ RecordValues readCurrent()
 
 // Every value counts with its length, so that no two different records give the same bytes to hash; a text read
 // back as null or empty is the same text.
-LoadedCustomer LoadedCustomer::Of(CustomerId id, const RecordValues &values)
+LoadedCustomer LoadedCustomer::Of(CustomerId id, const RecordValues &values, qint64 version)
 {
     if (id <= 0)
         return {};
@@ -62,7 +76,7 @@ LoadedCustomer LoadedCustomer::Of(CustomerId id, const RecordValues &values)
         hash.addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof size));
         hash.addData(bytes);
     }
-    return {id, hash.result()};
+    return {id, hash.result(), version};
 }
 
 int CustomerRecords::Count()
@@ -79,7 +93,7 @@ int CustomerRecords::CurrentNumber()
     return store().RecordNumber();
 }
 
-RecordValues CustomerRecords::Load(int number)
+RecordValues CustomerRecords::Load(int number, LoadedCustomer *loaded)
 {
     RecordValues values;
     {
@@ -87,6 +101,8 @@ RecordValues CustomerRecords::Load(int number)
         const KeptPosition kept(records::TablePath());
         store().GoTo(number);
         values = readCurrent();
+        if (loaded)
+            *loaded = LoadedCustomer::Of(store().RecordId(), values, store().RecordVersion());
     }
     selectTable();
     store().GoTo(number);
@@ -107,7 +123,7 @@ int CustomerRecords::NumberOf(CustomerId id)
     return store().RecordNumberOf(id);
 }
 
-RecordValues CustomerRecords::Read(CustomerId id)
+RecordValues CustomerRecords::Read(CustomerId id, LoadedCustomer *loaded)
 {
     openTable();
     const KeptPosition kept(records::TablePath());
@@ -115,7 +131,25 @@ RecordValues CustomerRecords::Read(CustomerId id)
     if (number == 0)
         return {};
     store().GoTo(number);
-    return readCurrent();
+    const RecordValues values = readCurrent();
+    if (loaded)
+        *loaded = LoadedCustomer::Of(id, values, store().RecordVersion());
+    return values;
+}
+
+bool CustomerRecords::SharedWithOtherWorkstations()
+{
+    return store().IsOnServer(records::TablePath());
+}
+
+void CustomerRecords::CatchUp()
+{
+    openTable();
+    const QString previous = store().CurrentTable();
+    store().SelectTable(records::TablePath());
+    store().RefreshTable();
+    if (!previous.isEmpty())
+        store().SelectTable(previous);
 }
 
 int CustomerRecords::FindByName(const QString &name)
@@ -252,11 +286,18 @@ WriteOutcome CustomerRecords::checkBeforeWrite(const LoadedCustomer &loaded)
 {
     if (!loaded.isLoaded())
         return WriteOutcome::NotLoaded;
-    const RecordValues stored = Read(loaded.id);
-    if (stored.isEmpty())
-        return WriteOutcome::Deleted;
-    if (LoadedCustomer::Of(loaded.id, stored).fingerprint != loaded.fingerprint)
-        return WriteOutcome::Changed;
+    {
+        openTable();
+        const KeptPosition kept(records::TablePath());
+        const int number = store().RecordNumberOf(loaded.id);
+        if (number == 0)
+            return WriteOutcome::Deleted;
+        store().GoTo(number);
+        if (!store().RefreshRecord())
+            return WriteOutcome::Deleted;
+        if (LoadedCustomer::Of(loaded.id, readCurrent()).fingerprint != loaded.fingerprint)
+            return WriteOutcome::Changed;
+    }
     selectTable();
     store().GoTo(store().RecordNumberOf(loaded.id));
     return WriteOutcome::Written;
@@ -273,8 +314,11 @@ WriteOutcome CustomerRecords::Change(LoadedCustomer &loaded, const RecordValues 
     const WriteOutcome outcome = checkBeforeWrite(loaded);
     if (outcome != WriteOutcome::Written)
         return outcome;
-    store().ModifyRecord(values);
-    loaded = LoadedCustomer::Of(loaded.id, values);
+    if (const WriteOutcome written = outcomeOf(store().ModifyRecordIf(loaded.version, values));
+        written != WriteOutcome::Written)
+        return written;
+    // The store gives a record one version more with every update; 0 stays 0 for a table file.
+    loaded = LoadedCustomer::Of(loaded.id, values, loaded.version > 0 ? loaded.version + 1 : 0);
     return outcome;
 }
 
@@ -283,7 +327,9 @@ WriteOutcome CustomerRecords::Delete(const LoadedCustomer &loaded)
     const WriteOutcome outcome = checkBeforeWrite(loaded);
     if (outcome != WriteOutcome::Written)
         return outcome;
-    store().DeleteRecord();
+    if (const WriteOutcome written = outcomeOf(store().DeleteRecordIf(loaded.version));
+        written != WriteOutcome::Written)
+        return written;
     store().PurgeDeleted();
     return outcome;
 }

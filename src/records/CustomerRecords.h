@@ -25,11 +25,13 @@ namespace records {
 
 using CustomerId = qint64; // 0: no customer
 
-// The customer a window has loaded: its id and a fingerprint of the fifteen values as loaded or last written.
+// The customer a window has loaded: its id, a fingerprint of the fifteen values as loaded or last written, and the
+// version the store gave them (0 for a table file, which has one writer).
 struct LoadedCustomer {
     CustomerId id = 0;
     QByteArray fingerprint;
-    static LoadedCustomer Of(CustomerId id, const platform::RecordValues &values);
+    qint64 version = 0;
+    static LoadedCustomer Of(CustomerId id, const platform::RecordValues &values, qint64 version = 0);
     bool isLoaded() const { return id > 0; }
 };
 
@@ -55,14 +57,20 @@ public:
     // The record the pointer stands on: 1..Count, or Count + 1 behind the last record.
     static int CurrentNumber();
     // The fifteen values of record `number` (1..Count); the record becomes current. When a field cannot be
-    // read the pointer stays where it was.
-    static platform::RecordValues Load(int number);
+    // read the pointer stays where it was. `loaded`, when given, receives the customer as a window keeps it.
+    static platform::RecordValues Load(int number, LoadedCustomer *loaded = nullptr);
     // The id of record `number` (a position read, cheap for paging views), 0 outside 1..Count; the record number
     // of a customer, 0 when it is no longer stored. The pointer stays.
     static CustomerId IdAt(int number);
     static int NumberOf(CustomerId id);
     // The fifteen values of a customer without moving the pointer; an empty list when it is no longer stored.
-    static platform::RecordValues Read(CustomerId id);
+    // `loaded`, when given, receives the customer as a window keeps it.
+    static platform::RecordValues Read(CustomerId id, LoadedCustomer *loaded = nullptr);
+    // Whether the customers live on the office server, where other workstations change them too.
+    static bool SharedWithOtherWorkstations();
+    // Takes in the customers other workstations added or deleted: counts, record numbers and ids as stored now.
+    // The pointer stays on its customer while that is still stored.
+    static void CatchUp();
 
     // The record number of the first customer whose name is exactly `name`, or whose short code (field 13) is
     // exactly the typed code with its spaces removed; 0 when there is none. Both are index look-ups.
@@ -107,9 +115,9 @@ public:
     static WriteOutcome Delete(const LoadedCustomer &loaded);
 
 private:
-    // The one check before every write of a loaded customer: finds it by its id and makes it current when it
-    // still holds what was loaded; otherwise says why nothing may be written. A store shared by several
-    // workstations answers here whether the version the window loaded is still the stored one.
+    // The one check before every write of a loaded customer: finds it by its id, reads it anew from the store and
+    // makes it current when it still holds what was loaded; otherwise says why nothing may be written. The write
+    // that follows names the version loaded, so that a change another workstation makes in between is refused too.
     static WriteOutcome checkBeforeWrite(const LoadedCustomer &loaded);
 };
 

@@ -156,22 +156,24 @@ void RecordPanel::ShowCustomer() { showRecord(records::CustomerRecords::CurrentN
 // The record into the panel; a record that cannot be read leaves the panel as it was.
 void RecordPanel::showRecord(int number)
 {
-    const RecordValues values = records::CustomerRecords::Load(number);
+    records::LoadedCustomer loaded;
+    const RecordValues values = records::CustomerRecords::Load(number, &loaded);
     for (int field = 1; field <= 14; ++field)
         setInputText(field, values.at(field - 1).toString());
     图片框2->setPhoto(values.at(records::kPhoto - 1).toByteArray());
-    m_loaded = records::LoadedCustomer::Of(records::CustomerRecords::IdAt(number), values);
+    m_loaded = loaded;
 }
 
 void RecordPanel::showCustomerById(records::CustomerId id)
 {
-    const RecordValues values = records::CustomerRecords::Read(id);
+    records::LoadedCustomer loaded;
+    const RecordValues values = records::CustomerRecords::Read(id, &loaded);
     if (values.isEmpty())
         return;
     for (int field = 1; field <= 14; ++field)
         setInputText(field, values.value(field - 1).toString());
     图片框2->setPhoto(values.value(records::kPhoto - 1).toByteArray());
-    m_loaded = records::LoadedCustomer::Of(id, values);
+    m_loaded = loaded;
 }
 
 RecordValues RecordPanel::ReadPanel() const
@@ -261,13 +263,31 @@ void RecordPanel::next()
     showRecord(current + 1);
 }
 
-// The panel keeps its values, so that nothing typed is lost.
+// The panel keeps its values, so that nothing typed is lost. Customers shared with other workstations change
+// under the clerk's hands more often: the panel offers to show what is stored now.
 void RecordPanel::showWriteRefused(records::WriteOutcome outcome)
 {
+    if (records::CustomerRecords::SharedWithOtherWorkstations()) {
+        showSharedWriteRefused(outcome);
+        return;
+    }
     ShowMessage(outcome == records::WriteOutcome::Deleted
                     ? QStringLiteral("这位客户已在别的窗口被删除，没有写入任何内容。")
                     : QStringLiteral("这位客户已在别的窗口被修改，没有写入任何内容。请重新打开这位客户。"),
                 QStringLiteral("提示"), MbOk | MbWarning);
+}
+
+void RecordPanel::showSharedWriteRefused(records::WriteOutcome outcome)
+{
+    if (outcome == records::WriteOutcome::Deleted) {
+        ShowMessage(QStringLiteral("这位客户已在别的电脑或别的窗口被删除，没有写入任何内容。"), QStringLiteral("提示"),
+                    MbOk | MbWarning);
+        return;
+    }
+    if (ShowMessage(QStringLiteral("这位客户已在别的电脑或别的窗口被修改，没有写入任何内容。\n"
+                                   "要重新打开这位客户吗？按“否”保留您输入的内容。"),
+                    QStringLiteral("提示"), MbYesNo | MbWarning) == AnswerYes)
+        showCustomerById(m_loaded.id);
 }
 
 void RecordPanel::modify()

@@ -70,6 +70,7 @@ private:
     void on组合框1TextEdited(const QString &edited);
     void showRecord(int number);
     void showWriteRefused(records::WriteOutcome outcome);
+    void showSharedWriteRefused(records::WriteOutcome outcome);
     void tick();
     bool nameOrRegionEmpty() const;
     void enableBrowsing();

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QSet>
 #include <QScrollBar>
 
 namespace {
@@ -200,4 +201,41 @@ void RegionTree::removeCustomerItems(records::CustomerId id)
     for (auto item = items.rbegin(); item != items.rend(); ++item)
         if (customerOf(*item) == id)
             delete *item;
+}
+
+// An item's place in the tree by the texts from its root down; a customer item by its customer too.
+QString RegionTree::pathOf(const QTreeWidgetItem *item)
+{
+    QString path;
+    for (const QTreeWidgetItem *at = item; at; at = at->parent())
+        path.prepend(at->text(0) + QLatin1Char('\n'));
+    return path + QString::number(customerOf(item));
+}
+
+void RegionTree::reload(const QStringList &roots)
+{
+    QSet<QString> filled, expanded;
+    for (const QTreeWidgetItem *item : itemsInTreeOrder()) {
+        if (item->childCount() > 0 || canFetchMore(item))
+            filled.insert(pathOf(item));
+        if (item->isExpanded())
+            expanded.insert(pathOf(item));
+    }
+    const QString current = currentItem() ? pathOf(currentItem()) : QString();
+    clear();
+    for (const QString &name : roots)
+        addRoot(name);
+    std::function<void(QTreeWidgetItem *)> restore = [&](QTreeWidgetItem *item) {
+        const QString path = pathOf(item);
+        if (path == current)
+            setCurrentItem(item);
+        if (!filled.contains(path))
+            return;
+        fillChildren(item);
+        item->setExpanded(expanded.contains(path));
+        for (int i = 0; i < item->childCount(); ++i)
+            restore(item->child(i));
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        restore(topLevelItem(i));
 }

@@ -29,6 +29,9 @@ public:
     static int levelOf(const QTreeWidgetItem *item);
     static records::CustomerId customerOf(const QTreeWidgetItem *item); // 0 for a region item
     QList<QTreeWidgetItem *> itemsInTreeOrder() const;
+    // Reads the tree anew (after other workstations changed regions or customers) with these roots: what was
+    // filled is filled again and what was open stays open, and the current item stays while it is still there.
+    void reload(const QStringList &roots);
 
 signals:
     void openRequested(records::CustomerId id); // 0 when a region item was opened
@@ -38,6 +41,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static QString pathOf(const QTreeWidgetItem *item);
     void fetchWhatComesIntoSight();
     QList<QPersistentModelIndex> m_unfinished; // items whose walk of their customers has more to read
 };

@@ -25,6 +25,16 @@ void SelectRegionTable()
     store.SelectTable(TablePath());
 }
 
+void CatchUpRegions()
+{
+    auto &store = RecordStore::instance();
+    const QString previous = store.CurrentTable();
+    SelectRegionTable();
+    store.RefreshTable();
+    if (!previous.isEmpty())
+        store.SelectTable(previous);
+}
+
 void ForEachSubRegion(const QString &parentText, const std::function<void(const QString &)> &found)
 {
     SelectRegionTable();

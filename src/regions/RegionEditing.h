@@ -24,6 +24,8 @@ struct RegionRecord {
 int LevelNumber(const QString &levelText);
 
 void SelectRegionTable();
+// Takes in the regions other workstations added or deleted; the current table stays.
+void CatchUpRegions();
 
 // Every region, in record order.
 QList<RegionRecord> ReadRegions();

@@ -55,6 +55,10 @@ bool RecordStore::TableExists(const QString &path)
     return QFileInfo::exists(path);
 }
 
+bool RecordStore::IsOnServer(const QString &path) const { return !serverName(path).isEmpty(); }
+
+QString RecordStore::ServerConninfo() const { return m_server ? m_server->conninfo() : QString(); }
+
 void RecordStore::RemoveCreationLeftovers(const QString &path) { SqliteTable::removeCreationLeftovers(path); }
 
 QString RecordStore::SetAsideLoneCompanion(const QString &path)

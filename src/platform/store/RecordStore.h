@@ -72,6 +72,10 @@ public:
     static void CreateTable(const QString &path, const std::vector<FieldDef> &fields);
     // Whether the table exists: on the server for a path the program's store keeps there, else as a file.
     static bool TableExists(const QString &path);
+    // Whether the table of the path lives on the office server (for what the operator is told, not how to read it).
+    bool IsOnServer(const QString &path) const;
+    // The libpq connection string of office mode; empty in single-workstation mode.
+    QString ServerConninfo() const;
     // Removes what a creation cut short left behind (files that never carried a table's real name).
     static void RemoveCreationLeftovers(const QString &path);
     // A companion whose table file is missing is renamed "<companion>.无数据表-<date>-<time>", so that a table

@@ -1,0 +1,60 @@
+#include "app/OfficeChanges.h"
+
+#include "platform/store/RecordStore.h"
+
+namespace {
+
+constexpr int kGatheringMilliseconds = 150;
+
+} // namespace
+
+OfficeChanges *OfficeChanges::Watch(QObject *parent, Reload reload)
+{
+    const QString conninfo = platform::RecordStore::instance().ServerConninfo();
+    if (conninfo.isEmpty())
+        return nullptr;
+    try {
+        return new OfficeChanges(conninfo, parent, std::move(reload));
+    } catch (const platform::PlatformError &) {
+        return nullptr;
+    }
+}
+
+OfficeChanges::OfficeChanges(const QString &conninfo, QObject *parent, Reload reload)
+    : QObject(parent), m_changes(conninfo), m_reload(std::move(reload))
+{
+    m_gathering.setSingleShot(true);
+    m_gathering.setInterval(kGatheringMilliseconds);
+    connect(&m_gathering, &QTimer::timeout, this, &OfficeChanges::deliver);
+    connect(&m_changes, &platform::ServerChanges::changed, this,
+            [this](const QString &table, const QString &, qint64) { note(table); });
+    connect(&m_changes, &platform::ServerChanges::changesMissed, this, &OfficeChanges::noteEverything);
+}
+
+// The server names of the program's tables in office mode.
+void OfficeChanges::note(const QString &table)
+{
+    if (table == QLatin1String("khb"))
+        m_pending.customers = true;
+    else if (table == QLatin1String("qyb"))
+        m_pending.regions = true;
+    else if (table == QLatin1String("yhb"))
+        m_pending.users = true;
+    else
+        return;
+    if (!m_gathering.isActive())
+        m_gathering.start();
+}
+
+void OfficeChanges::noteEverything()
+{
+    m_pending = {true, true, true};
+    m_gathering.start();
+}
+
+void OfficeChanges::deliver()
+{
+    const ChangedTables changed = m_pending;
+    m_pending = {};
+    m_reload(changed);
+}
