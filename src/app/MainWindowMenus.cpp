@@ -14,6 +14,7 @@
 #include "calendar/CalendarWindow.h"
 #include "maintenance/BackupWindow.h"
 #include "maintenance/DataInitialisation.h"
+#include "maintenance/OfficeDataSet.h"
 #include "maintenance/RestoreWindow.h"
 #include "platform/widgets/ControlDefaults.h"
 #include "platform/widgets/ProgramIcon.h"
@@ -119,7 +120,12 @@ void MainWindow::createMenus()
     });
     item(m_systemMenu, "办公室数据库…", this, [this] {
         setOperationText(QStringLiteral("启动了办公室数据库项"));
-        OpenOfficeDatabaseWindow(OfficeMigration()); // no migration of the data set yet: its button stays disabled
+        OpenOfficeDatabaseWindow([](const QString &conninfo, const std::function<bool(int)> &progress) {
+            bool goOn = true;
+            return maintenance::MigrateToOfficeDatabase(
+                platform::DataFolder(), conninfo, [&](int percent) { goOn = progress(percent); },
+                [&] { return !goOn; });
+        });
     });
     m_systemMenu->addSeparator();
     item(m_systemMenu, "退出系统", this, [] { platform::EndProgram(0); });

@@ -1,7 +1,9 @@
 #include "app/OfficeMode.h"
 
+#include "maintenance/OfficeDataSet.h"
 #include "platform/store/RecordStore.h"
 #include "platform/store/ServerCheck.h"
+#include "platform/system/CompanyInfo.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
 #include "platform/widgets/MessageBoxes.h"
@@ -29,8 +31,10 @@ bool SaveOfficeConnection(const QString &conninfo)
 
 std::map<QString, QString> OfficeTables()
 {
-    const QString folder = platform::DataFolder();
-    return {{folder + "khb.edb", "khb"}, {folder + "qyb.edb", "qyb"}, {folder + "yhb.edb", "yhb"}};
+    std::map<QString, QString> tables;
+    for (const maintenance::ServerKeptTable &table : maintenance::OfficeTables())
+        tables[platform::DataFolder() + table.file] = table.serverName;
+    return tables;
 }
 
 bool EnterOfficeModeAtStart()
@@ -48,6 +52,10 @@ bool EnterOfficeModeAtStart()
                               QStringLiteral("办公室数据库"), platform::MbOk | platform::MbError);
         return false;
     }
+    if (conninfo.isEmpty())
+        platform::CompanyInfo::UseStorage({});
+    else
+        maintenance::KeepCompanyInfoOnServer();
     g_connectionInUse = conninfo;
     return true;
 }

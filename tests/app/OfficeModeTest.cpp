@@ -6,6 +6,7 @@
 #include "app/OfficeMode.h"
 #include "app/StatusBar.h"
 #include "platform/store/RecordStore.h"
+#include "platform/system/CompanyInfo.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
 #include "platform/widgets/ControlDefaults.h"
@@ -27,10 +28,14 @@
 
 namespace {
 
-void WriteCompany(const QString &file)
+// Complete company information, wherever the program keeps it.
+bool WriteCompany()
 {
-    for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
-        platform::IniFile::Write(file, "jbxx", key, QStringLiteral("值"));
+    using platform::CompanyKey;
+    for (CompanyKey key : {CompanyKey::Name, CompanyKey::Address, CompanyKey::Phone1, CompanyKey::ContactPerson})
+        if (!platform::CompanyInfo::Write(key, QStringLiteral("值")))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -164,7 +169,8 @@ private slots:
         for (const char *file : {"khb.edb", "qyb.edb", "yhb.edb"})
             QVERIFY2(!QFileInfo::exists(platform::DataFolder() + file), file);
 
-        WriteCompany(platform::DataFolder() + "khda.ini");
+        QVERIFY(WriteCompany());
+        QVERIFY(!QFileInfo::exists(platform::DataFolder() + "khda.ini"));
         MainWindow *window = OpenMainWindow();
         QVERIFY(window);
         const auto *part = Child<QLabel>(Child<StatusBar>(window, "状态条1"), "part4");
