@@ -48,6 +48,9 @@ QString createMissingTable(const QString &path, const std::vector<platform::Fiel
         return QStringLiteral("数据表 %1 不见了，它的附属文件（相片等）已改名保存为 %2；已新建空的数据表。")
             .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(aside));
     } catch (const platform::PlatformError &error) {
+        // In office mode another workstation starting at the same moment may have made it first.
+        if (RecordStore::TableExists(path))
+            return {};
         return QStringLiteral("无法建立数据表：%1").arg(error.message());
     }
 }

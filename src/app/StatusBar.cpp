@@ -21,7 +21,8 @@ StatusBar::StatusBar(QWidget *parent) : QWidget(parent)
     m_parts[0]->setToolTip(QStringLiteral("当前操作员"));
     setPartText(2, QStringLiteral("当前操作项目"));
     setPartText(5, QStringLiteral("时间"));
-    m_notice = platform::MakeControl<QLabel>(this, "notice", m_parts[3]->geometry() | m_parts[4]->geometry());
+    // Over the operation's part only: the part beside it names the database in use.
+    m_notice = platform::MakeControl<QLabel>(this, "notice", m_parts[3]->geometry());
     m_notice->setFrameShape(QFrame::Panel);
     m_notice->setFrameShadow(QFrame::Sunken);
     m_notice->setAutoFillBackground(true);

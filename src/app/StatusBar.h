@@ -1,6 +1,7 @@
 #pragma once
 // The main window's status bar: seven parts of fixed widths, indexed from 0. A notice (what was just saved or
-// not found) spans parts 3 and 4 until the next operation text is written into part 3.
+// not found) stands over part 3 until the next operation text is written there, shortened to fit and whole in its
+// tooltip.
 #include <QWidget>
 
 class QLabel;
