@@ -21,6 +21,19 @@ WriteOutcome refreshLoaded(const LoadedRecord &loaded)
     return WriteOutcome::Written;
 }
 
+// A record found gone or changed tells that others wrote the table: its ids are brought up to date, so that the
+// window that is told reads the table as it is now. The pointer stays on its record while that is still stored
+// (RefreshTable's own promise); the current table stays.
+WriteOutcome takeInOthersWrites(const QString &path, WriteOutcome refused)
+{
+    const QString previous = store().CurrentTable();
+    store().SelectTable(path);
+    store().RefreshTable();
+    if (!previous.isEmpty())
+        store().SelectTable(previous);
+    return refused;
+}
+
 // The check, and the record made current in the current table when it may be written.
 WriteOutcome checkBeforeWrite(const QString &path, const LoadedRecord &loaded)
 {
@@ -69,8 +82,12 @@ LoadedRecord LoadRecordAt(const QString &path, int number, RecordValues *values)
 
 WriteOutcome CompareWithStored(const QString &path, const LoadedRecord &loaded)
 {
-    const KeptPosition kept(path);
-    return refreshLoaded(loaded);
+    WriteOutcome stored;
+    {
+        const KeptPosition kept(path);
+        stored = refreshLoaded(loaded);
+    }
+    return stored == WriteOutcome::Written ? stored : takeInOthersWrites(path, stored);
 }
 
 WriteOutcome ModifyLoaded(const QString &path, LoadedRecord &loaded, const RecordValues &values)
@@ -78,7 +95,7 @@ WriteOutcome ModifyLoaded(const QString &path, LoadedRecord &loaded, const Recor
     if (const WriteOutcome checked = checkBeforeWrite(path, loaded); checked != WriteOutcome::Written)
         return checked;
     if (const WriteOutcome written = store().ModifyRecordIf(loaded.version, values); written != WriteOutcome::Written)
-        return written;
+        return takeInOthersWrites(path, written);
     // The store gives a record one version more with every update; 0 stays 0 for a table file.
     loaded = LoadedRecord::Of(loaded.id, values, loaded.version > 0 ? loaded.version + 1 : 0);
     return WriteOutcome::Written;
@@ -89,7 +106,7 @@ WriteOutcome DeleteLoaded(const QString &path, const LoadedRecord &loaded)
     if (const WriteOutcome checked = checkBeforeWrite(path, loaded); checked != WriteOutcome::Written)
         return checked;
     if (const WriteOutcome written = store().DeleteRecordIf(loaded.version); written != WriteOutcome::Written)
-        return written;
+        return takeInOthersWrites(path, written);
     store().PurgeDeleted();
     return WriteOutcome::Written;
 }

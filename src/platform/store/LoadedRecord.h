@@ -30,7 +30,8 @@ RecordValues ReadCurrentRecord();
 LoadedRecord LoadRecordAt(const QString &path, int number, RecordValues *values = nullptr);
 
 // Whether the loaded record is still stored with the values loaded: Written when it is (and may be written), Gone,
-// or Changed. Reads it anew from its backend; the pointer and the current table stay.
+// or Changed. Reads it anew from its backend; the pointer and the current table stay. When it is not as loaded,
+// the ids of the table are read anew too (RefreshTable), so that what others added or removed shows.
 WriteOutcome CompareWithStored(const QString &path, const LoadedRecord &loaded);
 
 // Overwrites the loaded record with `values` when CompareWithStored allows and the stored version is still the
