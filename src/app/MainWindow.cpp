@@ -199,11 +199,13 @@ void MainWindow::reloadDataViews()
 }
 
 // What other workstations changed: the ids of the tables taken in first, then the views that show them read anew.
-// The panel keeps what it shows; a write of a customer changed meanwhile is refused there.
+// The panel keeps what it shows and says when its customer was changed; a write of it is refused there.
 void MainWindow::reloadChangedViews(const ChangedTables &changed)
 {
-    if (changed.customers)
+    if (changed.customers) {
         records::CustomerRecords::CatchUp();
+        m_panel->noticeChangeOfLoaded();
+    }
     if (changed.regions) {
         regions::CatchUpRegions();
         RegionBox *box = m_panel->regionBox();

@@ -2,8 +2,6 @@
 
 #include "records/CustomerTable.h"
 
-#include <QCryptographicHash>
-
 #include <limits>
 
 using platform::KeptPosition;
@@ -37,7 +35,7 @@ int firstWith(int field, const QString &text)
     return store().FindByValue(field, text);
 }
 
-// What a conditional write of the store answered, as the windows are told.
+// What the store's check and conditional write answered, as the windows are told.
 WriteOutcome outcomeOf(platform::WriteOutcome written)
 {
     switch (written) {
@@ -61,23 +59,6 @@ RecordValues readCurrent()
 }
 
 } // namespace
-
-// Every value counts with its length, so that no two different records give the same bytes to hash; a text read
-// back as null or empty is the same text.
-LoadedCustomer LoadedCustomer::Of(CustomerId id, const RecordValues &values, qint64 version)
-{
-    if (id <= 0)
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (int field = 1; field <= records::kFieldCount; ++field) {
-        const QVariant value = values.value(field - 1);
-        const QByteArray bytes = field == records::kPhoto ? value.toByteArray() : value.toString().toUtf8();
-        const qint64 size = bytes.size();
-        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof size));
-        hash.addData(bytes);
-    }
-    return {id, hash.result(), version};
-}
 
 int CustomerRecords::Count()
 {
@@ -282,25 +263,18 @@ LoadedCustomer CustomerRecords::Add(const RecordValues &values)
     return LoadedCustomer::Of(store().RecordId(), values);
 }
 
-WriteOutcome CustomerRecords::checkBeforeWrite(const LoadedCustomer &loaded)
+WriteOutcome CustomerRecords::actOnLoaded(const LoadedCustomer &loaded,
+                                           const std::function<platform::WriteOutcome()> &write)
 {
     if (!loaded.isLoaded())
         return WriteOutcome::NotLoaded;
-    {
-        openTable();
-        const KeptPosition kept(records::TablePath());
-        const int number = store().RecordNumberOf(loaded.id);
-        if (number == 0)
-            return WriteOutcome::Deleted;
-        store().GoTo(number);
-        if (!store().RefreshRecord())
-            return WriteOutcome::Deleted;
-        if (LoadedCustomer::Of(loaded.id, readCurrent()).fingerprint != loaded.fingerprint)
-            return WriteOutcome::Changed;
-    }
-    selectTable();
-    store().GoTo(store().RecordNumberOf(loaded.id));
-    return WriteOutcome::Written;
+    openTable();
+    return outcomeOf(write());
+}
+
+WriteOutcome CustomerRecords::StillAsLoaded(const LoadedCustomer &loaded)
+{
+    return actOnLoaded(loaded, [&] { return platform::CompareWithStored(records::TablePath(), loaded); });
 }
 
 void CustomerRecords::AddEach(const std::function<bool(RecordValues &)> &next)
@@ -311,27 +285,12 @@ void CustomerRecords::AddEach(const std::function<bool(RecordValues &)> &next)
 
 WriteOutcome CustomerRecords::Change(LoadedCustomer &loaded, const RecordValues &values)
 {
-    const WriteOutcome outcome = checkBeforeWrite(loaded);
-    if (outcome != WriteOutcome::Written)
-        return outcome;
-    if (const WriteOutcome written = outcomeOf(store().ModifyRecordIf(loaded.version, values));
-        written != WriteOutcome::Written)
-        return written;
-    // The store gives a record one version more with every update; 0 stays 0 for a table file.
-    loaded = LoadedCustomer::Of(loaded.id, values, loaded.version > 0 ? loaded.version + 1 : 0);
-    return outcome;
+    return actOnLoaded(loaded, [&] { return platform::ModifyLoaded(records::TablePath(), loaded, values); });
 }
 
 WriteOutcome CustomerRecords::Delete(const LoadedCustomer &loaded)
 {
-    const WriteOutcome outcome = checkBeforeWrite(loaded);
-    if (outcome != WriteOutcome::Written)
-        return outcome;
-    if (const WriteOutcome written = outcomeOf(store().DeleteRecordIf(loaded.version));
-        written != WriteOutcome::Written)
-        return written;
-    store().PurgeDeleted();
-    return outcome;
+    return actOnLoaded(loaded, [&] { return platform::DeleteLoaded(records::TablePath(), loaded); });
 }
 
 } // namespace records

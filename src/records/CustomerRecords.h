@@ -12,6 +12,7 @@
 // add-record window, tree and list items, grid rows) holds its id. Change and Delete act only on the customer a
 // window shows: they take the LoadedCustomer the window kept when it loaded it and write nothing when that
 // customer is gone or no longer holds what the window loaded.
+#include "platform/store/LoadedRecord.h"
 #include "platform/store/RecordStore.h"
 
 #include <QByteArray>
@@ -27,13 +28,7 @@ using CustomerId = qint64; // 0: no customer
 
 // The customer a window has loaded: its id, a fingerprint of the fifteen values as loaded or last written, and the
 // version the store gave them (0 for a table file, which has one writer).
-struct LoadedCustomer {
-    CustomerId id = 0;
-    QByteArray fingerprint;
-    qint64 version = 0;
-    static LoadedCustomer Of(CustomerId id, const platform::RecordValues &values, qint64 version = 0);
-    bool isLoaded() const { return id > 0; }
-};
+using LoadedCustomer = platform::LoadedRecord;
 
 struct NamedCustomer {
     CustomerId id = 0;
@@ -113,12 +108,16 @@ public:
     static WriteOutcome Change(LoadedCustomer &loaded, const platform::RecordValues &values);
     // Deletes the loaded customer for good (record numbers close up); the pointer goes to the first record.
     static WriteOutcome Delete(const LoadedCustomer &loaded);
+    // What Change and Delete would find now, without writing: Written when the customer is stored as it was
+    // loaded. The pointer stays.
+    static WriteOutcome StillAsLoaded(const LoadedCustomer &loaded);
 
 private:
-    // The one check before every write of a loaded customer: finds it by its id, reads it anew from the store and
-    // makes it current when it still holds what was loaded; otherwise says why nothing may be written. The write
-    // that follows names the version loaded, so that a change another workstation makes in between is refused too.
-    static WriteOutcome checkBeforeWrite(const LoadedCustomer &loaded);
+    // The one check before every write of a loaded customer (platform::LoadedRecord's, shared with regions and
+    // users): the customer is read anew from the store and written only when it still holds what was loaded, in a
+    // write that names the version loaded, so that a change another workstation makes in between is refused too.
+    static WriteOutcome actOnLoaded(const LoadedCustomer &loaded,
+                                     const std::function<platform::WriteOutcome()> &write);
 };
 
 } // namespace records

@@ -290,6 +290,21 @@ void RecordPanel::showSharedWriteRefused(records::WriteOutcome outcome)
         showCustomerById(m_loaded.id);
 }
 
+void RecordPanel::noticeChangeOfLoaded()
+{
+    switch (records::CustomerRecords::StillAsLoaded(m_loaded)) {
+    case records::WriteOutcome::Changed:
+        ShowNotice(QStringLiteral("正在显示的客户已在别的电脑或别的窗口被修改，请重新打开。"));
+        break;
+    case records::WriteOutcome::Deleted:
+        ShowNotice(QStringLiteral("正在显示的客户已在别的电脑或别的窗口被删除。"));
+        break;
+    case records::WriteOutcome::Written:
+    case records::WriteOutcome::NotLoaded:
+        break;
+    }
+}
+
 void RecordPanel::modify()
 {
     if (nameOrRegionEmpty() || !m_loaded.isLoaded()) {

@@ -34,6 +34,9 @@ public:
     void ClearPanel();
 
     void setInputsEnabled(bool enabled);     // the fourteen inputs, photo box and photo buttons
+    // After customers were changed elsewhere: a notice says so when the customer the panel has loaded was changed
+    // or deleted since. The panel keeps what it shows, so that nothing typed is lost.
+    void noticeChangeOfLoaded();
     // A customer opened from the tree: shown when still stored, "继续" enabled. Id 0 (a region item) loads
     // nothing.
     void openCustomer(records::CustomerId id);

@@ -102,18 +102,6 @@ SaveOutcome SaveRegion(const RegionRecord &region)
     return SaveOutcome::Saved;
 }
 
-bool MakeLoadedCurrent(int recordNumber, const QString &name)
-{
-    SelectRegionTable();
-    auto &store = RecordStore::instance();
-    if (recordNumber >= 1 && recordNumber <= store.RecordCount()) {
-        store.GoTo(recordNumber);
-        if (store.ReadText(kName) == name)
-            return true;
-    }
-    return FindRegion(name) > 0;
-}
-
 void DeleteCurrentRegion()
 {
     auto &store = RecordStore::instance();
@@ -121,6 +109,31 @@ void DeleteCurrentRegion()
     store.PurgeDeleted();
 }
 
-void ModifyCurrentRegion(const RegionRecord &region) { RecordStore::instance().ModifyRecord(Values(region)); }
+LoadedRegion LoadRegion(const QString &name, RegionRecord *region)
+{
+    const int number = FindRegion(name);
+    if (number == 0)
+        return {};
+    platform::RecordValues values;
+    const LoadedRegion loaded = platform::LoadRecordAt(TablePath(), number, &values);
+    if (region)
+        *region = {values.value(0).toString(), values.value(1).toString(), values.value(2).toString(),
+                   values.value(3).toString()};
+    return loaded;
+}
+
+platform::WriteOutcome ChangeRegion(LoadedRegion &loaded, const RegionRecord &region)
+{
+    SelectRegionTable();
+    return platform::ModifyLoaded(TablePath(), loaded, Values(region));
+}
+
+platform::WriteOutcome DeleteRegion(const LoadedRegion &loaded)
+{
+    SelectRegionTable();
+    return platform::DeleteLoaded(TablePath(), loaded);
+}
+
+bool SharedWithOtherWorkstations() { return RecordStore::instance().IsOnServer(TablePath()); }
 
 } // namespace regions

@@ -5,6 +5,8 @@
 //
 // Every routine opens the region table first (harmless when it is open; another window may have closed it)
 // and leaves it as the current table.
+#include "platform/store/LoadedRecord.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,14 +59,23 @@ SaveOutcome SaveRegion(const RegionRecord &region);
 // The current record of the region table.
 RegionRecord CurrentRegion();
 
-// Makes the record loaded earlier current again, whatever other windows have read in between: the record at
-// that number while it still carries the name, else the first record with the name. Returns whether one is.
-bool MakeLoadedCurrent(int recordNumber, const QString &name);
-
 // Removes the current record for good.
 void DeleteCurrentRegion();
 
-// Overwrites the current record.
-void ModifyCurrentRegion(const RegionRecord &region);
+// A region as a window loaded it (its id, values and version): a change or delete writes only while the stored
+// region still holds them.
+using LoadedRegion = platform::LoadedRecord;
+
+// The first region with exactly this name, read for a window that will change or delete it; an empty
+// LoadedRegion when there is none. `region`, when given, receives it.
+LoadedRegion LoadRegion(const QString &name, RegionRecord *region = nullptr);
+
+// Overwrite and remove the loaded region when it is still stored as loaded; otherwise nothing is written and the
+// answer says whether it was deleted (Gone) or changed (Changed) meanwhile.
+platform::WriteOutcome ChangeRegion(LoadedRegion &loaded, const RegionRecord &region);
+platform::WriteOutcome DeleteRegion(const LoadedRegion &loaded);
+
+// Whether the regions live on the office server, where other workstations change them too.
+bool SharedWithOtherWorkstations();
 
 } // namespace regions

@@ -127,17 +127,31 @@ void RegionEntryWindow::fill()
 {
     platform::ApplyWindowSkin(this, 画板1, platform::SilverSkin);
     编辑框1->setFocus();
+    refill();
+    组合框1->addItems(LevelNames());
+    for (QComboBox *box : {组合框1, 组合框5, 组合框2, 组合框3, 组合框4})
+        ClearText(box);
+    setEditButtonsEnabled(false);
+}
+
+// The five lists and the four parent boxes from the region table as it is now; what the boxes show stays.
+void RegionEntryWindow::refill()
+{
+    for (int level = 1; level <= 5; ++level) {
+        listOf(level)->clear();
+        if (RegionBox *box = parentBoxOf(level + 1)) {
+            const QString text = box->currentText();
+            box->clear();
+            box->setEditText(text);
+        }
+    }
     for (const RegionRecord &region : ReadRegions()) {
         const int level = LevelNumber(region.level);
         if (RegionListBox *list = listOf(level))
             list->addItem(region.name);
         if (RegionBox *box = parentBoxOf(level + 1))
-            box->addItem(region.name);
+            box->appendKeepingText(region.name);
     }
-    组合框1->addItems(LevelNames());
-    for (QComboBox *box : {组合框1, 组合框5, 组合框2, 组合框3, 组合框4})
-        ClearText(box);
-    setEditButtonsEnabled(false);
 }
 
 RegionBox *RegionEntryWindow::parentBoxOf(int level) const
@@ -213,10 +227,9 @@ void RegionEntryWindow::onListItemChosen(int level, int row)
         ClearText(组合框5);
         组合框1->setFocus();
     }
-    m_loadedRecord = FindRegion(name);
-    m_loadedName = name;
-    if (m_loadedRecord > 0) {
-        const RegionRecord region = CurrentRegion();
+    RegionRecord region;
+    m_loaded = LoadRegion(name, &region);
+    if (m_loaded.isLoaded()) {
         ShowText(组合框1, region.level);
         if (LevelNumber(region.level) == level) {
             for (int k = 2; k <= 5; ++k) {
@@ -272,7 +285,6 @@ void RegionEntryWindow::saved(int level, const QString &name, const QString &par
 
 void RegionEntryWindow::on按钮2Clicked()
 {
-    MakeLoadedCurrent(m_loadedRecord, m_loadedName);
     if (编辑框1->text().isEmpty()) {
         编辑框1->setFocus();
         return;
@@ -286,16 +298,17 @@ void RegionEntryWindow::on按钮2Clicked()
     setEditButtonsEnabled(false);
 }
 
-// The order matters to whoever watches the boxes: parent box, record, list, entry fields, region box.
+// Once the region is deleted, the order matters to whoever watches the boxes: parent box, list, entry fields,
+// region box.
 void RegionEntryWindow::deleteLoaded(int level, const QString &name)
 {
+    if (const auto outcome = DeleteRegion(m_loaded); outcome != platform::WriteOutcome::Written) {
+        showWriteRefused(outcome);
+        return;
+    }
+    m_loaded = {};
     if (RegionBox *box = parentBoxOf(level + 1))
         box->removeKeepingText(name);
-    // The question box let other windows move the region table's pointer; the loaded record is found again.
-    if (MakeLoadedCurrent(m_loadedRecord, m_loadedName))
-        DeleteCurrentRegion();
-    m_loadedRecord = 0;
-    m_loadedName.clear();
     RegionListBox *list = listOf(level);
     if (QListWidgetItem *selected = list->selectedItems().value(0))
         delete list->takeItem(list->row(selected));
@@ -306,24 +319,39 @@ void RegionEntryWindow::deleteLoaded(int level, const QString &name)
 
 void RegionEntryWindow::on按钮4Clicked()
 {
-    const bool loaded = MakeLoadedCurrent(m_loadedRecord, m_loadedName);
     const int level = LevelNumber(组合框1->currentText());
     if (level > 0) {
         QComboBox *parentBox = parentBoxOf(level);
         const RegionRecord region{编辑框1->text(), 透明标签3->text(), 组合框1->currentText(),
                                   parentBox ? parentBox->currentText() : QString()};
-        if (loaded)
-            ModifyCurrentRegion(region);
+        if (const auto outcome = ChangeRegion(m_loaded, region); outcome != platform::WriteOutcome::Written) {
+            showWriteRefused(outcome);
+            setEditButtonsEnabled(false);
+            return;
+        }
         RegionListBox *list = listOf(level);
         if (QListWidgetItem *selected = list->selectedItems().value(0))
             delete list->takeItem(list->row(selected));
         list->addItem(region.name);
         编辑框1->setFocus();
     }
-    m_loadedRecord = 0;
-    m_loadedName.clear();
+    m_loaded = {};
     clearEntry();
     setEditButtonsEnabled(false);
+}
+
+// Nothing was written. What the operator typed stays in the entry fields; the lists show the regions as stored
+// now, so that the region can be picked anew.
+void RegionEntryWindow::showWriteRefused(platform::WriteOutcome outcome)
+{
+    const QString elsewhere =
+        SharedWithOtherWorkstations() ? QStringLiteral("别的电脑或别的窗口") : QStringLiteral("别的窗口");
+    ShowMessage(outcome == platform::WriteOutcome::Gone
+                    ? QStringLiteral("这个区域已在%1被删除，没有写入任何内容。").arg(elsewhere)
+                    : QStringLiteral("这个区域已在%1被修改，没有写入任何内容。请在列表中重新选择它。").arg(elsewhere),
+                QStringLiteral("提示"), MbOk | MbWarning);
+    m_loaded = {};
+    refill();
 }
 
 RegionEntryWindow *OpenRegionEntryWindow()

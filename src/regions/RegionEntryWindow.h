@@ -7,9 +7,13 @@
 // region box and adds it to the region tree under every item of the parent's level that carries the parent's
 // name; a deleted one likewise (regionRemoved). A rename or a delete changes only the region's own record
 // (children and customers keep the old name) and leaves the tree as it is until the main window is opened again.
+// Either writes only while the region is stored as it was when its list item was picked; when another window or
+// another workstation changed or deleted it meanwhile, the operator is told and the lists are read anew.
 //
 // An independent window: no parent, deleted when closed. It opens the region table when created and closes it
 // when destroyed; the main window's views open it again when they next read it.
+#include "regions/RegionEditing.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -46,6 +50,8 @@ private:
     void fill();
     void saved(int level, const QString &name, const QString &parent);
     void deleteLoaded(int level, const QString &name);
+    void showWriteRefused(platform::WriteOutcome outcome);
+    void refill();
     void clearEntry();
     void enableOnlyParentBoxOf(int level);
     void setEditButtonsEnabled(bool enabled);
@@ -67,9 +73,8 @@ private:
     QPushButton *按钮1, *按钮2, *按钮4, *按钮3;
     platform::DrawingBoard *画板1;
 
-    // The region whose list item was picked last: its record number and name when it was found.
-    int m_loadedRecord = 0;
-    QString m_loadedName;
+    // The region whose list item was picked last, as it was read then; what "删除" and "修改" act on.
+    regions::LoadedRegion m_loaded;
 };
 
 // Opens a new region window and shows it.

@@ -15,18 +15,14 @@ AddOutcome AddUser(const QString &name, const QString &password)
     return AddOutcome::Added;
 }
 
-bool ChangePassword(const PasswordChange &change)
+WriteOutcome ChangePassword(const PasswordChange &change, LoadedUser &loaded)
 {
     if (WithoutSpaces(change.oldPassword).isEmpty() || WithoutSpaces(change.newPassword).isEmpty() ||
         WithoutSpaces(change.repeated).isEmpty())
-        return false;
-    if (change.newPassword != change.repeated)
-        return false;
-    const int record = FindUser(change.name);
-    if (!record || !UserPasswordMatches(record, change.oldPassword))
-        return false;
-    RewriteUser(record, change.name, change.newPassword);
-    return true;
+        return WriteOutcome::Refused;
+    if (change.newPassword != change.repeated || !loaded.isLoaded())
+        return WriteOutcome::Refused;
+    return RewriteLoadedUser(loaded, change.oldPassword, change.name, change.newPassword);
 }
 
 UserPasswordCheck::Outcome UserPasswordCheck::check(const QString &name, const QString &password)

@@ -2,6 +2,8 @@
 // The rules of the user table without a window: adding a user, changing a password, and checking a typed
 // name and password with a count of wrong passwords. Names and passwords compare with every space removed; a
 // name or a password that is nothing but spaces is empty.
+#include "users/UserRecords.h"
+
 #include <QString>
 
 namespace users {
@@ -22,9 +24,10 @@ struct PasswordChange {
     QString repeated; // the new password again
 };
 
-// Rewrites the user's record with the new password. Refused, with nothing written, when a password box is
-// empty, no user has the name, the old password is wrong or the repetition differs from the new password.
-bool ChangePassword(const PasswordChange &change);
+// Rewrites the loaded user's record with the new password. Refused, with nothing written, when a password box is
+// empty, no user is loaded, the old password is wrong or the repetition differs from the new password; Deleted or
+// Changed, with nothing written, when the user is no longer stored as loaded.
+WriteOutcome ChangePassword(const PasswordChange &change, LoadedUser &loaded);
 
 // Checks a typed name and password against the user table, counting the wrong passwords given to one check:
 // the third ends the attempts. A name not in the table is not counted.

@@ -122,9 +122,22 @@ void UserManagerWindow::on单选框2Clicked()
     标签3->show();
     画板1->show();
     按钮3->show();
+    listUsers();
+}
+
+void UserManagerWindow::listUsers()
+{
+    m_users = users::ListUsers();
     组合框1->clear();
-    组合框1->addItems(users::UserNames());
+    for (const users::ListedUser &user : m_users)
+        组合框1->addItem(user.name);
     ClearChoice(组合框1);
+}
+
+users::LoadedUser UserManagerWindow::chosenUser() const
+{
+    const int chosen = 组合框1->currentIndex();
+    return chosen >= 0 && chosen < m_users.size() ? m_users.at(chosen).loaded : users::LoadedUser();
 }
 
 void UserManagerWindow::placeButtons(int top)
@@ -160,10 +173,20 @@ void UserManagerWindow::addUser()
 
 void UserManagerWindow::changePassword()
 {
-    if (!users::ChangePassword({组合框1->currentText(), 编辑框2->text(), 编辑框6->text(), 编辑框5->text()})) {
+    users::LoadedUser loaded = chosenUser();
+    const users::WriteOutcome outcome =
+        users::ChangePassword({组合框1->currentText(), 编辑框2->text(), 编辑框6->text(), 编辑框5->text()}, loaded);
+    // Table files keep the one answer they always gave to a change that was not written.
+    if (outcome == users::WriteOutcome::Refused ||
+        (outcome != users::WriteOutcome::Written && !users::SharedWithOtherWorkstations())) {
         ShowMessage(QStringLiteral("修改不成功？"), QStringLiteral("提示"), MbOk | MbInformation);
         return;
     }
+    if (outcome != users::WriteOutcome::Written) {
+        showWriteRefused(outcome);
+        return;
+    }
+    m_users[组合框1->currentIndex()].loaded = loaded;
     ShowNotice(QStringLiteral("已修改用户 %1 的密码").arg(组合框1->currentText()));
     ClearChoice(组合框1);
     for (QLineEdit *box : {编辑框2, 编辑框6, 编辑框5})
@@ -173,15 +196,30 @@ void UserManagerWindow::changePassword()
 
 void UserManagerWindow::on按钮3Clicked()
 {
-    const QString name = 组合框1->currentText();
-    if (name.isEmpty() || !users::FindUser(name))
+    const users::LoadedUser loaded = chosenUser();
+    if (!loaded.isLoaded())
         return;
     if (ShowMessage(QStringLiteral("你确认要删除吗？"), QStringLiteral("提示"), MbOkCancel | MbInformation) != AnswerOk)
         return;
-    if (const int record = users::FindUser(name))
-        users::DeleteUser(record);
+    if (const auto outcome = users::DeleteLoadedUser(loaded); outcome != users::WriteOutcome::Written) {
+        showWriteRefused(outcome);
+        return;
+    }
+    m_users.removeAt(组合框1->currentIndex());
     组合框1->removeItem(组合框1->currentIndex());
     ClearChoice(组合框1);
+}
+
+// Nothing was written; the list shows the users as stored now, so that the user can be chosen anew.
+void UserManagerWindow::showWriteRefused(users::WriteOutcome outcome)
+{
+    const QString elsewhere =
+        users::SharedWithOtherWorkstations() ? QStringLiteral("别的电脑或别的窗口") : QStringLiteral("别的窗口");
+    ShowMessage(outcome == users::WriteOutcome::Deleted
+                    ? QStringLiteral("这个用户已在%1被删除，没有写入任何内容。").arg(elsewhere)
+                    : QStringLiteral("这个用户已在%1被修改，没有写入任何内容。请重新选择这个用户。").arg(elsewhere),
+                QStringLiteral("提示"), MbOk | MbWarning);
+    listUsers();
 }
 
 UserManagerWindow *OpenUserManagerWindow()

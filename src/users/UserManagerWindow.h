@@ -5,7 +5,9 @@
 // password twice, the window grows and "删除" comes into view.
 //
 // An independent window with the platform's frame: no parent, deleted when closed. The user table is open
-// while it is open; every change is written at once, so the next login and operator switch see it.
+// while it is open; every change is written at once, so the next login and operator switch see it. A change or
+// delete writes only while the user is stored as it was when the list was read; otherwise the operator is told
+// and the list is read anew.
 #include "users/UserRecords.h"
 
 #include <QWidget>
@@ -37,9 +39,13 @@ private:
     void addUser();
     void changePassword();
     void placeButtons(int top);
+    void listUsers();
+    users::LoadedUser chosenUser() const;
+    void showWriteRefused(users::WriteOutcome outcome);
 
     users::UserTableHold m_table;
     bool m_changeMode = false;
+    QList<users::ListedUser> m_users; // 组合框1's users as they were read, item by item
 
     QLabel *图片框1;
     QRadioButton *单选框1;

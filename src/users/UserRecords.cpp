@@ -40,6 +40,19 @@ private:
     int m_pointer = 0;
 };
 
+WriteOutcome outcomeOf(platform::WriteOutcome written)
+{
+    switch (written) {
+    case platform::WriteOutcome::Gone:
+        return WriteOutcome::Deleted;
+    case platform::WriteOutcome::Changed:
+        return WriteOutcome::Changed;
+    case platform::WriteOutcome::Written:
+        break;
+    }
+    return WriteOutcome::Written;
+}
+
 int g_holds = 0;
 bool g_holdOpenedTable = false;
 
@@ -93,22 +106,41 @@ void AppendUser(const QString &name, const QString &password)
     UserTableVisit::store().AddRecord({name, stored});
 }
 
-void RewriteUser(int record, const QString &name, const QString &newPassword)
+QList<ListedUser> ListUsers()
+{
+    UserTableVisit visit;
+    UserTableVisit::store().RefreshTable(); // users other workstations added or deleted since
+    QList<ListedUser> listed;
+    for (int n = 1; n <= UserTableVisit::store().RecordCount(); ++n) {
+        platform::RecordValues values;
+        const LoadedUser loaded = platform::LoadRecordAt(TablePath(), n, &values);
+        listed.append({values.value(kName - 1).toString(), loaded});
+    }
+    return listed;
+}
+
+WriteOutcome RewriteLoadedUser(LoadedUser &loaded, const QString &oldPassword, const QString &name,
+                               const QString &newPassword)
 {
     const QString stored = StoredPassword(newPassword);
     UserTableVisit visit;
-    UserTableVisit::store().GoTo(record);
-    UserTableVisit::store().ModifyRecord({name, stored});
+    auto &store = UserTableVisit::store();
+    if (const WriteOutcome found = outcomeOf(platform::CompareWithStored(TablePath(), loaded));
+        found != WriteOutcome::Written)
+        return found;
+    store.GoTo(store.RecordNumberOf(loaded.id));
+    if (!PasswordMatches(oldPassword, store.ReadText(kPassword)))
+        return WriteOutcome::Refused;
+    return outcomeOf(platform::ModifyLoaded(TablePath(), loaded, {name, stored}));
 }
 
-void DeleteUser(int record)
+WriteOutcome DeleteLoadedUser(const LoadedUser &loaded)
 {
     UserTableVisit visit;
-    auto &store = UserTableVisit::store();
-    store.GoTo(record);
-    store.DeleteRecord();
-    store.PurgeDeleted();
+    return outcomeOf(platform::DeleteLoaded(TablePath(), loaded));
 }
+
+bool SharedWithOtherWorkstations() { return RecordStore::instance().IsOnServer(TablePath()); }
 
 UserTableHold::UserTableHold()
 {

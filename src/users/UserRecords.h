@@ -4,6 +4,9 @@
 // it found them.
 //
 // Names are found with every space removed from both sides (NameKey), and the first record that matches decides.
+#include "platform/store/LoadedRecord.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -24,11 +27,32 @@ bool UserPasswordMatches(int record, const QString &typedPassword);
 // Appends a user: the name as typed, the password as the hash of the password with its spaces removed.
 void AppendUser(const QString &name, const QString &password);
 
-// Overwrites record n with the name and the hash of the new password.
-void RewriteUser(int record, const QString &name, const QString &newPassword);
+// A user as a window that changes users loaded it (its id, values and version): a change or delete writes only
+// while the stored user still holds them.
+using LoadedUser = platform::LoadedRecord;
+struct ListedUser {
+    QString name;
+    LoadedUser loaded;
+};
+// Every user in record order, as such a window keeps them, read anew (also those other workstations added).
+QList<ListedUser> ListUsers();
 
-// Removes record n for good.
-void DeleteUser(int record);
+enum class WriteOutcome {
+    Written,
+    Refused, // the old password is wrong (or the rules refused the change): nothing written
+    Deleted, // the user is no longer stored (deleted in another window or on another workstation)
+    Changed, // the stored user is no longer as loaded (changed in another window or on another workstation)
+};
+
+// Overwrites the loaded user with the name and the hash of the new password, when it is still stored as loaded
+// and `oldPassword` is its password; otherwise writes nothing. When written, `loaded` holds the new values.
+WriteOutcome RewriteLoadedUser(LoadedUser &loaded, const QString &oldPassword, const QString &name,
+                               const QString &newPassword);
+// Removes the loaded user for good when it is still stored as loaded.
+WriteOutcome DeleteLoadedUser(const LoadedUser &loaded);
+
+// Whether the users live on the office server, where other workstations change them too.
+bool SharedWithOtherWorkstations();
 
 // Keeps the user table open while a window that works on it is open. Several windows may hold it at once: it
 // closes when the last of them lets go, and only if a hold opened it.
