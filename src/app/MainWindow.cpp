@@ -217,8 +217,10 @@ void MainWindow::reloadChangedViews(const ChangedTables &changed)
     }
     if (changed.customers || changed.regions)
         树型框1->reload(regions::RegionNames(1));
-    if (changed.customers)
+    if (changed.customers) {
+        records::FollowChangedCustomers(changed.everything ? std::set<qint64>() : changed.customerIds);
         reloadDataViews();
+    }
 }
 
 void MainWindow::on树型框1OpenRequested(records::CustomerId id)

@@ -27,16 +27,18 @@ OfficeChanges::OfficeChanges(const QString &conninfo, QObject *parent, Reload re
     m_gathering.setInterval(kGatheringMilliseconds);
     connect(&m_gathering, &QTimer::timeout, this, &OfficeChanges::deliver);
     connect(&m_changes, &platform::ServerChanges::changed, this,
-            [this](const QString &table, const QString &, qint64) { note(table); });
+            [this](const QString &table, const QString &, qint64 id) { note(table, id); });
     connect(&m_changes, &platform::ServerChanges::changesMissed, this, &OfficeChanges::noteEverything);
 }
 
 // The server names of the program's tables in office mode.
-void OfficeChanges::note(const QString &table)
+void OfficeChanges::note(const QString &table, qint64 id)
 {
-    if (table == QLatin1String("khb"))
+    if (table == QLatin1String("khb")) {
         m_pending.customers = true;
-    else if (table == QLatin1String("qyb"))
+        m_pending.customerIds.insert(id);
+        m_pending.everything = m_pending.everything || id == 0; // "truncate 0": the table was cleared
+    } else if (table == QLatin1String("qyb"))
         m_pending.regions = true;
     else if (table == QLatin1String("yhb"))
         m_pending.users = true;
@@ -48,7 +50,7 @@ void OfficeChanges::note(const QString &table)
 
 void OfficeChanges::noteEverything()
 {
-    m_pending = {true, true, true};
+    m_pending = {true, true, true, {}, true};
     m_gathering.start();
 }
 

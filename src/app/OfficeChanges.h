@@ -9,11 +9,14 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 struct ChangedTables {
     bool customers = false;
     bool regions = false;
     bool users = false;
+    std::set<qint64> customerIds; // the customers added, changed or deleted, unless everything may have changed
+    bool everything = false;      // a table was cleared, or notifications were lost while the server was away
 };
 
 class OfficeChanges : public QObject {
@@ -26,7 +29,7 @@ public:
 
 private:
     OfficeChanges(const QString &conninfo, QObject *parent, Reload reload);
-    void note(const QString &table);
+    void note(const QString &table, qint64 id);
     void noteEverything();
     void deliver();
 

@@ -4,6 +4,7 @@
 #include "platform/text/PinyinService.h"
 #include "platform/system/ProgramServices.h"
 #include "platform/store/RecordStore.h"
+#include "records/CustomerRecords.h"
 #include "records/CustomerTable.h"
 
 #include <QFile>
@@ -59,6 +60,31 @@ void CopyChosenCustomers(const ChosenCustomers &chosen)
 void CopyMatchingCustomers(int field, const QString &typed)
 {
     CopyChosenCustomers(*FindMatchingCustomers(field, typed));
+}
+
+void FollowChangedCustomers(const std::set<qint64> &ids)
+{
+    auto &store = RecordStore::instance();
+    if (!store.IsOpen(QueryResultPath()))
+        return;
+    const platform::KeptPosition kept(QueryResultPath());
+    std::vector<qint64> held;
+    for (int row = 1; row <= store.RecordCount(); ++row)
+        if (const qint64 id = store.RecordIdAt(row); ids.empty() || ids.count(id))
+            held.push_back(id);
+    bool removed = false;
+    for (const qint64 id : held) {
+        const platform::RecordValues now = CustomerRecords::Read(id);
+        store.GoTo(store.RecordNumberOf(id));
+        if (now.isEmpty()) {
+            store.DeleteRecord();
+            removed = true;
+        } else {
+            store.ModifyRecord(now);
+        }
+    }
+    if (removed)
+        store.PurgeDeleted();
 }
 
 void RemoveQueryResult()

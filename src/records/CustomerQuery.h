@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace records {
@@ -28,6 +29,11 @@ std::optional<ChosenCustomers> FindMatchingCustomers(int field, const QString &t
 void CopyChosenCustomers(const ChosenCustomers &chosen);
 // Both in one: the query result becomes the customers whose field matches the typed text.
 void CopyMatchingCustomers(int field, const QString &typed);
+
+// The query result follows changes made elsewhere (another workstation): each customer of the ids that it holds is
+// copied anew, or removed when it is gone; without ids, every customer it holds. Nothing happens without a query
+// result. The current table and the customer table's pointer stay.
+void FollowChangedCustomers(const std::set<qint64> &ids);
 
 // Closes the query result and deletes its two files; nothing happens when they are not there.
 void RemoveQueryResult();

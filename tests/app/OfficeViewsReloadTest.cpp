@@ -13,9 +13,12 @@
 #include "platform/system/ProgramServices.h"
 #include "platform/widgets/GuardedApplication.h"
 #include "records/CustomerList.h"
+#include "records/CustomerQuery.h"
 #include "records/CustomerTable.h"
 #include "records/RecordPanel.h"
 #include "records/RegionTree.h"
+#include "records/ResultGrid.h"
+#include "records/ResultGridPage.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionTable.h"
 #include "support/PostgresCluster.h"
@@ -211,6 +214,29 @@ private slots:
         QCOMPARE(customersUnder("北京"), QStringList({"甲公司", "丙公司"})); // filled again after the reload
         QVERIFY(tree()->topLevelItem(0)->isExpanded());
         QCOMPARE(m_program->messages.shown.size(), 0);
+    }
+
+    // A query result in the grid follows as well: a customer changed elsewhere shows anew, one deleted goes.
+    void queryResultFollowsTheOtherWorkstation()
+    {
+        m_window = OpenMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        Child<TabControl>(m_window, "选择夹1")->setCurrentIndex(2);
+        records::CopyChosenCustomers({false, true, true});
+        auto *grid = Child<ResultGrid>(m_window, "表格2");
+        grid->setProviderFile(records::QueryResultPath());
+        const auto cell = [grid](int row, int field) {
+            return grid->pageModel()->data(grid->pageModel()->index(row, field - 1)).toString();
+        };
+        QCOMPARE(grid->pageModel()->rowCount(), 2);
+
+        QVERIFY(otherWritesCustomer("乙公司", Customer("乙公司", "北京", "别处的地址")));
+        QTRY_COMPARE_WITH_TIMEOUT(cell(1, 2), QStringLiteral("别处的地址"), kWithinMilliseconds); // the address
+        QVERIFY(otherWritesCustomer("甲公司", {}));
+        QTRY_COMPARE_WITH_TIMEOUT(grid->pageModel()->rowCount(), 1, kWithinMilliseconds);
+        QCOMPARE(cell(0, records::kName), QStringLiteral("乙公司"));
+        records::RemoveQueryResult();
+        grid->setProviderFile(records::TablePath());
     }
 
     // What this workstation writes itself comes back as a notification too: it must not be told as another's.
