@@ -465,6 +465,7 @@ void FolderArchiveTest::nameThatIsNotUtf8FailsThePacking()
     QCOMPARE(::write(fd, "lost?", 5), ssize_t(5));
     ::close(fd);
     const QString result = PackFolder(path("src"), path("a.wbak"), false);
+    ::unlink(badName.constData()); // the temporary folder's removal cannot name it
     QVERIFY2(result.startsWith(Failed("读取文件", path("src/bad\uFFFD\uFFFD.bin"))), qPrintable(result));
     QVERIFY(result.endsWith("这个名字不是有效的UTF-8文字，无法存入备份文件。"));
     QVERIFY(!QFileInfo::exists(path("a.wbak")));
