@@ -36,6 +36,24 @@ void RecordTable::checkField(int field) const
                                 .arg(m_fields.size()));
 }
 
+void RecordTable::checkTextField(int field) const
+{
+    checkField(field);
+    if (m_fields[size_t(field) - 1].type != FieldType::Text)
+        throw PlatformError(
+            QStringLiteral("字段 %1（%2）不是文本字段").arg(field).arg(m_fields[size_t(field) - 1].name));
+}
+
+void RecordTable::keepIndex(int field)
+{
+    if (m_indexAsked.count(field))
+        return;
+    checkField(field);
+    m_indexAsked.insert(field);
+    if (m_fields[size_t(field) - 1].type == FieldType::Text)
+        makeIndex(field);
+}
+
 void RecordTable::checkValues(const RecordValues &values) const
 {
     if (values.size() != qsizetype(m_fields.size()))

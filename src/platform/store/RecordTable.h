@@ -4,6 +4,7 @@
 // RecordStore only. SqliteTable keeps a table in a file, ServerTable on the office database.
 #include "platform/store/RecordStore.h"
 
+#include <set>
 #include <vector>
 
 namespace platform {
@@ -43,18 +44,23 @@ public:
     virtual void reloadIds() = 0;
     virtual void purge() = 0;
     virtual void clear() = 0;
-    // See RecordStore::IndexFields and FindByValue.
-    virtual void keepIndex(int field) = 0;
+    // See RecordStore::IndexFields and FindByValue. An index is looked for or made once per field and open.
+    void keepIndex(int field);
     virtual int findByValue(int field, const QString &text) = 0;
 
 protected:
     explicit RecordTable(const QString &path) : m_path(path) {}
     void checkField(int field) const;
+    void checkTextField(int field) const; // raises also on a byte field
     void checkValues(const RecordValues &values) const;
+    virtual void makeIndex(int field) = 0; // a text field's index, looked for and made when missing
 
     QString m_path;
     std::vector<FieldDef> m_fields;
     std::vector<qint64> m_ids; // ascending: loaded and appended in id order
+
+private:
+    std::set<int> m_indexAsked; // fields whose index was looked for or made (or failed to be) since the open
 };
 
 } // namespace platform

@@ -210,14 +210,8 @@ std::vector<RecordValues> ServerTable::readRecords(const std::vector<int> &recor
     return values;
 }
 
-void ServerTable::keepIndex(int field)
+void ServerTable::makeIndex(int field)
 {
-    if (m_indexAsked.count(field))
-        return;
-    checkField(field);
-    m_indexAsked.insert(field);
-    if (m_fields[size_t(field) - 1].type != FieldType::Text)
-        return;
     // Making an index waits for the writes of other workstations; an index that exists is only looked up.
     const QString index = m_db->quoted(m_name + "_" + columnName(field));
     try {
@@ -231,10 +225,7 @@ void ServerTable::keepIndex(int field)
 // The server answers which rows hold the text, in id order; the first of them that is one of our records wins.
 int ServerTable::findByValue(int field, const QString &text)
 {
-    checkField(field);
-    if (m_fields[size_t(field) - 1].type != FieldType::Text)
-        throw PlatformError(
-            QStringLiteral("字段 %1（%2）不是文本字段").arg(field).arg(m_fields[size_t(field) - 1].name));
+    checkTextField(field);
     const QString sql = QStringLiteral("SELECT id FROM %1 WHERE %2 = $1 AND id > $2 ORDER BY id LIMIT %3")
                             .arg(m_quoted, columnName(field))
                             .arg(kFoundPerRead);

@@ -7,7 +7,6 @@
 #include "platform/store/ServerConnection.h"
 
 #include <memory>
-#include <set>
 
 namespace platform {
 
@@ -30,7 +29,7 @@ public:
     void reloadIds() override;
     void purge() override;
     void clear() override;
-    void keepIndex(int field) override;
+    void makeIndex(int field) override;
     int findByValue(int field, const QString &text) override;
 
 private:
@@ -70,7 +69,6 @@ private:
     // the walk reads this one.
     int m_aheadStart = 0;
     quint64 m_aheadColumns = 0;
-    std::set<int> m_indexAsked;
 };
 
 } // namespace platform

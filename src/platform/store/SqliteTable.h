@@ -41,7 +41,7 @@ public:
     void purge() override;
     void clear() override;
     // Index look-ups (SqliteTableIndex.cpp).
-    void keepIndex(int field) override;
+    void makeIndex(int field) override;
     int findByValue(int field, const QString &text) override;
 
     static void create(const QString &path, const std::vector<FieldDef> &fields);
@@ -81,7 +81,6 @@ private:
     std::map<quint64, std::unique_ptr<sqlite::Statement>> m_blockQueries; // prepared once per set of columns
     std::map<quint64, std::unique_ptr<sqlite::Statement>> m_recordQueries; // likewise, for readRecord
     std::set<int> m_indexed;     // text fields with an index in the file
-    std::set<int> m_indexAsked;  // fields whose index was looked for or built (or failed to be) since the open
 };
 
 } // namespace platform

@@ -21,14 +21,8 @@ QString indexName(int field)
 
 } // namespace
 
-void SqliteTable::keepIndex(int field)
+void SqliteTable::makeIndex(int field)
 {
-    if (m_indexAsked.count(field))
-        return;
-    checkField(field);
-    m_indexAsked.insert(field);
-    if (m_fields[size_t(field) - 1].type != FieldType::Text)
-        return;
     bool present = false;
     {
         Statement q(m_db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?1", m_path);
@@ -52,10 +46,7 @@ void SqliteTable::keepIndex(int field)
 
 int SqliteTable::findByValue(int field, const QString &text)
 {
-    checkField(field);
-    if (m_fields[size_t(field) - 1].type != FieldType::Text)
-        throw PlatformError(
-            QStringLiteral("字段 %1（%2）不是文本字段").arg(field).arg(m_fields[size_t(field) - 1].name));
+    checkTextField(field);
     if (!m_indexed.count(field))
         return walkFor(field, text);
     const QString column = columnName(field);
