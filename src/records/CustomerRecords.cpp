@@ -36,18 +36,7 @@ int firstWith(int field, const QString &text)
 }
 
 // What the store's check and conditional write answered, as the windows are told.
-WriteOutcome outcomeOf(platform::WriteOutcome written)
-{
-    switch (written) {
-    case platform::WriteOutcome::Gone:
-        return WriteOutcome::Deleted;
-    case platform::WriteOutcome::Changed:
-        return WriteOutcome::Changed;
-    case platform::WriteOutcome::Written:
-        break;
-    }
-    return WriteOutcome::Written;
-}
+WriteOutcome outcomeOf(platform::WriteOutcome written) { return platform::OutcomeAs<WriteOutcome>(written); }
 
 RecordValues readCurrent()
 {

@@ -40,18 +40,7 @@ private:
     int m_pointer = 0;
 };
 
-WriteOutcome outcomeOf(platform::WriteOutcome written)
-{
-    switch (written) {
-    case platform::WriteOutcome::Gone:
-        return WriteOutcome::Deleted;
-    case platform::WriteOutcome::Changed:
-        return WriteOutcome::Changed;
-    case platform::WriteOutcome::Written:
-        break;
-    }
-    return WriteOutcome::Written;
-}
+WriteOutcome outcomeOf(platform::WriteOutcome written) { return platform::OutcomeAs<WriteOutcome>(written); }
 
 int g_holds = 0;
 bool g_holdOpenedTable = false;

@@ -41,4 +41,19 @@ WriteOutcome ModifyLoaded(const QString &path, LoadedRecord &loaded, const Recor
 // Removes the loaded record for good on the same terms; the pointer then goes to the first record.
 WriteOutcome DeleteLoaded(const QString &path, const LoadedRecord &loaded);
 
+// The store's answer in the words of a module whose outcomes say Written, Deleted and Changed.
+template <class Outcome>
+Outcome OutcomeAs(WriteOutcome written)
+{
+    switch (written) {
+    case WriteOutcome::Gone:
+        return Outcome::Deleted;
+    case WriteOutcome::Changed:
+        return Outcome::Changed;
+    case WriteOutcome::Written:
+        break;
+    }
+    return Outcome::Written;
+}
+
 } // namespace platform
