@@ -242,10 +242,4 @@ bool SyncToDisk(QFileDevice &file)
     return file.flush() && ::fsync(file.handle()) == 0;
 }
 
-bool SyncFolder(const QString &folder)
-{
-    Descriptor fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
-}
-
 } // namespace maintenance

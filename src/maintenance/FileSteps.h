@@ -1,6 +1,8 @@
 #pragma once
 // The file operations of backup, restore and the folder archive, each of which a test can make fail as a full
 // or read-only disk would (tests run as root, so permissions cannot make them fail). Paths use "/".
+#include "platform/system/ProgramServices.h"
+
 #include <QString>
 
 #include <cerrno>
@@ -51,6 +53,6 @@ private:
 
 // Forces a written file, or the names in a folder, onto the disk.
 bool SyncToDisk(QFileDevice &file);
-bool SyncFolder(const QString &folder);
+using platform::SyncFolder;
 
 } // namespace maintenance

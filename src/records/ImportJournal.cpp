@@ -1,31 +1,18 @@
 #include "records/ImportJournal.h"
 
+#include "platform/system/ProgramServices.h"
 #include "records/CustomerRecords.h"
 #include "regions/RegionEditing.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QFileInfo>
-#include <QSaveFile>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace records {
 namespace {
 
 QString JournalPath(const QString &dataFolder) { return dataFolder + QStringLiteral(".import-journal"); }
-
-// The journal's new name reaches the disk only with its folder.
-bool SyncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return synced;
-}
 
 bool HasCustomers(const QString &region)
 {
@@ -39,13 +26,12 @@ bool HasCustomers(const QString &region)
 
 ImportJournal::ImportJournal(const QString &dataFolder) : m_path(JournalPath(dataFolder)) {}
 
+// The journal's new name reaches the disk only with its folder.
 bool ImportJournal::begin(const QStringList &regions)
 {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(QJsonArray::fromStringList(regions)).toJson(QJsonDocument::Compact));
-    return file.commit() && SyncFolder(QFileInfo(m_path).absolutePath());
+    return platform::WriteWholeFile(m_path,
+                                    QJsonDocument(QJsonArray::fromStringList(regions)).toJson(QJsonDocument::Compact)) &&
+           platform::SyncFolder(QFileInfo(m_path).absolutePath());
 }
 
 void ImportJournal::end() { QFile::remove(m_path); }

@@ -1,12 +1,14 @@
 #include "platform/system/ProgramServices.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSaveFile>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform {
@@ -111,6 +113,15 @@ bool WriteWholeFile(const QString &path, const QByteArray &content)
         return false;
     }
     return file.commit();
+}
+
+bool SyncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return synced;
 }
 
 void SetFileWriteFailure(std::function<bool(const QString &path)> shouldFail)

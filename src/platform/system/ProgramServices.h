@@ -31,6 +31,8 @@ void SetProgramEnder(std::function<void(int)> ender); // empty restores the real
 // Writes a whole file atomically: a new file is written beside it, synced and renamed into place, so the old
 // content stays byte for byte when any part of the write fails (a full disk included). Returns whether it worked.
 bool WriteWholeFile(const QString &path, const QByteArray &content);
+// Forces the names in a folder (a file renamed into place, one removed) onto the disk.
+bool SyncFolder(const QString &folder);
 // A test can make the next writes fail, as a full or read-only disk would.
 void SetFileWriteFailure(std::function<bool(const QString &path)> shouldFail);
 // Whether a test made writes to the path fail: files that are made by other means than WriteWholeFile ask it.
