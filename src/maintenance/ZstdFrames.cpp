@@ -21,8 +21,12 @@ namespace maintenance::archive {
 namespace {
 
 constexpr qint64 kPiece = 1 << 20;
-// Level 1: photos, most of the bytes, do not compress at any level, and the tables lose little against level 3.
+// Level 1: the tables lose little against level 3.
 constexpr int kLevel = 1;
+// Photos, most of a data set's bytes, do not compress at any level: a file whose start does not shrink by a tenth
+// is stored at a fast level, which comes to the same size in a fraction of the time.
+constexpr int kFastLevel = -3;
+constexpr size_t kSample = 256 << 10;
 // One zstd worker thread compresses while this thread reads and a writer thread writes; memory stays a few window
 // sizes and pieces.
 constexpr int kWorkers = 1;
@@ -172,15 +176,30 @@ private:
 
 struct FrameWriter::State {
     ZSTD_CCtx *context = ZSTD_createCCtx();
+    ZSTD_CCtx *sampler = ZSTD_createCCtx();
     QByteArray in{kPiece, Qt::Uninitialized};
+    QByteArray sample{qsizetype(ZSTD_compressBound(kSample)), Qt::Uninitialized};
     PieceWriter writer;
-    ~State() { ZSTD_freeCCtx(context); }
+    ~State()
+    {
+        ZSTD_freeCCtx(context);
+        ZSTD_freeCCtx(sampler);
+    }
     FrameResult compress(QIODevice &source, quint64 size, quint64 &storedSize, const ContentAdvanced &advanced);
+    // The level for a file that begins with these bytes.
+    int levelFor(const char *start, size_t length);
 };
+
+int FrameWriter::State::levelFor(const char *start, size_t length)
+{
+    if (length < kSample)
+        return kLevel;
+    const size_t packed = ZSTD_compressCCtx(sampler, sample.data(), size_t(sample.size()), start, kSample, kLevel);
+    return !ZSTD_isError(packed) && packed * 10 > kSample * 9 ? kFastLevel : kLevel;
+}
 
 FrameWriter::FrameWriter() : m(std::make_unique<State>())
 {
-    ZSTD_CCtx_setParameter(m->context, ZSTD_c_compressionLevel, kLevel);
     ZSTD_CCtx_setParameter(m->context, ZSTD_c_checksumFlag, 1);
     ZSTD_CCtx_setParameter(m->context, ZSTD_c_nbWorkers, kWorkers); // refused by a single-threaded libzstd
 }
@@ -210,6 +229,8 @@ FrameResult FrameWriter::State::compress(QIODevice &source, quint64 size, quint6
         const qint64 got = source.read(in.data(), want);
         if (got != want)
             return FrameResult::ReadFailed;
+        if (left == size)
+            ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, levelFor(in.constData(), size_t(got)));
         left -= quint64(got);
         // the source must end with the size it had when it was listed
         last = left == 0;

@@ -26,11 +26,21 @@ QString Failed(const char *step, const QString &path)
     return QString::fromUtf8(step) + path.toUpper() + "失败！";
 }
 
+// Rows of text as a table holds them: they compress well.
+QByteArray TableText(int rows)
+{
+    QByteArray text;
+    for (int n = 1; n <= rows; ++n)
+        text += QStringLiteral("客户%1的地址|电话%2|").arg(n).arg(13800000000LL + n * 7).toUtf8();
+    return text;
+}
+
 // A small data set: nested folders, Chinese names, an empty file, a dot-file, compressible and
-// incompressible content, and a file longer than one piece of the stream.
+// incompressible content, and files longer than one piece of the stream.
 QMap<QString, QByteArray> SampleTree()
 {
     return {{"khb.edb", QByteArray(70000, 'k') + "客户"},
+            {"qyb.edb", TableText(8000)},
             {"khb.edt", NoiseBytes(3 * 1024 * 1024 + 17, 1)},
             {"空文件.txt", {}},
             {".隐藏", "dot-file"},
@@ -128,6 +138,9 @@ void FolderArchiveTest::roundTrip()
     QCOMPARE(total, size);
     QVERIFY(std::is_sorted(done.begin(), done.end()));
     QCOMPARE(done.last(), size);
+    // The noise of the photos is stored as it is; the text shrinks as much as at the usual level.
+    const qint64 noise = SampleTree()["khb.edt"].size() + SampleTree()["模板/深/51.mid"].size();
+    QVERIFY(QFileInfo(path("out/a.wbak")).size() < noise + (size - noise) / 10);
 
     QCOMPARE(UnpackArchive(path("out/a.wbak"), path("target"), false), QString());
     QCOMPARE(ReadTree(path("target/") + (trailingSlash ? "" : "bak")), SampleTree());
