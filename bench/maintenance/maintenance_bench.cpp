@@ -29,6 +29,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <unistd.h>
+
 using bench::Median;
 using bench::Seconds;
 using platform::RecordStore;
@@ -248,6 +250,15 @@ int MeasureOne(int argc, char **argv)
     return 0;
 }
 
+// What the step before left for the kernel to write (the command-line tools do not wait for the disk) is written
+// first, so that neither side pays for the other's writes.
+template <typename Step>
+double afterSync(Step step)
+{
+    ::sync();
+    return Seconds(step);
+}
+
 void checkRestoredTable(const QString &program, int customers)
 {
     auto &store = RecordStore::instance();
@@ -286,18 +297,18 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     std::vector<double> backups, tars, restores, untars;
-    for (int i = 0; i < 3; ++i) {
-        backups.push_back(Seconds([&] { backUp(s.large, s.archive()); }));
-        tars.push_back(Seconds([&] { tarZstd(s.large, s.tarArchive()); }));
-        restores.push_back(Seconds([&] { restore(s.large, s.archive()); }));
-        untars.push_back(Seconds([&] { unzstdTar(s.tarArchive(), s.tarTarget()); }));
+    for (int i = 0; i < 5; ++i) {
+        backups.push_back(afterSync([&] { backUp(s.large, s.archive()); }));
+        tars.push_back(afterSync([&] { tarZstd(s.large, s.tarArchive()); }));
+        restores.push_back(afterSync([&] { restore(s.large, s.archive()); }));
+        untars.push_back(afterSync([&] { unzstdTar(s.tarArchive(), s.tarTarget()); }));
     }
     checkRestoredTable(s.large, kLargeSet);
     const double backup = Median(backups), tar = Median(tars), restored = Median(restores), untar = Median(untars);
     std::printf("backup of %.0f MB (median of %zu): %.2f s, tar -c | zstd -3: %.2f s, throughput ratio %.2f "
                 "(target at least 0.8)\n",
                 folderBytes(s.large + "data") / 1e6, backups.size(), backup, tar, tar / backup);
-    std::printf("archive sizes: ours (zstd level 1) %.1f MB, tar with zstd -3 %.1f MB\n",
+    std::printf("archive sizes: ours (zstd level 1, photos at a fast level) %.1f MB, tar with zstd -3 %.1f MB\n",
                 QFileInfo(s.archive()).size() / 1e6, QFileInfo(s.tarArchive()).size() / 1e6);
     std::printf("restore of that archive: %.2f s, zstd -d | tar -x: %.2f s, throughput ratio %.2f "
                 "(target at least 0.8)\n",
