@@ -2,6 +2,7 @@
 // skipped on the server.
 #include "platform/store/RecordStore.h"
 #include "support/StoreBackend.h"
+#include "support/StoreTestRows.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -17,28 +18,9 @@
 #include <csignal>
 
 using namespace platform;
+using namespace storetest;
 
 namespace {
-
-std::vector<FieldDef> nameCityPhoto()
-{
-    return {{"名称", FieldType::Text}, {"城市", FieldType::Text}, {"相片", FieldType::Bytes}};
-}
-
-RecordValues row(const QString &name, const QString &city, const QByteArray &photo = {})
-{
-    return {name, city, photo};
-}
-
-QStringList names(RecordStore &store)
-{
-    QStringList result;
-    for (int n = 1; n <= store.RecordCount(); ++n) {
-        store.GoTo(n);
-        result << store.ReadText(1);
-    }
-    return result;
-}
 
 } // namespace
 

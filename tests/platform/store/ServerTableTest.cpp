@@ -4,6 +4,7 @@
 // (The record-store tests also run whole on the server: RecordStoreTestOnServer, RecordStoreIndexTestOnServer.)
 #include "platform/store/RecordStore.h"
 #include "support/PostgresCluster.h"
+#include "support/StoreTestRows.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,28 +16,9 @@
 #include <poll.h>
 
 using namespace platform;
+using namespace storetest;
 
 namespace {
-
-std::vector<FieldDef> nameCityPhoto()
-{
-    return {{"名称", FieldType::Text}, {"城市", FieldType::Text}, {"相片", FieldType::Bytes}};
-}
-
-RecordValues row(const QString &name, const QString &city = {}, const QByteArray &photo = {})
-{
-    return {name, city, photo};
-}
-
-QStringList names(RecordStore &store)
-{
-    QStringList result;
-    for (int n = 1; n <= store.RecordCount(); ++n) {
-        store.GoTo(n);
-        result << store.ReadText(1);
-    }
-    return result;
-}
 
 template <typename Step> QString failureOf(Step &&step)
 {
