@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -67,6 +68,17 @@ private:
     const QStringList m_remarks =
         QString("老客户，每月结算 需开增值税发票 春节前联系 只收现金 由分公司对接").split(' ');
 };
+
+// One timed iteration per customer written by `write`, each made by `maker` outside the timing.
+template <typename Write> void TimeEachNewCustomer(benchmark::State &state, CustomerMaker &maker, Write &&write)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const RecordValues values = maker.next();
+        state.ResumeTiming();
+        write(values);
+    }
+}
 
 [[noreturn]] inline void die(const char *what, sqlite3 *db = nullptr)
 {

@@ -156,23 +156,13 @@ void InsertRaw(const RecordValues &values)
 
 void BM_AddRecord(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        const RecordValues values = office().maker.next();
-        state.ResumeTiming();
-        AddThroughStore(values);
-    }
+    TimeEachNewCustomer(state, office().maker, AddThroughStore);
 }
 BENCHMARK(BM_AddRecord)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_InsertRaw(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        const RecordValues values = office().maker.next();
-        state.ResumeTiming();
-        InsertRaw(values);
-    }
+    TimeEachNewCustomer(state, office().maker, InsertRaw);
 }
 BENCHMARK(BM_InsertRaw)->Iterations(200)->Unit(benchmark::kMillisecond);
 

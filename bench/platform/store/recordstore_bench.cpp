@@ -147,23 +147,14 @@ RawInsert &rawInsert()
 
 void BM_AddRecord(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        const RecordValues values = files().maker.next();
-        state.ResumeTiming();
-        AddThroughStore(values);
-    }
+    TimeEachNewCustomer(state, files().maker, AddThroughStore);
 }
 BENCHMARK(BM_AddRecord)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 void BM_InsertSqlite(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        const RecordValues values = files().maker.next();
-        state.ResumeTiming();
-        InsertRaw(rawInsert().db, rawInsert().q, values);
-    }
+    TimeEachNewCustomer(state, files().maker,
+                        [](const RecordValues &values) { InsertRaw(rawInsert().db, rawInsert().q, values); });
 }
 BENCHMARK(BM_InsertSqlite)->Iterations(50)->Unit(benchmark::kMillisecond);
 
