@@ -2,9 +2,9 @@
 // Customers for the benchmarks: a deterministic maker of customers of the usual shape, and the raw SQLite
 // helpers that write them straight into a customer table file in one transaction (through the record store
 // every record would be a commit of its own).
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/text/ShortCode.h"
-#include "records/CustomerTable.h"
+#include "records/model/CustomerTable.h"
 
 #include <QFile>
 #include <QStringList>

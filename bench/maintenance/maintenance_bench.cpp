@@ -10,8 +10,8 @@
 #include "BenchTiming.h"
 #include "maintenance/BackupSet.h"
 #include "maintenance/DataRestore.h"
-#include "platform/store/RecordStore.h"
-#include "records/CustomerTable.h"
+#include "platform/store/api/RecordStore.h"
+#include "records/model/CustomerTable.h"
 #include "regions/RegionTable.h"
 #include "users/UserTable.h"
 

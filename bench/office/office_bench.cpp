@@ -7,8 +7,8 @@
 // is the store's own cost rather than the disk's).
 #include "BenchCustomers.h"
 #include "BenchTiming.h"
-#include "platform/store/RecordStore.h"
-#include "records/CustomerTable.h"
+#include "platform/store/api/RecordStore.h"
+#include "records/model/CustomerTable.h"
 #include "support/PostgresCluster.h"
 
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 #include "BenchTiming.h"
 #include "app/DataFolderSetup.h"
 #include "platform/system/ProgramServices.h"
-#include "records/CustomerRecords.h"
+#include "records/model/CustomerRecords.h"
 
 #include <QCoreApplication>
 #include <QFile>

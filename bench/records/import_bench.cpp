@@ -11,9 +11,9 @@
 #include "BenchTiming.h"
 #include "app/DataFolderSetup.h"
 #include "platform/system/ProgramServices.h"
-#include "records/CsvExport.h"
-#include "records/CustomerImport.h"
-#include "records/XlsxExport.h"
+#include "records/exchange/CsvExport.h"
+#include "records/exchange/CustomerImport.h"
+#include "records/exchange/XlsxExport.h"
 #include "regions/RegionTable.h"
 
 #include <QCoreApplication>

@@ -15,10 +15,10 @@
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
 #include "platform/system/ProgramServices.h"
-#include "records/CustomerQuery.h"
-#include "records/QueryWindow.h"
-#include "records/ResultGrid.h"
-#include "records/ResultGridPage.h"
+#include "records/query/CustomerQuery.h"
+#include "records/query/QueryWindow.h"
+#include "records/query/ResultGrid.h"
+#include "records/query/ResultGridPage.h"
 
 #include <QApplication>
 #include <QComboBox>

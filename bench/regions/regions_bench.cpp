@@ -12,11 +12,11 @@
 #include "app/TabControl.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/SharedValues.h"
-#include "records/CustomerList.h"
-#include "records/CustomerTable.h"
-#include "records/RegionTree.h"
+#include "records/views/CustomerList.h"
+#include "records/model/CustomerTable.h"
+#include "records/views/RegionTree.h"
 #include "regions/RegionTable.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "app/DataFolderSetup.h"
 
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "printing/PrintTemplates.h"
-#include "records/CustomerTable.h"
-#include "records/ImportJournal.h"
+#include "records/model/CustomerTable.h"
+#include "records/exchange/ImportJournal.h"
 #include "regions/RegionTable.h"
 #include "users/UserTable.h"
 

@@ -4,7 +4,7 @@
 #include "app/TitleMarquee.h"
 #include "platform/system/CompanyInfo.h"
 #include "platform/widgets/Controls.h"
-#include "records/CustomerList.h"
+#include "records/views/CustomerList.h"
 
 #include <QLabel>
 #include <QTimer>

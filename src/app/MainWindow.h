@@ -2,7 +2,7 @@
 // The window the operator works in after the login: the region tree, three tab pages (record panel, customer
 // list, query grid), menus, toolbar, status bar and the tray icon. It opens the region, customer and user
 // tables when created and closes them when destroyed.
-#include "records/CustomerRecords.h"
+#include "records/model/CustomerRecords.h"
 
 #include <QMainWindow>
 

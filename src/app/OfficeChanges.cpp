@@ -1,6 +1,6 @@
 #include "app/OfficeChanges.h"
 
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // In office mode, what other workstations change on the server reaches this workstation's views: the changes are
 // gathered for a moment, so that a burst of them reloads the views once, and then handed on as the tables whose
 // views must be read anew.
-#include "platform/store/ServerChanges.h"
+#include "platform/store/office/ServerChanges.h"
 
 #include <QObject>
 #include <QTimer>

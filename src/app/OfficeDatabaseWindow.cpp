@@ -1,7 +1,7 @@
 #include "app/OfficeDatabaseWindow.h"
 
 #include "app/OfficeMode.h"
-#include "platform/store/ServerCheck.h"
+#include "platform/store/server/ServerCheck.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ProgramIcon.h"

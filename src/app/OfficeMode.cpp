@@ -1,8 +1,8 @@
 #include "app/OfficeMode.h"
 
 #include "maintenance/OfficeDataSet.h"
-#include "platform/store/RecordStore.h"
-#include "platform/store/ServerCheck.h"
+#include "platform/store/api/RecordStore.h"
+#include "platform/store/server/ServerCheck.h"
 #include "platform/system/CompanyInfo.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"

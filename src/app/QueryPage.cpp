@@ -3,8 +3,8 @@
 #include "app/TabControl.h"
 #include "platform/widgets/Controls.h"
 #include "printing/PrintFieldPanel.h"
-#include "records/CustomerTable.h"
-#include "records/ResultGrid.h"
+#include "records/model/CustomerTable.h"
+#include "records/query/ResultGrid.h"
 
 #include <QPushButton>
 

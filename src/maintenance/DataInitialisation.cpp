@@ -4,9 +4,9 @@
 
 #include "platform/system/CompanyInfo.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/store/RecordStore.h"
-#include "records/CustomerTable.h"
-#include "records/RegionTree.h"
+#include "platform/store/api/RecordStore.h"
+#include "records/model/CustomerTable.h"
+#include "records/views/RegionTree.h"
 #include "regions/RegionTable.h"
 #include "users/UserTable.h"
 

@@ -3,8 +3,8 @@
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
 #include "maintenance/OfficeDataSet.h"
-#include "platform/store/RecordStore.h"
-#include "records/CustomerTable.h"
+#include "platform/store/api/RecordStore.h"
+#include "records/model/CustomerTable.h"
 #include "regions/RegionTable.h"
 #include "users/UserTable.h"
 

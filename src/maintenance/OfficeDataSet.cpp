@@ -1,9 +1,9 @@
 #include "maintenance/OfficeDataSet.h"
 
-#include "platform/store/OfficeData.h"
+#include "platform/store/office/OfficeData.h"
 #include "platform/system/CompanyInfo.h"
 #include "platform/system/IniFile.h"
-#include "records/CustomerTable.h"
+#include "records/model/CustomerTable.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ProgramIcon.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/widgets/WindowSkin.h"
 
 #include <QCloseEvent>

@@ -1,13 +1,14 @@
 #include "printing/GridReport.h"
 
 #include "platform/report/ReportPrinter.h"
-#include "printing/TableReading.h"
+#include "records/model/TableRows.h"
 
 #include <QFileInfo>
 
 #include <vector>
 
 namespace printing {
+using records::TableReading;
 namespace {
 
 constexpr double kPhotoWidth = 30; // millimetres

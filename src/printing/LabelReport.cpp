@@ -2,7 +2,7 @@
 
 #include "platform/system/CompanyInfo.h"
 #include "platform/report/ReportPrinter.h"
-#include "records/CustomerRecords.h"
+#include "records/model/CustomerRecords.h"
 
 namespace printing {
 

@@ -2,7 +2,7 @@
 
 #include "platform/system/CompanyInfo.h"
 #include "platform/report/ReportPrinter.h"
-#include "printing/TableReading.h"
+#include "records/model/TableRows.h"
 
 #include <QFileInfo>
 
@@ -10,6 +10,7 @@ namespace printing {
 
 namespace companyFile = platform::CompanyInfo;
 using platform::CompanyKey;
+using records::TableReading;
 namespace {
 
 constexpr int kColumns = 14;

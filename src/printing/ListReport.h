@@ -2,7 +2,7 @@
 // Filling the list printout (template "dadyk.grd"): a title, a row of company particulars, the fourteen field
 // names as column headings, and one row per record of a table with its fourteen text fields.
 #include "printing/CompanyDetails.h"
-#include "records/CustomerRecords.h"
+#include "records/model/CustomerRecords.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // The printouts that windows start with a button: each fills its own report and shows its preview at once.
 // The windows of the customer records call them through the signal or callback they were handed.
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/report/ReportPrinter.h"
 #include "printing/CompanyDetails.h"
 

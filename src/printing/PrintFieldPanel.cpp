@@ -3,9 +3,9 @@
 #include "platform/widgets/Controls.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintSelection.h"
-#include "records/CustomerRecords.h"
-#include "records/CustomerTable.h"
-#include "records/ResultGrid.h"
+#include "records/model/CustomerRecords.h"
+#include "records/model/CustomerTable.h"
+#include "records/query/ResultGrid.h"
 
 #include <QCheckBox>
 #include <QPushButton>

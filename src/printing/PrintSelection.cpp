@@ -1,8 +1,8 @@
 #include "printing/PrintSelection.h"
 
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "printing/CompanyDetails.h"
-#include "records/CustomerRecords.h"
+#include "records/model/CustomerRecords.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Filling the record sheet (template "ddzldy.grd") of one customer with the values as they stand on screen.
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 
 #include <QString>
 

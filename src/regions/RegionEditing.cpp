@@ -1,6 +1,6 @@
 #include "regions/RegionEditing.h"
 
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "regions/RegionTable.h"
 
 using platform::RecordStore;

@@ -5,7 +5,7 @@
 //
 // Every routine opens the region table first (harmless when it is open; another window may have closed it)
 // and leaves it as the current table.
-#include "platform/store/LoadedRecord.h"
+#include "platform/store/api/LoadedRecord.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "platform/widgets/DrawingBoard.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ProgramIcon.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/text/ShortCode.h"
 #include "platform/widgets/WindowSkin.h"
 #include "regions/RegionBox.h"

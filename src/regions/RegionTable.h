@@ -1,6 +1,6 @@
 #pragma once
 // The region table "qyb.edb": name, short code, level name and parent name, all text, used by position.
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ProgramIcon.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/SharedValues.h"
 #include "platform/widgets/WindowSkin.h"
 #include "users/AdminPassword.h"

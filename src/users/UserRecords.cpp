@@ -1,6 +1,6 @@
 #include "users/UserRecords.h"
 
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "users/UserTable.h"
 
 using platform::RecordStore;

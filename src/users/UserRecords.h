@@ -4,7 +4,7 @@
 // it found them.
 //
 // Names are found with every space removed from both sides (NameKey), and the first record that matches decides.
-#include "platform/store/LoadedRecord.h"
+#include "platform/store/api/LoadedRecord.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The user table "yhb.edb": user name and password hash, used by position. Passwords are kept only as
 // salted Argon2id hashes of the password with every space removed.
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // a companion whose table is missing is set aside with its bytes, and whatever a creation cut short (a kill at
 // any step) left behind is cleaned up so that the next start opens a sound table.
 #include "app/DataFolderSetup.h"
-#include "platform/store/RecordStore.h"
-#include "records/CustomerTable.h"
+#include "platform/store/api/RecordStore.h"
+#include "records/model/CustomerTable.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

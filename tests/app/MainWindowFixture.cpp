@@ -3,9 +3,9 @@
 #include "app/TabControl.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/SharedValues.h"
-#include "records/RecordPanel.h"
+#include "records/editor/RecordPanel.h"
 #include "regions/RegionTable.h"
 
 #include <QMenu>

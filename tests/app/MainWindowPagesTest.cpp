@@ -6,13 +6,13 @@
 #include "app/TitleMarquee.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/SharedValues.h"
-#include "records/CustomerList.h"
-#include "records/CustomerTable.h"
-#include "records/PhotoBox.h"
-#include "records/RecordPanel.h"
-#include "records/ResultGrid.h"
+#include "records/views/CustomerList.h"
+#include "records/model/CustomerTable.h"
+#include "records/editor/PhotoBox.h"
+#include "records/editor/RecordPanel.h"
+#include "records/query/ResultGrid.h"
 
 #include <QAction>
 #include <QApplication>

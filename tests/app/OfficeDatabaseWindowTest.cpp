@@ -1,7 +1,7 @@
 // The window "办公室数据库" against a throwaway server: what it shows, what a test of the connection tells, what
 // "保存" writes to the settings file, and how the migration of the data set is driven, stopped and reported.
 #include "app/OfficeDatabaseWindow.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
 #include "support/PostgresCluster.h"

@@ -5,7 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/OfficeMode.h"
 #include "app/StatusBar.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/CompanyInfo.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"

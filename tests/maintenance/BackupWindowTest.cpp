@@ -7,7 +7,7 @@
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

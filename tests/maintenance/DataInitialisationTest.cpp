@@ -4,8 +4,8 @@
 #include "ArchiveTestSupport.h"
 #include "platform/text/GbkText.h"
 #include "platform/system/IniFile.h"
-#include "platform/store/RecordStore.h"
-#include "records/RegionTree.h"
+#include "platform/store/api/RecordStore.h"
+#include "records/views/RegionTree.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "maintenance/FileSteps.h"
 #include "maintenance/OfficeDataSet.h"
 #include "maintenance/RestoreSwap.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/ProgramServices.h"
 
 #include <QCoreApplication>

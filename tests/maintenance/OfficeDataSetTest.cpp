@@ -8,7 +8,7 @@
 #include "maintenance/DataRestore.h"
 #include "maintenance/FolderArchive.h"
 #include "maintenance/OfficeDataSet.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/CompanyInfo.h"
 #include "platform/system/IniFile.h"
 #include "support/PostgresCluster.h"

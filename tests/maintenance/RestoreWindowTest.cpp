@@ -10,7 +10,7 @@
 #include "maintenance/RestoreSwap.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

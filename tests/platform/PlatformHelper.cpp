@@ -4,7 +4,7 @@
 //   write <table>  adds one record to the table, prints "committed" once the call has returned, then waits
 //   find <table> <field> <text>
 //                  opens the table keeping an index on the field, prints the first record holding the text, ends
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/SingleInstance.h"
 
 #include <QCoreApplication>

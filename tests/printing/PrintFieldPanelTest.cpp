@@ -7,9 +7,9 @@
 #include "app/TabControl.h"
 #include "platform/widgets/Fonts.h"
 #include "printing/PrintSelection.h"
-#include "records/CustomerTable.h"
-#include "records/ResultGrid.h"
-#include "records/ResultGridPage.h"
+#include "records/model/CustomerTable.h"
+#include "records/query/ResultGrid.h"
+#include "records/query/ResultGridPage.h"
 #include "support/RecordedPrinting.h"
 
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 #include "platform/report/ReportPrinter.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintTemplates.h"
-#include "records/CustomerRecords.h"
+#include "records/model/CustomerRecords.h"
 #include "support/RecordedPrinting.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
-#include "CustomerFixture.h"
+#include "records/CustomerFixture.h"
 
 #include "app/MainWindow.h"
 #include "platform/system/IniFile.h"
-#include "platform/store/SqliteTable.h"
-#include "records/CustomerTable.h"
+#include "platform/store/sqlite/SqliteTable.h"
+#include "records/model/CustomerTable.h"
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Customers for the grid, query and add-record tests, a main window over them, and a wait for a modal dialog.
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 
 #include <QByteArray>
 #include <QList>

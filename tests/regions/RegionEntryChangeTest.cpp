@@ -3,9 +3,9 @@
 // which closes the region table. What reached the region table is read back from the file.
 #include "RegionEntryFixture.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/text/ShortCode.h"
-#include "records/LevelFilter.h"
+#include "records/editor/LevelFilter.h"
 #include "regions/RegionTable.h"
 
 #include <QRadioButton>

@@ -3,8 +3,8 @@
 // filled before the main window opens and read back from the file with a record store of its own, and the
 // window's controls found by their names and driven as the operator drives them.
 #include "app/MainWindow.h"
-#include "records/RecordPanel.h"
-#include "records/RegionTree.h"
+#include "records/editor/RecordPanel.h"
+#include "records/views/RegionTree.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionEditing.h"
 #include "regions/RegionEntryWindow.h"

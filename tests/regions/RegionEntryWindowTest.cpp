@@ -4,7 +4,7 @@
 #include "RegionEntryFixture.h"
 #include "app/StatusBar.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/text/ShortCode.h"
 #include "regions/RegionTable.h"
 

@@ -2,7 +2,7 @@
 // Tables of the program's store shared with another workstation, for the tests that run on both backends (see
 // StoreBackend). On the server the other workstation is a store of its own over the same server tables; on table
 // files it is the program's own store, as another window of this workstation writes.
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "support/StoreBackend.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // The backend the record-store tests run against, chosen by the environment: with TALLYFERN_TEST_BACKEND=server
 // the tables the tests place live on a throwaway PostgreSQL server, otherwise they are files. One test program
 // runs as two CTest entries, one per backend.
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "support/PostgresCluster.h"
 
 #include <map>

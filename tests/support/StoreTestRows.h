@@ -1,6 +1,6 @@
 #pragma once
 // The small table the record-store tests share: a name, a city and a photo, and the names a store holds in order.
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 
 #include <QStringList>
 

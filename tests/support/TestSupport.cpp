@@ -3,7 +3,7 @@
 #include "app/DataFolderSetup.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/SharedValues.h"
 
 #include <QApplication>

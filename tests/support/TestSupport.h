@@ -2,7 +2,7 @@
 // Shared test fixtures: a temporary program folder, a scripted message-box service, a fixed clock and a
 // recorded program end. Install them in init() and let them go in cleanup().
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 
 #include <QDateTime>
 #include <QList>

@@ -6,7 +6,7 @@
 #include "LoginWindowFixture.h"
 #include "app/StartUp.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/SharedValues.h"
 #include "users/AdminPassword.h"
 #include "users/UserTable.h"

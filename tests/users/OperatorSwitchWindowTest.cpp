@@ -5,7 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/StatusBar.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/SharedValues.h"
 #include "users/UserTable.h"
 #include "users/UsersTestSupport.h"

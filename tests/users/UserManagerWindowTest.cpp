@@ -2,7 +2,7 @@
 // changing and deleting users with their refusals and what reaches the user table.
 #include "UserManagerFixture.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "users/UserTable.h"
 
 #include <QComboBox>

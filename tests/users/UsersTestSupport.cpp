@@ -4,7 +4,7 @@
 #include "platform/system/IniFile.h"
 #include "platform/system/PasswordHash.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "users/LoginWindow.h"
 #include "users/UserTable.h"
 

@@ -7,8 +7,8 @@
 // The files live in one temporary folder, so both sides write to the same disk.
 #include "BenchTiming.h"
 #include "BenchCustomers.h"
-#include "platform/store/RecordStore.h"
-#include "records/CustomerTable.h"
+#include "platform/store/api/RecordStore.h"
+#include "records/model/CustomerTable.h"
 
 #include <QTemporaryDir>
 

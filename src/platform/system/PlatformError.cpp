@@ -1,4 +1,4 @@
-#include "platform/store/PlatformError.h"
+#include "platform/system/PlatformError.h"
 
 namespace platform {
 

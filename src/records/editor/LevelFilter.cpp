@@ -1,4 +1,4 @@
-#include "records/LevelFilter.h"
+#include "records/editor/LevelFilter.h"
 
 #include "platform/widgets/Controls.h"
 #include "regions/RegionBox.h"

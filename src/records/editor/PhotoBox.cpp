@@ -1,4 +1,4 @@
-#include "records/PhotoBox.h"
+#include "records/editor/PhotoBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,10 +1,10 @@
-#include "records/PhotoFrameWindow.h"
+#include "records/editor/PhotoFrameWindow.h"
 
 #include "platform/widgets/ColourPicker.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DrawingBoard.h"
 #include "platform/widgets/WindowSkin.h"
-#include "records/PhotoBox.h"
+#include "records/editor/PhotoBox.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

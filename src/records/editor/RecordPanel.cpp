@@ -1,14 +1,14 @@
-#include "records/RecordPanel.h"
+#include "records/editor/RecordPanel.h"
 
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/system/ProgramServices.h"
 #include "platform/text/ShortCode.h"
-#include "records/CustomerTable.h"
-#include "records/LevelFilter.h"
-#include "records/PhotoBox.h"
-#include "records/RecordPanelLayout.h"
+#include "records/model/CustomerTable.h"
+#include "records/editor/LevelFilter.h"
+#include "records/editor/PhotoBox.h"
+#include "records/editor/RecordPanelLayout.h"
 #include "regions/RegionBox.h"
 
 #include <QFile>

@@ -5,9 +5,9 @@
 // another view left current, and not once another window deleted or changed it. Customers are read and written
 // through CustomerRecords. The main window's first page and the add-record window both use it; the add-record
 // variant computes no short code, fills no region list, keeps "继续" enabled and closes its window on "退出".
-#include "platform/store/RecordStore.h"
-#include "records/CustomerRecords.h"
-#include "records/RegionCompletion.h"
+#include "platform/store/api/RecordStore.h"
+#include "records/model/CustomerRecords.h"
+#include "records/editor/RegionCompletion.h"
 
 #include <QWidget>
 

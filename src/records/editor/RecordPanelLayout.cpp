@@ -1,4 +1,4 @@
-#include "records/RecordPanelLayout.h"
+#include "records/editor/RecordPanelLayout.h"
 
 const RecordPanelLayout &MainPageLayout()
 {

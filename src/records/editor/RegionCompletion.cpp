@@ -1,4 +1,4 @@
-#include "records/RegionCompletion.h"
+#include "records/editor/RegionCompletion.h"
 
 #include "platform/text/PinyinService.h"
 

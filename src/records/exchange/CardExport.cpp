@@ -1,11 +1,11 @@
-#include "records/CardExport.h"
+#include "records/exchange/CardExport.h"
 
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/system/ProgramServices.h"
-#include "records/CustomerCards.h"
-#include "records/CustomerTable.h"
-#include "records/ExportTarget.h"
+#include "records/exchange/CustomerCards.h"
+#include "records/model/CustomerTable.h"
+#include "records/exchange/ExportTarget.h"
 
 using namespace platform;
 

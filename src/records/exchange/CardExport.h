@@ -1,7 +1,7 @@
 #pragma once
 // The two ways cards leave the program: every customer the grid shows, or the customer on the record panel.
 // Each asks for the file, refuses the program's own files and tells the operator how it went.
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "records/CsvExport.h"
+#include "records/exchange/CsvExport.h"
 
-#include "records/TableRows.h"
+#include "records/model/TableRows.h"
 
 
 using platform::FieldType;

@@ -1,8 +1,8 @@
-#include "records/CustomerCards.h"
+#include "records/exchange/CustomerCards.h"
 
 #include "platform/system/ProgramServices.h"
 #include "platform/text/VCard.h"
-#include "records/CustomerTable.h"
+#include "records/model/CustomerTable.h"
 
 using platform::EscapeVCardText;
 using platform::FoldVCardLine;

@@ -5,7 +5,7 @@
 // work fax), e-mail, web page, the address with the region and postcode, the short code, the remarks and the
 // photo. Read back, each card gives a row under the customer fields' titles, so the import matches it like any
 // spreadsheet; cards from phones name no region, so the operator picks one.
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/text/RowReader.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "records/ExportTarget.h"
+#include "records/exchange/ExportTarget.h"
 
 #include "platform/system/ProgramServices.h"
 

@@ -1,7 +1,7 @@
-#include "records/ImportJournal.h"
+#include "records/exchange/ImportJournal.h"
 
 #include "platform/system/ProgramServices.h"
-#include "records/CustomerRecords.h"
+#include "records/model/CustomerRecords.h"
 #include "regions/RegionEditing.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "records/ImportWindow.h"
+#include "records/exchange/ImportWindow.h"
 
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ProgramIcon.h"
-#include "records/CustomerTable.h"
+#include "records/model/CustomerTable.h"
 #include "regions/RegionEditing.h"
 
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 // by the operator or left out), the encoding and separator of a CSV file, where customers of regions that do not
 // exist go, and the import itself with its progress and "取消". The reading, matching and importing are
 // CustomerImport's; this window only shows them.
-#include "records/CustomerImport.h"
+#include "records/exchange/CustomerImport.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "records/XlsxExport.h"
+#include "records/exchange/XlsxExport.h"
 
 #include "platform/text/GbkText.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 
 #include <xlsxwriter.h>
 

@@ -1,6 +1,6 @@
-#include "records/CustomerRecords.h"
+#include "records/model/CustomerRecords.h"
 
-#include "records/CustomerTable.h"
+#include "records/model/CustomerTable.h"
 
 #include <limits>
 

@@ -12,8 +12,8 @@
 // add-record window, tree and list items, grid rows) holds its id. Change and Delete act only on the customer a
 // window shows: they take the LoadedCustomer the window kept when it loaded it and write nothing when that
 // customer is gone or no longer holds what the window loaded.
-#include "platform/store/LoadedRecord.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/LoadedRecord.h"
+#include "platform/store/api/RecordStore.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "records/CustomerTable.h"
+#include "records/model/CustomerTable.h"
 
 #include "platform/system/ProgramServices.h"
 #include "platform/system/SharedValues.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The customer table "khb.edb": fifteen fields used by position, fourteen texts and the photo bytes.
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 
 #include <QString>
 #include <QStringList>

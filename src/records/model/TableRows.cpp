@@ -1,42 +1,58 @@
-#include "records/TableRows.h"
+#include "records/model/TableRows.h"
 
-using platform::FieldType;
-using platform::KeptPosition;
-using platform::RecordStore;
 using platform::RecordValues;
+using WhenClosed = records::TableReading::WhenClosed;
 
 namespace records {
 
-TableShape ReadTableShape(const QString &path)
+TableReading::TableReading(const QString &path, WhenClosed whenClosed)
+    : m_store(platform::RecordStore::instance()), m_path(path), m_wasOpen(m_store.IsOpen(path))
 {
-    auto &store = RecordStore::instance();
-    const KeptPosition kept(path);
+    if (whenClosed == WhenClosed::Open)
+        m_store.OpenTable(path);
+    m_kept.emplace(path);
+}
+
+TableReading::~TableReading()
+{
+    m_kept.reset();
+    if (!m_wasOpen)
+        m_store.CloseTable(m_path);
+}
+
+TableShape TableReading::shape() const
+{
     TableShape shape;
-    for (int n = 1; n <= store.FieldCount(); ++n)
-        shape.fields.push_back({store.FieldName(n), store.FieldTypeOf(n)});
-    shape.records = store.RecordCount();
+    for (int n = 1; n <= fieldCount(); ++n)
+        shape.fields.push_back({fieldName(n), m_store.FieldTypeOf(n)});
+    shape.records = recordCount();
     return shape;
 }
 
-RecordValues ReadTableRecord(const QString &path, int record, bool withBytes)
+RecordValues TableReading::values(bool withBytes)
 {
-    auto &store = RecordStore::instance();
-    const KeptPosition kept(path);
-    store.GoTo(record);
     RecordValues values;
-    for (int n = 1; n <= store.FieldCount(); ++n) {
-        if (store.FieldTypeOf(n) == FieldType::Text)
-            values << store.ReadField(n);
+    for (int n = 1; n <= fieldCount(); ++n) {
+        if (isText(n))
+            values << m_store.ReadField(n);
         else
-            values << (withBytes ? store.ReadField(n) : QVariant(QByteArray()));
+            values << (withBytes ? m_store.ReadField(n) : QVariant(QByteArray()));
     }
     return values;
 }
 
+TableShape ReadTableShape(const QString &path) { return TableReading(path, WhenClosed::Refuse).shape(); }
+
+RecordValues ReadTableRecord(const QString &path, int record, bool withBytes)
+{
+    TableReading reading(path, WhenClosed::Refuse);
+    reading.goTo(record);
+    return reading.values(withBytes);
+}
+
 qint64 ReadTableRecordId(const QString &path, int record)
 {
-    const KeptPosition kept(path);
-    return RecordStore::instance().RecordIdAt(record);
+    return TableReading(path, WhenClosed::Refuse).recordId(record);
 }
 
 } // namespace records

@@ -1,15 +1,15 @@
-#include "records/AddRecordWindow.h"
+#include "records/query/AddRecordWindow.h"
 
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DrawingBoard.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/widgets/WindowSkin.h"
-#include "records/CustomerQuery.h"
-#include "records/CustomerRecords.h"
-#include "records/CustomerTable.h"
-#include "records/RecordPanel.h"
-#include "records/ResultGrid.h"
-#include "records/TableRows.h"
+#include "records/query/CustomerQuery.h"
+#include "records/model/CustomerRecords.h"
+#include "records/model/CustomerTable.h"
+#include "records/editor/RecordPanel.h"
+#include "records/query/ResultGrid.h"
+#include "records/model/TableRows.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "records/CustomerQuery.h"
+#include "records/query/CustomerQuery.h"
 
 #include "platform/text/GbkText.h"
 #include "platform/text/PinyinService.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordStore.h"
-#include "records/CustomerRecords.h"
-#include "records/CustomerTable.h"
+#include "platform/store/api/RecordStore.h"
+#include "records/model/CustomerRecords.h"
+#include "records/model/CustomerTable.h"
 
 #include <QFile>
 

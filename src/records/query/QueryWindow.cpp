@@ -1,18 +1,18 @@
-#include "records/QueryWindow.h"
+#include "records/query/QueryWindow.h"
 
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DrawingBoard.h"
 #include "platform/widgets/GuardedApplication.h"
-#include "platform/store/PlatformError.h"
+#include "platform/system/PlatformError.h"
 #include "platform/widgets/ProgramIcon.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/widgets/WindowSkin.h"
-#include "records/CustomerQuery.h"
-#include "records/CustomerRecords.h"
-#include "records/CustomerTable.h"
-#include "records/ResultGrid.h"
-#include "records/TableRows.h"
+#include "records/query/CustomerQuery.h"
+#include "records/model/CustomerRecords.h"
+#include "records/model/CustomerTable.h"
+#include "records/query/ResultGrid.h"
+#include "records/model/TableRows.h"
 
 #include <QApplication>
 #include <QComboBox>

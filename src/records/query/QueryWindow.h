@@ -12,7 +12,7 @@
 // window, and the grid then shows the customer table again. It opens beside the grid rather than over its rows,
 // or where the operator last moved it in this run, with the caret in the search text; Enter there queries too.
 // A line beside the buttons says what the last query found.
-#include "records/CustomerQuery.h"
+#include "records/query/CustomerQuery.h"
 
 #include <QDialog>
 #include <QPointer>

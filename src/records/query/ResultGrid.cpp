@@ -1,14 +1,14 @@
-#include "records/ResultGrid.h"
+#include "records/query/ResultGrid.h"
 
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/system/ProgramServices.h"
-#include "records/CardExport.h"
-#include "records/CsvExport.h"
-#include "records/ExportTarget.h"
-#include "records/ResultGridModel.h"
-#include "records/ResultGridPage.h"
-#include "records/XlsxExport.h"
+#include "records/exchange/CardExport.h"
+#include "records/exchange/CsvExport.h"
+#include "records/exchange/ExportTarget.h"
+#include "records/query/ResultGridModel.h"
+#include "records/query/ResultGridPage.h"
+#include "records/exchange/XlsxExport.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "records/ResultGridModel.h"
+#include "records/query/ResultGridModel.h"
 
 #include "platform/widgets/GuardedApplication.h"
-#include "platform/store/PlatformError.h"
-#include "records/TableRows.h"
+#include "platform/system/PlatformError.h"
+#include "records/model/TableRows.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // headings, one row per record in record order, the record numbers as row headings. Rows are read through the
 // record store when a view asks for them, never the whole table at once; a byte field shows a small thumbnail
 // when it holds a picture. A table file that does not exist shows as an empty grid.
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 
 #include <QAbstractTableModel>
 #include <QPixmap>

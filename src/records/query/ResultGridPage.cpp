@@ -1,6 +1,6 @@
-#include "records/ResultGridPage.h"
+#include "records/query/ResultGridPage.h"
 
-#include "records/ResultGridModel.h"
+#include "records/query/ResultGridModel.h"
 
 #include <algorithm>
 

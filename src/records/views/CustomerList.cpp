@@ -1,8 +1,8 @@
-#include "records/CustomerList.h"
+#include "records/views/CustomerList.h"
 
 #include "platform/widgets/ControlDefaults.h"
-#include "platform/store/PlatformError.h"
-#include "records/CustomerRecords.h"
+#include "platform/system/PlatformError.h"
+#include "records/model/CustomerRecords.h"
 
 #include <QCursor>
 #include <QHelpEvent>

@@ -2,7 +2,7 @@
 // The customer list of the page "图标显示": one icon per customer in record order, refilled each time the
 // page is shown; the current item's customer is shown in a balloon tooltip. Each item holds its customer's id
 // (Qt::UserRole), so that namesakes show and go each as themselves.
-#include "records/CustomerRecords.h"
+#include "records/model/CustomerRecords.h"
 
 #include <QAbstractTableModel>
 #include <QListView>

@@ -1,7 +1,7 @@
-#include "records/RegionTree.h"
+#include "records/views/RegionTree.h"
 
 #include "platform/widgets/ControlDefaults.h"
-#include "records/CustomerRecords.h"
+#include "records/model/CustomerRecords.h"
 #include "regions/RegionEditing.h"
 
 #include <QHeaderView>

@@ -5,7 +5,7 @@
 // walking on from where the one before stopped; opening a customer item
 // asks for the customer to be shown. An item's level is its depth, 1 for the roots. A customer item holds its
 // customer's id, so that namesakes open and go each as themselves.
-#include "records/CustomerRecords.h"
+#include "records/model/CustomerRecords.h"
 
 #include <QTreeWidget>
 

@@ -1,7 +1,7 @@
 // Finding by exact value: the index answers what a walk of the records answers, through adding, changing,
 // deleting, purging and clearing; a file without the index gets it; a file that cannot be written still finds.
 // Runs against the backend TALLYFERN_TEST_BACKEND chooses (see StoreBackend).
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "support/StoreBackend.h"
 
 #include <QFile>

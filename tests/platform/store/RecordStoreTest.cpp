@@ -1,6 +1,6 @@
 // Runs against the backend TALLYFERN_TEST_BACKEND chooses (see StoreBackend); the tests about table files only are
 // skipped on the server.
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "support/StoreBackend.h"
 #include "support/StoreTestRows.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 // The notifications of the office database reach the program as they happen, also after the server was away: the
 // listener makes its connection anew and says that changes were missed in between.
-#include "platform/store/ServerChanges.h"
+#include "platform/store/office/ServerChanges.h"
 #include "support/PostgresCluster.h"
 
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // other's unseen overwrites; values travel unchanged; every change is told on the notification channel; a database
 // of a newer schema is refused; a server that stops gives a clear error, writes nothing half, and is found again.
 // (The record-store tests also run whole on the server: RecordStoreTestOnServer, RecordStoreIndexTestOnServer.)
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 #include "support/PostgresCluster.h"
 #include "support/StoreTestRows.h"
 

@@ -1,6 +1,6 @@
 #include "platform/widgets/GuardedApplication.h"
-#include "platform/store/PlatformError.h"
-#include "platform/store/RecordStore.h"
+#include "platform/system/PlatformError.h"
+#include "platform/store/api/RecordStore.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

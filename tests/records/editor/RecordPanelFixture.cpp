@@ -1,11 +1,11 @@
-#include "RecordPanelFixture.h"
+#include "records/editor/RecordPanelFixture.h"
 
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
 #include "platform/system/IniFile.h"
-#include "records/AddRecordWindow.h"
-#include "records/CustomerTable.h"
-#include "records/RegionTree.h"
+#include "records/query/AddRecordWindow.h"
+#include "records/model/CustomerTable.h"
+#include "records/views/RegionTree.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionTable.h"
 

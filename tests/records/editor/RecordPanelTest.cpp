@@ -2,11 +2,11 @@
 // browsing and its boundaries, a customer shown read-only, the short code that follows the name, the region box
 // completion, the short-code search, the add-customer menu, the clock and the program end. Saving, changing and
 // deleting are in RecordPanelWritesTest.
-#include "RecordPanelFixture.h"
+#include "records/editor/RecordPanelFixture.h"
 #include "app/MainWindow.h"
 #include "app/StatusBar.h"
 #include "app/TabControl.h"
-#include "records/AddRecordWindow.h"
+#include "records/query/AddRecordWindow.h"
 #include "regions/RegionBox.h"
 #include "support/ControlChecks.h"
 

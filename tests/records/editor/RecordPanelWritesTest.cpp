@@ -2,15 +2,15 @@
 // changing and deleting with their confirmations, the refusals with their messages, and writes refused when the
 // customer shown is not the one loaded. What reached the customer table is read back from the file with a record
 // store of its own.
-#include "RecordPanelFixture.h"
+#include "records/editor/RecordPanelFixture.h"
 #include "app/MainWindow.h"
 #include "app/StatusBar.h"
 #include "app/TabControl.h"
-#include "records/CustomerList.h"
-#include "records/CustomerRecords.h"
-#include "records/CustomerTable.h"
-#include "records/PhotoBox.h"
-#include "records/RegionTree.h"
+#include "records/views/CustomerList.h"
+#include "records/model/CustomerRecords.h"
+#include "records/model/CustomerTable.h"
+#include "records/editor/PhotoBox.h"
+#include "records/views/RegionTree.h"
 
 #include <QApplication>
 #include <QLineEdit>

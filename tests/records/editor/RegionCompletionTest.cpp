@@ -1,7 +1,7 @@
 // The region box's completion without the box: each row types keys one after the other, as the box would
 // hand them over (a Latin letter at a time, a run of Chinese characters at once from the input method, "\b"
 // deleting the last character), and names the text the box shows at the end.
-#include "records/RegionCompletion.h"
+#include "records/editor/RegionCompletion.h"
 
 #include <QTest>
 

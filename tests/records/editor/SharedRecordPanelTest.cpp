@@ -1,8 +1,8 @@
 // The record panel over customers on a throwaway server that another workstation writes too: a change refused
 // because the customer was changed meanwhile offers to show what is stored now (Yes) or keeps what was typed (No);
 // a customer deleted meanwhile is told as such. The texts of table files are RecordPanelWritesTest's.
-#include "RecordPanelFixture.h"
-#include "records/CustomerTable.h"
+#include "records/editor/RecordPanelFixture.h"
+#include "records/model/CustomerTable.h"
 #include "support/OtherWorkstation.h"
 
 #include <QLineEdit>

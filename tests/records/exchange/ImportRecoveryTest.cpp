@@ -1,14 +1,14 @@
 // An import killed at any moment, and the start after it: the customers of the file are all in with their
 // regions, or none is and no region the import made is left. The import runs in a process of its own, killed
 // once in the middle of adding the customers (after its regions were made) and then at random moments.
-#include "ImportTestSupport.h"
+#include "records/exchange/ImportTestSupport.h"
 #include "app/DataFolderSetup.h"
-#include "records/CustomerTable.h"
-#include "records/ImportJournal.h"
+#include "records/model/CustomerTable.h"
+#include "records/exchange/ImportJournal.h"
 #include "regions/RegionEditing.h"
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"
-#include "CustomerFixture.h"
+#include "records/CustomerFixture.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

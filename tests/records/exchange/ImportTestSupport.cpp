@@ -1,4 +1,4 @@
-#include "ImportTestSupport.h"
+#include "records/exchange/ImportTestSupport.h"
 
 #include "platform/text/ShortCode.h"
 

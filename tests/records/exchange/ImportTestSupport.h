@@ -1,8 +1,8 @@
 #pragma once
 // Customers with every awkward value a file must carry unchanged, and an import run the way the import window
 // runs it (regions that do not exist are created).
-#include "platform/store/RecordStore.h"
-#include "records/CustomerImport.h"
+#include "platform/store/api/RecordStore.h"
+#include "records/exchange/CustomerImport.h"
 
 #include <QList>
 #include <QString>

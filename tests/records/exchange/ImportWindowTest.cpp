@@ -1,14 +1,14 @@
 // The import window: the preview with the field of each column, the encoding switch, the questions about new
 // regions and existing names with their exact texts, "取消" during a long import, and the main window's menu item
 // that brings the new regions into the region box and the tree.
-#include "records/ImportWindow.h"
-#include "CustomerFixture.h"
+#include "records/exchange/ImportWindow.h"
+#include "records/CustomerFixture.h"
 #include "app/MainWindow.h"
 #include "platform/text/GbkText.h"
-#include "records/CustomerRecords.h"
-#include "records/CustomerTable.h"
-#include "records/RecordPanel.h"
-#include "records/RegionTree.h"
+#include "records/model/CustomerRecords.h"
+#include "records/model/CustomerTable.h"
+#include "records/editor/RecordPanel.h"
+#include "records/views/RegionTree.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionEditing.h"
 #include "regions/RegionTable.h"

@@ -2,9 +2,9 @@
 // table where they were, also when a damaged record stops them; a walk over a damaged record keeps what it
 // passed on before it; change and delete find the loaded customer by its id wherever it stands now, and write
 // nothing when it is gone or no longer holds what was loaded.
-#include "records/CustomerRecords.h"
-#include "CustomerFixture.h"
-#include "records/CustomerTable.h"
+#include "records/model/CustomerRecords.h"
+#include "records/CustomerFixture.h"
+#include "records/model/CustomerTable.h"
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // Several workstation processes (WorkstationHelper) change the same customers on one throwaway server at once.
 // No update is lost: the writes told as written for a customer are one each of its versions 2, 3, ... in turn,
 // none claimed twice, and what is stored is the write of the last version; every refused write is told.
-#include "records/CustomerTable.h"
+#include "records/model/CustomerTable.h"
 #include "support/PostgresCluster.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 // A change or delete of the customer a window loaded while another workstation (on table files: another window)
 // writes the same customer: written only when the stored customer still holds what was loaded and, on the
 // server, still has the version loaded. Runs on table files and on a throwaway server.
-#include "records/CustomerRecords.h"
-#include "records/CustomerTable.h"
+#include "records/model/CustomerRecords.h"
+#include "records/model/CustomerTable.h"
 #include "support/OtherWorkstation.h"
 #include "support/TestSupport.h"
 

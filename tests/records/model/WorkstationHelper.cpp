@@ -4,8 +4,8 @@
 // is told on standard output as "<id> <outcome> <address> <version after the write>".
 // Arguments: conninfo, server table name, workstation number, rounds.
 #include "platform/system/ProgramServices.h"
-#include "records/CustomerRecords.h"
-#include "records/CustomerTable.h"
+#include "records/model/CustomerRecords.h"
+#include "records/model/CustomerTable.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,17 +3,17 @@
 // polyphonic names, no match, the photo field, field names that are none, queries in a row, the line that says
 // what was found, where the window goes, and the result files that live only as long as the window, after which
 // the grid shows the customer table again.
-#include "records/QueryWindow.h"
-#include "CustomerFixture.h"
+#include "records/query/QueryWindow.h"
+#include "records/CustomerFixture.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordStore.h"
-#include "records/CustomerQuery.h"
-#include "records/CustomerTable.h"
-#include "records/ResultGrid.h"
-#include "records/ResultGridModel.h"
-#include "records/ResultGridPage.h"
+#include "platform/store/api/RecordStore.h"
+#include "records/query/CustomerQuery.h"
+#include "records/model/CustomerTable.h"
+#include "records/query/ResultGrid.h"
+#include "records/query/ResultGridModel.h"
+#include "records/query/ResultGridPage.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -1,18 +1,18 @@
 // The result grid over real table files: its models under the model tester, the columns and rows against the
 // file, thumbnails, paging and the current row, choosing a row, what it shows once its file is gone, the store's
 // positions left alone, and the CSV export through its right-button menu.
-#include "records/ResultGrid.h"
-#include "CustomerFixture.h"
+#include "records/query/ResultGrid.h"
+#include "records/CustomerFixture.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/RecordStore.h"
-#include "records/CustomerCards.h"
-#include "records/CustomerQuery.h"
-#include "records/CustomerTable.h"
-#include "records/RecordPanel.h"
-#include "records/ResultGridModel.h"
-#include "records/ResultGridPage.h"
+#include "platform/store/api/RecordStore.h"
+#include "records/exchange/CustomerCards.h"
+#include "records/query/CustomerQuery.h"
+#include "records/model/CustomerTable.h"
+#include "records/editor/RecordPanel.h"
+#include "records/query/ResultGridModel.h"
+#include "records/query/ResultGridPage.h"
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"
 

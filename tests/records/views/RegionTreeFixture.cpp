@@ -1,8 +1,8 @@
-#include "RegionTreeFixture.h"
+#include "records/views/RegionTreeFixture.h"
 
 #include "app/TabControl.h"
 #include "platform/system/SharedValues.h"
-#include "records/CustomerTable.h"
+#include "records/model/CustomerTable.h"
 #include "regions/RegionTable.h"
 
 #include <QTest>

@@ -4,10 +4,10 @@
 // derive from RegionTreeFixture, which makes a fresh program folder for each test and checks afterwards that
 // every scripted answer was asked for.
 #include "app/MainWindow.h"
-#include "platform/store/RecordStore.h"
-#include "records/CustomerList.h"
-#include "records/RecordPanel.h"
-#include "records/RegionTree.h"
+#include "platform/store/api/RecordStore.h"
+#include "records/views/CustomerList.h"
+#include "records/editor/RecordPanel.h"
+#include "records/views/RegionTree.h"
 #include "regions/RegionBox.h"
 #include "support/TestSupport.h"
 

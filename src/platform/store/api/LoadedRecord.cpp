@@ -1,4 +1,4 @@
-#include "platform/store/LoadedRecord.h"
+#include "platform/store/api/LoadedRecord.h"
 
 #include <QCryptographicHash>
 

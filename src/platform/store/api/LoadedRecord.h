@@ -7,7 +7,7 @@
 // values is what catches a change made in another window of this workstation.
 //
 // The table must be open; the functions work on the program's store (RecordStore::instance()).
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 
 #include <QByteArray>
 

@@ -1,9 +1,9 @@
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 
 #include "platform/system/ProgramServices.h"
-#include "platform/store/ServerSchema.h"
-#include "platform/store/ServerTable.h"
-#include "platform/store/SqliteTable.h"
+#include "platform/store/server/ServerSchema.h"
+#include "platform/store/server/ServerTable.h"
+#include "platform/store/sqlite/SqliteTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,13 +22,7 @@ RecordStore &RecordStore::instance()
 RecordStore::RecordStore() = default;
 RecordStore::~RecordStore() = default;
 
-QString RecordStore::CompanionPath(const QString &path)
-{
-    QString companion = path;
-    if (companion.endsWith(".edb", Qt::CaseInsensitive))
-        companion.chop(4);
-    return companion + ".edt";
-}
+QString RecordStore::CompanionPath(const QString &path) { return tablefile::companionPath(path); }
 
 QString RecordStore::key(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 

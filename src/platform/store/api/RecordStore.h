@@ -16,7 +16,8 @@
 // share; every other path stays a file. The calls are the same for both. Every record then also has a version that
 // moves on with each change, from whichever workstation: a write can name the version it expects
 // (ModifyRecordIf, DeleteRecordIf) and is refused when another workstation changed or removed the record since.
-#include "platform/store/PlatformError.h"
+#include "platform/store/table/StoreTypes.h"
+#include "platform/system/PlatformError.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,26 +30,6 @@
 #include <vector>
 
 namespace platform {
-
-enum class FieldType { Text, Bytes };
-
-struct FieldDef {
-    QString name;
-    FieldType type = FieldType::Text;
-};
-
-// A record value per field, in field order: QString for text fields, QByteArray for byte fields.
-using RecordValues = QVariantList;
-
-// A condition reads the record under test through the store's ReadField and answers yes or no.
-using RecordCondition = std::function<bool()>;
-
-// The answer of a conditional write.
-enum class WriteOutcome {
-    Written,
-    Gone,    // no record of that id is stored any more: nothing written
-    Changed, // the stored record's version moved on since it was read: nothing written
-};
 
 class RecordTable;
 namespace server {

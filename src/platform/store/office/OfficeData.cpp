@@ -1,9 +1,9 @@
-#include "platform/store/OfficeData.h"
+#include "platform/store/office/OfficeData.h"
 
-#include "platform/store/RecordTable.h"
-#include "platform/store/ServerConnection.h"
-#include "platform/store/ServerSchema.h"
-#include "platform/store/SqliteTable.h"
+#include "platform/store/table/RecordTable.h"
+#include "platform/store/server/ServerConnection.h"
+#include "platform/store/server/ServerSchema.h"
+#include "platform/store/sqlite/SqliteTable.h"
 
 #include <QDir>
 

@@ -8,7 +8,7 @@
 // program's store keeps where. Ids travel with the records both ways. Rows are streamed in blocks, so memory does
 // not grow with the size of the data. Failures raise PlatformError with their cause in Chinese; a transaction cut
 // short (a failure, a kill, a server gone) changes nothing.
-#include "platform/store/RecordStore.h"
+#include "platform/store/api/RecordStore.h"
 
 #include <QByteArray>
 #include <QString>

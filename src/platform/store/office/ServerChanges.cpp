@@ -1,6 +1,6 @@
-#include "platform/store/ServerChanges.h"
+#include "platform/store/office/ServerChanges.h"
 
-#include "platform/store/PlatformError.h"
+#include "platform/system/PlatformError.h"
 
 #include <QSocketNotifier>
 #include <QStringList>

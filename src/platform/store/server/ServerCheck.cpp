@@ -1,7 +1,7 @@
-#include "platform/store/ServerCheck.h"
+#include "platform/store/server/ServerCheck.h"
 
-#include "platform/store/ServerConnection.h"
-#include "platform/store/ServerSchema.h"
+#include "platform/store/server/ServerConnection.h"
+#include "platform/store/server/ServerSchema.h"
 
 #include <libpq-fe.h>
 

@@ -1,4 +1,4 @@
-#include "platform/store/ServerConnection.h"
+#include "platform/store/server/ServerConnection.h"
 
 #include <QtEndian>
 

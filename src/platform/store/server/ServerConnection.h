@@ -2,7 +2,7 @@
 // The record store's connection to the office database through libpq: statements whose values all travel as
 // parameters (never in the SQL text), results read in binary, transactions that roll back unless committed, and
 // every failure raised as a PlatformError that says its cause in Chinese.
-#include "platform/store/PlatformError.h"
+#include "platform/system/PlatformError.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "platform/store/ServerSchema.h"
+#include "platform/store/server/ServerSchema.h"
 
 #include <QRegularExpression>
 

@@ -2,8 +2,9 @@
 // The record store's schema on the office database: its version, the field definitions of every table, and per
 // table the rows (id from the table's own sequence, version, deleted mark, one column per field) with the triggers
 // that keep the version moving and tell listeners of each change.
-#include "platform/store/RecordStore.h"
-#include "platform/store/ServerConnection.h"
+#include "platform/store/table/StoreTypes.h"
+#include "platform/system/PlatformError.h"
+#include "platform/store/server/ServerConnection.h"
 
 #include <vector>
 

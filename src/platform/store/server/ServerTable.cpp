@@ -1,6 +1,6 @@
-#include "platform/store/ServerTable.h"
+#include "platform/store/server/ServerTable.h"
 
-#include "platform/store/ServerSchema.h"
+#include "platform/store/server/ServerSchema.h"
 
 #include <algorithm>
 #include <bit>

@@ -2,8 +2,8 @@
 // transaction for a batch of additions. The server moves a row's version on with every change, and a conditional
 // write names the version it expects in the statement itself, so no other workstation's change is overwritten
 // unseen. After every write the cached block is dropped, so the next read is what the server holds.
-#include "platform/store/ServerSchema.h"
-#include "platform/store/ServerTable.h"
+#include "platform/store/server/ServerSchema.h"
+#include "platform/store/server/ServerTable.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "platform/store/SqliteStatement.h"
+#include "platform/store/sqlite/SqliteStatement.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // Thin helpers over the SQLite C API for the record store: prepared statements that raise PlatformError, and
 // connections set up for durable commits (rollback journal, full synchronisation).
-#include "platform/store/PlatformError.h"
+#include "platform/system/PlatformError.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/store/SqliteTable.h"
+#include "platform/store/sqlite/SqliteTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +9,14 @@
 #include <bit>
 
 namespace platform {
+
+QString tablefile::companionPath(const QString &path)
+{
+    QString companion = path;
+    if (companion.endsWith(".edb", Qt::CaseInsensitive))
+        companion.chop(4);
+    return companion + ".edt";
+}
 
 using sqlite::exec;
 using sqlite::Statement;
@@ -47,8 +55,8 @@ SqliteTable::SqliteTable(const QString &path) : RecordTable(path)
         loadFields();
         loadIds();
         if (hasBytes()) {
-            const QString companion = QFileInfo(RecordStore::CompanionPath(path)).fileName();
-            if (!QFileInfo::exists(RecordStore::CompanionPath(path)))
+            const QString companion = QFileInfo(tablefile::companionPath(path)).fileName();
+            if (!QFileInfo::exists(tablefile::companionPath(path)))
                 fail(QStringLiteral("缺少附属文件 %1").arg(companion));
             if (const QString problem = attachCompanion(); !problem.isEmpty())
                 fail(QStringLiteral("附属文件 %1 %2").arg(companion, problem));
@@ -63,7 +71,7 @@ SqliteTable::SqliteTable(const QString &path) : RecordTable(path)
 // and that every record with bytes has them there. Returns what is wrong, or the empty text.
 QString SqliteTable::attachCompanion()
 {
-    const QString companion = RecordStore::CompanionPath(m_path);
+    const QString companion = tablefile::companionPath(m_path);
     QStringList present;
     try {
         sqlite::attachCompanion(m_db, companion);

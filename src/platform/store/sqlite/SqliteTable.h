@@ -1,8 +1,8 @@
 #pragma once
 // The SQLite backend of the record store: a table in a ".edb" file with its ".edt" companion, its connection and a
 // block of cached rows.
-#include "platform/store/RecordTable.h"
-#include "platform/store/SqliteStatement.h"
+#include "platform/store/table/RecordTable.h"
+#include "platform/store/sqlite/SqliteStatement.h"
 
 #include <map>
 #include <memory>
@@ -15,6 +15,8 @@ namespace tablefile {
 constexpr int kApplicationId = 0x54464442; // "TFDB": marks a table file of this program
 constexpr int kFormatVersion = 1;
 inline QString columnName(int n) { return QStringLiteral("f%1").arg(n); }
+// The companion that holds a table file's byte fields: "<name>.edt" beside "<name>.edb".
+QString companionPath(const QString &path);
 } // namespace tablefile
 
 // A table kept in a file (and its companion): the SQLite backend. The only writer of its files, so every record

@@ -1,6 +1,8 @@
 // Creating, cleaning up after and removing table files: the files of a table are built under other names and
 // take their real names only when complete.
-#include "platform/store/SqliteTable.h"
+#include "platform/store/sqlite/SqliteTable.h"
+
+#include "platform/system/ProgramServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,15 +38,6 @@ bool sameFile(const QString &a, const QString &b)
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Gives the finished file its real name without ever replacing a file of that name.
 void linkIntoPlace(const QString &from, const QString &to)
 {
@@ -62,8 +55,8 @@ void buildTable(const QString &path, const std::vector<FieldDef> &fields, bool a
     try {
         if (anyBytes) {
             // the companion must exist before it can be attached for writing
-            sqlite3_close(sqlite::openConnection(RecordStore::CompanionPath(path), true));
-            sqlite::attachCompanion(db, RecordStore::CompanionPath(path));
+            sqlite3_close(sqlite::openConnection(tablefile::companionPath(path), true));
+            sqlite::attachCompanion(db, tablefile::companionPath(path));
         }
         exec(db, "BEGIN IMMEDIATE", path);
         exec(db, QStringLiteral("PRAGMA application_id=%1").arg(tablefile::kApplicationId), path);
@@ -99,8 +92,8 @@ void buildTable(const QString &path, const std::vector<FieldDef> &fields, bool a
 void SqliteTable::removeCreationLeftovers(const QString &path)
 {
     const QString building = buildingPath(path);
-    const QString companion = RecordStore::CompanionPath(path);
-    const QString buildingCompanion = RecordStore::CompanionPath(building);
+    const QString companion = tablefile::companionPath(path);
+    const QString buildingCompanion = tablefile::companionPath(building);
     // Stopped after the companion got its real name and before the table did: that companion holds nothing.
     if (!QFileInfo::exists(path) && sameFile(companion, buildingCompanion))
         QFile::remove(companion);
@@ -112,7 +105,7 @@ void SqliteTable::removeCreationLeftovers(const QString &path)
 void SqliteTable::create(const QString &path, const std::vector<FieldDef> &fields)
 {
     removeCreationLeftovers(path);
-    const QString companion = RecordStore::CompanionPath(path);
+    const QString companion = tablefile::companionPath(path);
     for (const QString &existing : {path, companion})
         if (QFileInfo::exists(existing) || QFileInfo(existing).isSymLink())
             throw PlatformError(QStringLiteral("文件已存在，不会被新建的数据表替换：%1")
@@ -125,20 +118,21 @@ void SqliteTable::create(const QString &path, const std::vector<FieldDef> &field
         buildTable(building, fields, anyBytes);
         // The companion first: a table under its real name always has its companion beside it.
         if (anyBytes)
-            linkIntoPlace(RecordStore::CompanionPath(building), companion);
+            linkIntoPlace(tablefile::companionPath(building), companion);
         linkIntoPlace(building, path);
     } catch (...) {
         removeCreationLeftovers(path);
         throw;
     }
     removeCreationLeftovers(path);
-    syncFolder(QFileInfo(path).absolutePath());
+    if (!SyncFolder(QFileInfo(path).absolutePath()))
+        throw PlatformError(QStringLiteral("新建的数据表未能写入磁盘：%1").arg(QDir::toNativeSeparators(path)));
 }
 
 void SqliteTable::remove(const QString &path)
 {
     QFile::remove(path);
-    QFile::remove(RecordStore::CompanionPath(path));
+    QFile::remove(tablefile::companionPath(path));
 }
 
 } // namespace platform

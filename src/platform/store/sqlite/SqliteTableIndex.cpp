@@ -1,6 +1,6 @@
 // Finding a record by the exact value of a text field: through an index of the file when the table keeps one on
 // that field, else by walking the records.
-#include "platform/store/SqliteTable.h"
+#include "platform/store/sqlite/SqliteTable.h"
 
 #include <QDir>
 

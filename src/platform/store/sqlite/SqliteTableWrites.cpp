@@ -1,4 +1,4 @@
-#include "platform/store/SqliteTable.h"
+#include "platform/store/sqlite/SqliteTable.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "platform/store/RecordTable.h"
+#include "platform/store/table/RecordTable.h"
 
 #include <QDir>
 

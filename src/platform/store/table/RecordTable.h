@@ -2,7 +2,8 @@
 // One open table of the record store, whichever backend holds it: its field definitions, the ids of its records
 // in record order and the record pointer, and the reads and writes RecordStore makes through it. Used by
 // RecordStore only. SqliteTable keeps a table in a file, ServerTable on the office database.
-#include "platform/store/RecordStore.h"
+#include "platform/store/table/StoreTypes.h"
+#include "platform/system/PlatformError.h"
 
 #include <set>
 #include <vector>
