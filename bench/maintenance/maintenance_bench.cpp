@@ -7,6 +7,7 @@
 //  (c) peak memory of backup and of restore at about 50 MB and at about 500 MB of data, each in a process of its
 //      own: the difference at most 32 MB.
 // The photos are random bytes, which compress as little as real JPEG pictures do.
+#include "dataset/DataSet.h"
 #include "BenchTiming.h"
 #include "maintenance/BackupSet.h"
 #include "maintenance/DataRestore.h"
@@ -121,7 +122,7 @@ QString makeProgramFolder(const QString &folder, int customers)
     RecordStore::CreateTable(data + "yhb.edb", users::TableFields());
     writeFile(data + "khda.ini", "[jbxx]\r\ngsmc=Tallyfern\r\n");
     QRandomGenerator random(7);
-    for (const QString &name : maintenance::BackupSetFiles()) {
+    for (const QString &name : dataset::BackupSetFiles()) {
         if (!QFile::exists(data + name)) {
             QByteArray bytes(40000, Qt::Uninitialized);
             random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);

@@ -8,6 +8,7 @@
 //  interleaved rounds in processor time.
 // The main report is the program's own (printing::MainReport); its preview goes to a print service that lays
 // the pages out, or also draws the first one, as the preview dialog does when it opens.
+#include "dataset/DataFolderSetup.h"
 #include "BenchTiming.h"
 #include "BenchCustomers.h"
 #include "platform/system/ProgramServices.h"
@@ -72,7 +73,7 @@ struct ProgramFolder {
     {
         QDir().mkpath(dir.filePath("data"));
         WriteCustomerTable(dir.filePath("data/khb.edb"), customers);
-        printing::InstallMissingTemplates(dir.filePath("data/"));
+        dataset::InstallMissingTemplates(dir.filePath("data/"));
     }
     QString table() const { return dir.filePath("data/khb.edb"); }
 };

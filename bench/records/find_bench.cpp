@@ -4,7 +4,7 @@
 // spread over the table, and values no customer holds.
 #include "BenchCustomers.h"
 #include "BenchTiming.h"
-#include "app/DataFolderSetup.h"
+#include "dataset/DataFolderSetup.h"
 #include "platform/system/ProgramServices.h"
 #include "records/model/CustomerRecords.h"
 
@@ -31,7 +31,7 @@ public:
     explicit ProgramFolder(int count)
     {
         select();
-        EnsureDataFolder(dataFolder());
+        dataset::EnsureDataFolder(dataFolder());
         QFile::remove(customerTable()); // the start's empty customer table makes way for the benchmark's own
         QFile::remove(RecordStore::CompanionPath(customerTable()));
         WriteCustomerTable(customerTable(), count);

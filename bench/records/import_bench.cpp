@@ -9,7 +9,7 @@
 //      libxlsxwriter (the same constant-memory mode, no column widths, no copy into place): ratio at most 2.
 #include "BenchCustomers.h"
 #include "BenchTiming.h"
-#include "app/DataFolderSetup.h"
+#include "dataset/DataFolderSetup.h"
 #include "platform/system/ProgramServices.h"
 #include "records/exchange/CsvExport.h"
 #include "records/exchange/CustomerImport.h"
@@ -37,7 +37,7 @@ public:
     Fixture()
     {
         platform::SetRunDirectory(m_dir.path());
-        EnsureDataFolder(m_dir.path() + "/data/");
+        dataset::EnsureDataFolder(m_dir.path() + "/data/");
         // The customers to import, written by the program's own CSV export from a table of their own.
         const QString source = m_dir.path() + "/source.edb";
         WriteCustomerTable(source, kCustomers);

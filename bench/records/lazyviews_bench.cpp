@@ -12,7 +12,7 @@
 // folder), straight into SQLite; the server's tables are written through the record store at every run.
 #include "BenchTiming.h"
 #include "RegionCustomers.h"
-#include "app/DataFolderSetup.h"
+#include "dataset/DataFolderSetup.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
 #include "platform/system/ProgramServices.h"
@@ -56,7 +56,7 @@ QString ProgramFolderWith(int count)
         return run;
     QDir(run).removeRecursively();
     QDir().mkpath(run);
-    EnsureDataFolder(platform::DataFolder());
+    dataset::EnsureDataFolder(platform::DataFolder());
     auto &store = platform::RecordStore::instance();
     store.OpenTable(regions::TablePath());
     store.SelectTable(regions::TablePath());

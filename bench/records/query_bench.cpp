@@ -11,7 +11,7 @@
 //      SQLite scan of (a) on the same file: ratio at most 3.
 // Runs headless (offscreen) unless a platform is chosen.
 #include "BenchCustomers.h"
-#include "app/DataFolderSetup.h"
+#include "dataset/DataFolderSetup.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
 #include "platform/system/ProgramServices.h"
@@ -51,7 +51,7 @@ public:
     explicit ProgramFolder(int count) : m_count(count)
     {
         select();
-        EnsureDataFolder(dataFolder());
+        dataset::EnsureDataFolder(dataFolder());
         // The start made an empty customer table; the benchmark's own takes its place.
         QFile::remove(customerTable());
         QFile::remove(platform::RecordStore::CompanionPath(customerTable()));

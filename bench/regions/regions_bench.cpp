@@ -7,7 +7,7 @@
 // each should be at most 3.
 #include "BenchTiming.h"
 #include "RegionCustomers.h"
-#include "app/DataFolderSetup.h"
+#include "dataset/DataFolderSetup.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
 #include "platform/system/IniFile.h"
@@ -49,7 +49,7 @@ public:
         const QString run = m_dir.path() + "/";
         platform::SetRunDirectory(run);
         platform::OperatorName = QStringLiteral("王小二");
-        EnsureDataFolder(platform::DataFolder());
+        dataset::EnsureDataFolder(platform::DataFolder());
         for (const char *key : {"gsmc", "gsdz", "gsdh1", "lxr"})
             platform::IniFile::Write(platform::DataFolder() + "khda.ini", "jbxx", key, QStringLiteral("有"));
         auto &store = platform::RecordStore::instance();

@@ -3,7 +3,7 @@
 #include "app/CompanyInfoWindow.h"
 #include "app/ListPage.h"
 #include "app/OfficeChanges.h"
-#include "app/OfficeMode.h"
+#include "dataset/OfficeMode.h"
 #include "app/QueryPage.h"
 #include "app/StatusBar.h"
 #include "app/TabControl.h"
@@ -134,7 +134,7 @@ void MainWindow::created()
     fillRegionBoxAndRoots();
     setWindowTitle(platform::ProgramTitle);
     setOperationText(QStringLiteral("启动完毕可以进行操作了"));
-    状态条1->setDatabaseText(DatabaseInUseText());
+    状态条1->setDatabaseText(dataset::DatabaseInUseText());
     loadCompanySnapshot();
     SetNoticeShower([this](const QString &text) { 状态条1->showNotice(text); });
     OfficeChanges::Watch(this, [this](const ChangedTables &changed) { reloadChangedViews(changed); });

@@ -5,7 +5,7 @@
 #include "app/Accessories.h"
 #include "app/CompanyInfoWindow.h"
 #include "app/HelpWindow.h"
-#include "app/OfficeDatabaseWindow.h"
+#include "maintenance/OfficeDatabaseWindow.h"
 #include "app/Mp3PlayerWindow.h"
 #include "app/MusicSettingsWindow.h"
 #include "app/QueryPage.h"
@@ -120,7 +120,7 @@ void MainWindow::createMenus()
     });
     item(m_systemMenu, "办公室数据库…", this, [this] {
         setOperationText(QStringLiteral("启动了办公室数据库项"));
-        OpenOfficeDatabaseWindow([](const QString &conninfo, const std::function<bool(int)> &progress) {
+        maintenance::OpenOfficeDatabaseWindow([](const QString &conninfo, const std::function<bool(int)> &progress) {
             bool goOn = true;
             return maintenance::MigrateToOfficeDatabase(
                 platform::DataFolder(), conninfo, [&](int percent) { goOn = progress(percent); },

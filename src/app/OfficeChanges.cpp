@@ -1,5 +1,6 @@
 #include "app/OfficeChanges.h"
 
+#include "dataset/DataSet.h"
 #include "platform/store/api/RecordStore.h"
 
 namespace {
@@ -31,16 +32,16 @@ OfficeChanges::OfficeChanges(const QString &conninfo, QObject *parent, Reload re
     connect(&m_changes, &platform::ServerChanges::changesMissed, this, &OfficeChanges::noteEverything);
 }
 
-// The server names of the program's tables in office mode.
+// A change notice of a table of the data set: what the views must take in.
 void OfficeChanges::note(const QString &table, qint64 id)
 {
-    if (table == QLatin1String("khb")) {
+    if (table == dataset::CustomerTable().serverName) {
         m_pending.customers = true;
         m_pending.customerIds.insert(id);
         m_pending.everything = m_pending.everything || id == 0; // "truncate 0": the table was cleared
-    } else if (table == QLatin1String("qyb"))
+    } else if (table == dataset::RegionTable().serverName)
         m_pending.regions = true;
-    else if (table == QLatin1String("yhb"))
+    else if (table == dataset::UserTable().serverName)
         m_pending.users = true;
     else
         return;

@@ -1,8 +1,8 @@
 #include "app/StartUp.h"
 
-#include "app/DataFolderSetup.h"
+#include "dataset/DataFolderSetup.h"
 #include "app/MainWindow.h"
-#include "app/OfficeMode.h"
+#include "dataset/OfficeMode.h"
 #include "app/SplashWindow.h"
 #include "maintenance/RestoreSwap.h"
 #include "platform/widgets/Fonts.h"
@@ -33,8 +33,8 @@ bool PassSingleInstanceCheck(platform::SingleInstance &guard)
 LoginHooks ProgramLoginHooks()
 {
     return {[] {
-                const QString message = EnsureDataFolder(platform::DataFolder());
-                return DataFolderState{message, DataTablesExist(platform::DataFolder())};
+                const QString message = dataset::EnsureDataFolder(platform::DataFolder());
+                return DataFolderState{message, dataset::DataTablesExist(platform::DataFolder())};
             },
             [] { OpenMainWindow(); }};
 }
@@ -62,7 +62,7 @@ int RunProgram(int argc, char **argv)
         return 0;
     if (!maintenance::SettleInterruptedRestoreAtStart(platform::DataFolder())) // before any table is opened
         return 1;
-    if (!EnterOfficeModeAtStart()) // before the login reads the user table
+    if (!dataset::EnterOfficeModeAtStart()) // before the login reads the user table
         return 1;
 
     OpenSplashWindow();

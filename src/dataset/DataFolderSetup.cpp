@@ -1,12 +1,9 @@
-#include "app/DataFolderSetup.h"
+#include "dataset/DataFolderSetup.h"
 
-#include "platform/system/ProgramServices.h"
+#include "dataset/DataSet.h"
 #include "platform/store/api/RecordStore.h"
-#include "printing/PrintTemplates.h"
-#include "records/model/CustomerTable.h"
+#include "platform/system/ProgramServices.h"
 #include "records/exchange/ImportJournal.h"
-#include "regions/RegionTable.h"
-#include "users/UserTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +14,12 @@
 
 using platform::RecordStore;
 
-// Outside any namespace: Q_INIT_RESOURCE names a global function.
+// Outside any namespace: Q_INIT_RESOURCE names a global function. The originals live in the static library's
+// resources; they must be registered before they are read.
 static void InitMusicResource() { Q_INIT_RESOURCE(music); }
+static void InitTemplateResources() { Q_INIT_RESOURCE(templates); }
 
+namespace dataset {
 namespace {
 
 // The background-music pieces compiled into the program, written into the data folder where missing. A piece
@@ -55,24 +55,12 @@ QString createMissingTable(const QString &path, const std::vector<platform::Fiel
     }
 }
 
-struct TableFile {
-    const char *file;
-    std::vector<platform::FieldDef> fields;
-};
-
-const std::vector<TableFile> &Tables()
-{
-    static const std::vector<TableFile> tables = {
-        {"khb.edb", records::TableFields()}, {"qyb.edb", regions::TableFields()}, {"yhb.edb", users::TableFields()}};
-    return tables;
-}
-
 } // namespace
 
 bool DataTablesExist(const QString &dataFolder)
 {
-    return std::all_of(Tables().begin(), Tables().end(),
-                       [&](const TableFile &table) { return RecordStore::TableExists(dataFolder + table.file); });
+    return std::all_of(DataTables().begin(), DataTables().end(),
+                       [&](const DataTable &table) { return RecordStore::TableExists(dataFolder + table.file); });
 }
 
 QString EnsureDataFolder(const QString &dataFolder)
@@ -80,7 +68,7 @@ QString EnsureDataFolder(const QString &dataFolder)
     if (!QDir().mkpath(dataFolder))
         return QStringLiteral("无法建立数据文件夹：%1").arg(dataFolder);
     QStringList problems;
-    for (const auto &table : Tables()) {
+    for (const DataTable &table : DataTables()) {
         const QString path = dataFolder + table.file;
         RecordStore::RemoveCreationLeftovers(path);
         if (!RecordStore::TableExists(path)) // on the office database in office mode
@@ -90,6 +78,22 @@ QString EnsureDataFolder(const QString &dataFolder)
     if (problems.isEmpty())
         records::ImportJournal::SettleAtStart(dataFolder);
     InstallMissingMusic(dataFolder);
-    printing::InstallMissingTemplates(dataFolder); // a template that cannot be written shows when it is used
+    InstallMissingTemplates(dataFolder); // a template that cannot be written shows when it is used
     return problems.join(QLatin1Char('\n'));
 }
+
+bool InstallMissingTemplates(const QString &dataFolder)
+{
+    InitTemplateResources();
+    bool written = true;
+    for (const QString &name : {kListTemplate, kSheetTemplate, kLabelTemplate}) {
+        const QString target = dataFolder + name;
+        if (QFileInfo::exists(target))
+            continue;
+        QFile original(QStringLiteral(":/templates/") + name);
+        written = original.open(QIODevice::ReadOnly) && platform::WriteWholeFile(target, original.readAll()) && written;
+    }
+    return written;
+}
+
+} // namespace dataset

@@ -1,6 +1,7 @@
-#include "app/OfficeMode.h"
+#include "dataset/OfficeMode.h"
 
-#include "maintenance/OfficeDataSet.h"
+#include "dataset/DataSet.h"
+#include "platform/store/office/OfficeData.h"
 #include "platform/store/api/RecordStore.h"
 #include "platform/store/server/ServerCheck.h"
 #include "platform/system/CompanyInfo.h"
@@ -9,12 +10,13 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "users/AdminPassword.h"
 
+namespace dataset {
 namespace {
 
 const QString kSection = QStringLiteral("office");
 const QString kKey = QStringLiteral("Connection");
 
-QString g_connectionInUse;
+QString connectionInUse() { return platform::RecordStore::instance().ServerConninfo(); }
 
 } // namespace
 
@@ -29,22 +31,13 @@ bool SaveOfficeConnection(const QString &conninfo)
                                     conninfo.trimmed());
 }
 
-std::map<QString, QString> OfficeTables()
-{
-    std::map<QString, QString> tables;
-    for (const maintenance::ServerKeptTable &table : maintenance::OfficeTables())
-        tables[platform::DataFolder() + table.file] = table.serverName;
-    return tables;
-}
-
 bool EnterOfficeModeAtStart()
 {
     const QString conninfo = OfficeConnection();
-    g_connectionInUse.clear();
     try {
         // Without a setting this keeps (or puts back) every table as a file.
         platform::RecordStore::instance().UseServerTables(
-            conninfo, conninfo.isEmpty() ? std::map<QString, QString>() : OfficeTables());
+            conninfo, conninfo.isEmpty() ? std::map<QString, QString>() : OfficeTables(platform::DataFolder()));
     } catch (const platform::PlatformError &error) {
         platform::ShowMessage(QStringLiteral("无法使用办公室数据库（%1），程序不能启动。\n\n%2\n\n"
                                              "请检查服务器和网络后再启动；连接设置在程序文件夹的 tallyfern.ini 中。")
@@ -55,16 +48,39 @@ bool EnterOfficeModeAtStart()
     if (conninfo.isEmpty())
         platform::CompanyInfo::UseStorage({});
     else
-        maintenance::KeepCompanyInfoOnServer();
-    g_connectionInUse = conninfo;
+        KeepCompanyInfoOnServer();
     return true;
 }
 
-QString OfficeConnectionInUse() { return g_connectionInUse; }
+void KeepCompanyInfoOnServer()
+{
+    using platform::OfficeData;
+    platform::CompanyInfo::UseStorage({[](QByteArray &content) {
+                                           try {
+                                               OfficeData office(platform::RecordStore::instance());
+                                               content = office.readFile(kCompanyFile).value_or(QByteArray());
+                                               return true;
+                                           } catch (const platform::PlatformError &) {
+                                               return false;
+                                           }
+                                       },
+                                       [](const QByteArray &content) {
+                                           try {
+                                               OfficeData(platform::RecordStore::instance())
+                                                   .writeFile(kCompanyFile, content);
+                                               return true;
+                                           } catch (const platform::PlatformError &) {
+                                               return false;
+                                           }
+                                       }});
+}
 
 QString DatabaseInUseText()
 {
-    if (g_connectionInUse.isEmpty())
+    const QString inUse = connectionInUse();
+    if (inUse.isEmpty())
         return QStringLiteral("数据库：本机");
-    return QStringLiteral("数据库：办公室（%1）").arg(platform::ServerDisplayName(g_connectionInUse));
+    return QStringLiteral("数据库：办公室（%1）").arg(platform::ServerDisplayName(inUse));
 }
+
+} // namespace dataset

@@ -6,7 +6,8 @@
 // single-workstation mode with the tables as files in the data folder.
 #include <QString>
 
-#include <map>
+
+namespace dataset {
 
 // The connection setting as written in the settings file; empty in the single-workstation mode.
 QString OfficeConnection();
@@ -14,15 +15,16 @@ QString OfficeConnection();
 // could not be written; it is then unchanged.
 bool SaveOfficeConnection(const QString &conninfo);
 
-// The tables the office database keeps: their paths in the data folder, each with its name on the server.
-std::map<QString, QString> OfficeTables();
-
 // At start, before any table opens: puts the tables where the setting says, on the server in office mode. When the server cannot be
 // reached or its database is refused, tells the operator and returns false: the program must end then, for a
 // clerk working on the local files instead would type into the wrong customer file.
 bool EnterOfficeModeAtStart();
 
-// The connection the running program uses; empty in the single-workstation mode.
-QString OfficeConnectionInUse();
+// From now on the company information is read and written on the office database the store uses. Called when the
+// store went into office mode.
+void KeepCompanyInfoOnServer();
+
 // What the status bar says about it: "数据库：本机" or "数据库：办公室（<service or host>）".
 QString DatabaseInUseText();
+
+} // namespace dataset

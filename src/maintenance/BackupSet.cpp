@@ -1,5 +1,7 @@
 #include "maintenance/BackupSet.h"
 
+#include "dataset/DataSet.h"
+#include "platform/store/api/RecordStore.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
 #include "maintenance/OfficeDataSet.h"
@@ -11,9 +13,6 @@ namespace maintenance {
 namespace {
 
 bool g_stagingInUse = false;
-
-const QStringList kMusic = {"51.mid",  "53.mid",  "124.mid", "359.mid", "501.mid",
-                            "513.mid", "524.mid", "709.mid", "716.mid", "75.mid"};
 
 } // namespace
 
@@ -41,22 +40,6 @@ bool InFolder(const QString &path, const QString &folder)
         container = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QString file = resolved(path);
     return file == container || file.startsWith(container + '/');
-}
-
-const QStringList &BackupSetFiles()
-{
-    static const QStringList files =
-        QStringList{"khb.edb", "qyb.edb", "yhb.edb", "khda.ini", "dadyk.grd", "ddzldy.grd", "khb.edt", "bqdy.grd"} +
-        kMusic;
-    return files;
-}
-
-const QStringList &RestoreCopyOrder()
-{
-    static const QStringList files = {"khb.edb",    "khb.edt",  "qyb.edb", "yhb.edb", "khda.ini", "dadyk.grd",
-                                      "ddzldy.grd", "bqdy.grd", "51.mid",  "53.mid",  "75.mid",   "124.mid",
-                                      "359.mid",    "501.mid",  "513.mid", "524.mid", "709.mid",  "716.mid"};
-    return files;
 }
 
 bool StagingFolderBusy()
@@ -97,15 +80,15 @@ QString backUpThroughStaging(const QString &staging, const QString &dataFolder, 
     if (!CreateFolder(staging))
         return told(QStringLiteral("创建文件夹") + staging.toUpper() + QStringLiteral("失败！"),
                     QFileInfo(staging).path(), checkProgramFolder);
-    const bool office = InOfficeMode();
+    const bool office = platform::RecordStore::instance().InOfficeMode();
     if (office) {
         if (QString failure = CopyOfficeDataTo(staging, [&](int percent) { progress(percent / 10); });
             !failure.isEmpty())
             return failure;
     }
-    for (const QString &name : BackupSetFiles()) {
+    for (const QString &name : dataset::BackupSetFiles()) {
         const QString source = dataFolder + name;
-        if ((office && ServerKeptFiles().contains(name)) || !QFileInfo::exists(source))
+        if ((office && dataset::ServerKeptFiles().contains(name)) || !QFileInfo::exists(source))
             continue;
         if (!CopyFile(source, staging + "/" + name, false))
             return told(QStringLiteral("复制文件") + source.toUpper() + QStringLiteral("失败！"), staging,

@@ -16,11 +16,6 @@ QString StagingFolder(const QString &programFolder); // programFolder + "bak"
 // one of the files it saves.
 bool InFolder(const QString &path, const QString &folder);
 
-// The eighteen data files a backup carries, in the order they are copied into the staging folder.
-const QStringList &BackupSetFiles();
-// The same files in the order a restore copies them back into the data folder.
-const QStringList &RestoreCopyOrder();
-
 // Reports the progress of a backup or restore in percent.
 using PercentDone = std::function<void(int percent)>;
 

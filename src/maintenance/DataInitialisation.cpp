@@ -17,7 +17,7 @@ void InitialiseData(RegionTree *tree)
     if (ShowMessage(QStringLiteral("信息将全部丢失，你确认要初始化吗？"), QStringLiteral("警告"),
                     MbOkCancel | MbWarning) != AnswerOk)
         return;
-    if (maintenance::InOfficeMode()) {
+    if (platform::RecordStore::instance().InOfficeMode()) {
         if (const QString failure = maintenance::ClearOfficeData(); !failure.isEmpty()) {
             ShowMessage(failure, QStringLiteral("提示"), MbOk | MbError);
             return;

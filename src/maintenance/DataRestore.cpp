@@ -1,12 +1,10 @@
 #include "maintenance/DataRestore.h"
 
+#include "dataset/DataSet.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
 #include "maintenance/OfficeDataSet.h"
 #include "platform/store/api/RecordStore.h"
-#include "records/model/CustomerTable.h"
-#include "regions/RegionTable.h"
-#include "users/UserTable.h"
 
 #include <QFileInfo>
 
@@ -65,7 +63,7 @@ QString DataRestore::restore(const QString &archivePath, const PercentDone &prog
     progress(90);
     // In office mode the server's tables and company file are replaced first, in one transaction of their own; the
     // files that stay in the data folder follow through the swap.
-    if (InOfficeMode()) {
+    if (platform::RecordStore::instance().InOfficeMode()) {
         const QString failure =
             ReplaceOfficeData(m_staging + "/bak", [&](int percent) { progress(90 + percent * 8 / 100); });
         if (!failure.isEmpty())
@@ -105,18 +103,13 @@ QString DataRestore::unpack(const QString &archivePath, const PercentDone &progr
 
 QString DataRestore::checkTables() const
 {
-    for (const char *name : {"khb.edb", "khb.edt", "qyb.edb", "yhb.edb"})
+    for (const QString &name : {dataset::CustomerTable().file, dataset::kCustomerPhotos, dataset::RegionTable().file,
+                                dataset::UserTable().file})
         if (!QFileInfo(unpackedFile(name)).isFile())
-            return QStringLiteral("备份文件中没有数据表") + QString::fromUtf8(name) + QStringLiteral("。");
-    const struct {
-        const char *name;
-        std::vector<platform::FieldDef> fields;
-    } tables[] = {
-        {"khb.edb", records::TableFields()}, {"qyb.edb", regions::TableFields()}, {"yhb.edb", users::TableFields()}};
-    for (const auto &table : tables)
-        if (!isTableOfKind(unpackedFile(table.name), table.fields))
-            return QStringLiteral("备份文件中的") + QString::fromUtf8(table.name) +
-                   QStringLiteral("不是本系统的数据表。");
+            return QStringLiteral("备份文件中没有数据表") + name + QStringLiteral("。");
+    for (const dataset::DataTable &table : dataset::DataTables())
+        if (!isTableOfKind(unpackedFile(table.file), table.fields))
+            return QStringLiteral("备份文件中的") + table.file + QStringLiteral("不是本系统的数据表。");
     return {};
 }
 
@@ -124,10 +117,10 @@ QString DataRestore::prepareIncoming(RestoreSwap &swap)
 {
     if (QString failure = swap.makeWorkFolders(); !failure.isEmpty())
         return failure;
-    const bool office = InOfficeMode();
-    for (const QString &name : RestoreCopyOrder()) {
+    const bool office = platform::RecordStore::instance().InOfficeMode();
+    for (const QString &name : dataset::RestoreCopyOrder()) {
         const QString source = unpackedFile(name);
-        if ((office && ServerKeptFiles().contains(name)) || !QFileInfo(source).isFile())
+        if ((office && dataset::ServerKeptFiles().contains(name)) || !QFileInfo(source).isFile())
             continue;
         const QString ready = swap.incoming(name);
         // The unpacked files are already on the disk; across disks they are copied and synced.

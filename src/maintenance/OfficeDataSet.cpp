@@ -1,9 +1,9 @@
 #include "maintenance/OfficeDataSet.h"
 
+#include "dataset/DataSet.h"
 #include "platform/store/office/OfficeData.h"
 #include "platform/system/CompanyInfo.h"
 #include "platform/system/IniFile.h"
-#include "records/model/CustomerTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,16 +12,17 @@
 
 using platform::OfficeData;
 using platform::PlatformError;
+using dataset::DataTable;
+using dataset::DataTables;
+using dataset::kCompanyFile;
 
 namespace maintenance {
 namespace {
 
-const QString kCompanyFile = QStringLiteral("khda.ini");
-
 std::vector<platform::DataSetTable> tablesIn(const QString &folder)
 {
     std::vector<platform::DataSetTable> tables;
-    for (const ServerKeptTable &table : OfficeTables())
+    for (const DataTable &table : DataTables())
         tables.push_back({table.serverName, QDir(folder).filePath(table.file)});
     return tables;
 }
@@ -29,7 +30,7 @@ std::vector<platform::DataSetTable> tablesIn(const QString &folder)
 QStringList serverNames()
 {
     QStringList names;
-    for (const ServerKeptTable &table : OfficeTables())
+    for (const DataTable &table : DataTables())
         names << table.serverName;
     return names;
 }
@@ -66,46 +67,6 @@ QString whatFailed(const QString &step, const PlatformError &error)
 }
 
 } // namespace
-
-const std::vector<ServerKeptTable> &OfficeTables()
-{
-    static const std::vector<ServerKeptTable> tables = {
-        {"khb.edb", "khb"}, {"qyb.edb", "qyb"}, {"yhb.edb", "yhb"}};
-    return tables;
-}
-
-const QStringList &ServerKeptFiles()
-{
-    static const QStringList files = {"khb.edb", "khb.edt", "qyb.edb", "yhb.edb", kCompanyFile};
-    return files;
-}
-
-bool InOfficeMode()
-{
-    return !OfficeData::ServerNameOf(platform::RecordStore::instance(), records::TablePath()).isEmpty();
-}
-
-void KeepCompanyInfoOnServer()
-{
-    platform::CompanyInfo::UseStorage({[](QByteArray &content) {
-                                           try {
-                                               OfficeData office(platform::RecordStore::instance());
-                                               content = office.readFile(kCompanyFile).value_or(QByteArray());
-                                               return true;
-                                           } catch (const PlatformError &) {
-                                               return false;
-                                           }
-                                       },
-                                       [](const QByteArray &content) {
-                                           try {
-                                               OfficeData(platform::RecordStore::instance())
-                                                   .writeFile(kCompanyFile, content);
-                                               return true;
-                                           } catch (const PlatformError &) {
-                                               return false;
-                                           }
-                                       }});
-}
 
 QString CopyOfficeDataTo(const QString &folder, const PercentDone &progress)
 {
@@ -152,7 +113,7 @@ QString ClearOfficeData()
 QString MigrateToOfficeDatabase(const QString &dataFolder, const QString &conninfo, const PercentDone &progress,
                                 const std::function<bool()> &cancelled)
 {
-    for (const ServerKeptTable &table : OfficeTables())
+    for (const DataTable &table : DataTables())
         if (!QFileInfo(QDir(dataFolder).filePath(table.file)).isFile())
             return QStringLiteral("数据文件夹中没有数据表") + table.file + QStringLiteral("，没有可迁移的数据。");
     try {

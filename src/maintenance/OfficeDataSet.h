@@ -13,22 +13,6 @@
 
 namespace maintenance {
 
-// A data file that the office database keeps, and its name there.
-struct ServerKeptTable {
-    QString file; // in the data folder: "khb.edb"
-    QString serverName;
-};
-const std::vector<ServerKeptTable> &OfficeTables(); // khb.edb -> khb, qyb.edb -> qyb, yhb.edb -> yhb
-// Every data file the office database keeps in place of the data folder: the tables, the photo companion and
-// the company file.
-const QStringList &ServerKeptFiles();
-
-// Whether the program's store keeps the customer table on the office database.
-bool InOfficeMode();
-// From now on the company information is read and written on the office database the store uses. Call after the
-// store went into office mode.
-void KeepCompanyInfoOnServer();
-
 // Copies the server's tables (ids kept) and company file into the folder as the data folder would hold them, from
 // one consistent snapshot. Empty text on success, else what failed.
 QString CopyOfficeDataTo(const QString &folder, const PercentDone &progress);

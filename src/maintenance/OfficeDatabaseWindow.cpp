@@ -1,6 +1,7 @@
-#include "app/OfficeDatabaseWindow.h"
+#include "maintenance/OfficeDatabaseWindow.h"
 
-#include "app/OfficeMode.h"
+#include "dataset/OfficeMode.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/store/server/ServerCheck.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/MessageBoxes.h"
@@ -14,7 +15,10 @@
 #include <QPushButton>
 
 using namespace platform;
+using dataset::OfficeConnection;
+using dataset::SaveOfficeConnection;
 
+namespace maintenance {
 namespace {
 
 const QString kTitle = QStringLiteral("办公室数据库");
@@ -23,7 +27,7 @@ void Tell(const QString &text, int icon = MbInformation) { ShowMessage(text, kTi
 
 QString ModeText()
 {
-    const QString inUse = OfficeConnectionInUse();
+    const QString inUse = RecordStore::instance().ServerConninfo();
     if (inUse.isEmpty())
         return QStringLiteral("正在使用：本机的数据文件（单机模式）");
     return QStringLiteral("正在使用：办公室数据库（%1）").arg(ServerDisplayName(inUse));
@@ -114,7 +118,7 @@ void OfficeDatabaseWindow::on按钮2Clicked()
 void OfficeDatabaseWindow::on按钮3Clicked()
 {
     const QString conninfo = 编辑框1->text().trimmed();
-    if (!OfficeConnectionInUse().isEmpty()) {
+    if (!RecordStore::instance().ServerConninfo().isEmpty()) {
         Tell(QStringLiteral("程序正在使用办公室数据库：迁移要在使用本机数据文件（单机模式）时进行。"), MbWarning);
         return;
     }
@@ -171,3 +175,5 @@ OfficeDatabaseWindow *OpenOfficeDatabaseWindow(OfficeMigration migration)
     window->show();
     return window;
 }
+
+} // namespace maintenance

@@ -11,6 +11,8 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
+namespace maintenance {
+
 // Moves the tables of the data folder into the empty office database `conninfo` names, in one transaction.
 // `progress` is told the percentage done and answers false to stop; the database then stays as it was. Returns
 // the empty text when done, else what went wrong.
@@ -44,3 +46,5 @@ private:
 };
 
 OfficeDatabaseWindow *OpenOfficeDatabaseWindow(OfficeMigration migration);
+
+} // namespace maintenance

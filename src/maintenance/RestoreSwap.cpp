@@ -1,5 +1,6 @@
 #include "maintenance/RestoreSwap.h"
 
+#include "dataset/DataSet.h"
 #include "maintenance/BackupSet.h"
 #include "maintenance/FileSteps.h"
 #include "platform/widgets/MessageBoxes.h"
@@ -141,7 +142,7 @@ bool RestoreSwap::readJournal()
     for (qsizetype i = 4; i < lines.size() - 2; ++i) {
         const QString name = QString::fromUtf8(lines[i].mid(5));
         // Only the files a restore replaces: a damaged journal must not move anything else.
-        if (!lines[i].startsWith("file ") || !RestoreCopyOrder().contains(name) || m_names.contains(name))
+        if (!lines[i].startsWith("file ") || !dataset::RestoreCopyOrder().contains(name) || m_names.contains(name))
             return false;
         m_names << name;
     }

@@ -1,32 +1,8 @@
 #include "printing/PrintTemplates.h"
 
-#include "platform/system/ProgramServices.h"
 #include "platform/report/ReportSheet.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-// The originals live in the static library's resources; they must be registered before they are read.
-static void RegisterTemplateResources()
-{
-    Q_INIT_RESOURCE(templates);
-}
-
 namespace printing {
-
-bool InstallMissingTemplates(const QString &dataFolder)
-{
-    RegisterTemplateResources();
-    bool written = true;
-    for (const QString &name : {kListTemplate, kSheetTemplate, kLabelTemplate}) {
-        const QString target = dataFolder + name;
-        if (QFileInfo::exists(target))
-            continue;
-        QFile original(QStringLiteral(":/templates/") + name);
-        written = original.open(QIODevice::ReadOnly) && platform::WriteWholeFile(target, original.readAll()) && written;
-    }
-    return written;
-}
 
 platform::PrintOptions ListPrintOptions()
 {

@@ -134,6 +134,4 @@ platform::WriteOutcome DeleteRegion(const LoadedRegion &loaded)
     return platform::DeleteLoaded(TablePath(), loaded);
 }
 
-bool SharedWithOtherWorkstations() { return RecordStore::instance().IsOnServer(TablePath()); }
-
 } // namespace regions

@@ -75,7 +75,4 @@ LoadedRegion LoadRegion(const QString &name, RegionRecord *region = nullptr);
 platform::WriteOutcome ChangeRegion(LoadedRegion &loaded, const RegionRecord &region);
 platform::WriteOutcome DeleteRegion(const LoadedRegion &loaded);
 
-// Whether the regions live on the office server, where other workstations change them too.
-bool SharedWithOtherWorkstations();
-
 } // namespace regions

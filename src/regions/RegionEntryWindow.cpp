@@ -345,7 +345,7 @@ void RegionEntryWindow::on按钮4Clicked()
 void RegionEntryWindow::showWriteRefused(platform::WriteOutcome outcome)
 {
     const QString elsewhere =
-        SharedWithOtherWorkstations() ? QStringLiteral("别的电脑或别的窗口") : QStringLiteral("别的窗口");
+        platform::RecordStore::instance().InOfficeMode() ? QStringLiteral("别的电脑或别的窗口") : QStringLiteral("别的窗口");
     ShowMessage(outcome == platform::WriteOutcome::Gone
                     ? QStringLiteral("这个区域已在%1被删除，没有写入任何内容。").arg(elsewhere)
                     : QStringLiteral("这个区域已在%1被修改，没有写入任何内容。请在列表中重新选择它。").arg(elsewhere),

@@ -4,6 +4,7 @@
 #include "platform/widgets/DrawingBoard.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ProgramIcon.h"
+#include "platform/store/api/RecordStore.h"
 #include "users/UserChecks.h"
 
 #include <QLabel>
@@ -178,7 +179,7 @@ void UserManagerWindow::changePassword()
         users::ChangePassword({组合框1->currentText(), 编辑框2->text(), 编辑框6->text(), 编辑框5->text()}, loaded);
     // Table files keep the one answer they always gave to a change that was not written.
     if (outcome == users::WriteOutcome::Refused ||
-        (outcome != users::WriteOutcome::Written && !users::SharedWithOtherWorkstations())) {
+        (outcome != users::WriteOutcome::Written && !platform::RecordStore::instance().InOfficeMode())) {
         ShowMessage(QStringLiteral("修改不成功？"), QStringLiteral("提示"), MbOk | MbInformation);
         return;
     }
@@ -214,7 +215,7 @@ void UserManagerWindow::on按钮3Clicked()
 void UserManagerWindow::showWriteRefused(users::WriteOutcome outcome)
 {
     const QString elsewhere =
-        users::SharedWithOtherWorkstations() ? QStringLiteral("别的电脑或别的窗口") : QStringLiteral("别的窗口");
+        platform::RecordStore::instance().InOfficeMode() ? QStringLiteral("别的电脑或别的窗口") : QStringLiteral("别的窗口");
     ShowMessage(outcome == users::WriteOutcome::Deleted
                     ? QStringLiteral("这个用户已在%1被删除，没有写入任何内容。").arg(elsewhere)
                     : QStringLiteral("这个用户已在%1被修改，没有写入任何内容。请重新选择这个用户。").arg(elsewhere),

@@ -129,7 +129,6 @@ WriteOutcome DeleteLoadedUser(const LoadedUser &loaded)
     return outcomeOf(platform::DeleteLoaded(TablePath(), loaded));
 }
 
-bool SharedWithOtherWorkstations() { return RecordStore::instance().IsOnServer(TablePath()); }
 
 UserTableHold::UserTableHold()
 {

@@ -51,9 +51,6 @@ WriteOutcome RewriteLoadedUser(LoadedUser &loaded, const QString &oldPassword, c
 // Removes the loaded user for good when it is still stored as loaded.
 WriteOutcome DeleteLoadedUser(const LoadedUser &loaded);
 
-// Whether the users live on the office server, where other workstations change them too.
-bool SharedWithOtherWorkstations();
-
 // Keeps the user table open while a window that works on it is open. Several windows may hold it at once: it
 // closes when the last of them lets go, and only if a hold opened it.
 class UserTableHold {

@@ -64,9 +64,9 @@ private:
     void trigger(const QString &item) const { m_window->findChild<QAction *>(item)->trigger(); }
     QString operationText() const { return Child<StatusBar>(m_window, "状态条1")->partText(3); }
     QString notice() const { return Child<StatusBar>(m_window, "状态条1")->notice(); }
-    void installGuide() const
+    bool installGuide() const
     {
-        QVERIFY(QFile::copy(QStringLiteral(TALLYFERN_SOURCE_DIR "/resources/help/帮助.html"), HelpFile()));
+        return QFile::copy(QStringLiteral(TALLYFERN_SOURCE_DIR "/resources/help/帮助.html"), HelpFile());
     }
 
     std::unique_ptr<ProgramTestFixture> m_program;
@@ -176,7 +176,7 @@ void AccessoriesTest::helpFromMenuToolbarAndF1()
 // guide's own links work inside the window.
 void AccessoriesTest::helpWindowShowsTheGuide()
 {
-    installGuide();
+    QVERIFY(installGuide());
     HelpWindow *help = OpenHelpWindow();
     QVERIFY(QTest::qWaitForWindowExposed(help));
     auto *text = Child<QTextBrowser>(help, "帮助正文");
@@ -203,7 +203,7 @@ void AccessoriesTest::helpWindowShowsTheGuide()
 // What the guide says about the add-record window, a chosen grid row and the exports matches the program.
 void AccessoriesTest::guideDescribesWhatTheProgramDoes()
 {
-    installGuide();
+    QVERIFY(installGuide());
     QTextDocument guide;
     guide.setHtml(QString::fromUtf8(FileContent(HelpFile())));
     const QString text = guide.toPlainText();

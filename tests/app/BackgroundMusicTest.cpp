@@ -1,7 +1,7 @@
 // The ten background-music pieces: each file of our generator is a well-formed MIDI file, FluidSynth
 // renders one through its file renderer into sound (not silence) of the piece's length, and a data folder
 // receives the pieces it is missing without losing a file it has.
-#include "app/DataFolderSetup.h"
+#include "dataset/DataFolderSetup.h"
 #include "platform/media/MidiSynth.h"
 
 #include <QDir>
@@ -206,7 +206,7 @@ void BackgroundMusicTest::dataFolderReceivesOnlyMissingPieces()
     QVERIFY(own.open(QIODevice::WriteOnly) && own.write(mine) == mine.size());
     own.close();
 
-    QCOMPARE(EnsureDataFolder(data), QString());
+    QCOMPARE(dataset::EnsureDataFolder(data), QString());
     for (const QString &piece : kPieces)
         QCOMPARE(ReadBytes(data + piece), piece == "51.mid" ? mine : ReadBytes(kMusicFolder + piece));
 }

@@ -2,9 +2,10 @@
 // changes and deletes reaches the region tree, the region box, the list page and the status bar of the panel
 // within a second or two, without a click on this workstation. The other workstation is a store of its own with
 // its own connection, as another program on another machine has.
-#include "app/DataFolderSetup.h"
+#include "dataset/DataSet.h"
+#include "dataset/DataFolderSetup.h"
 #include "app/MainWindow.h"
-#include "app/OfficeMode.h"
+#include "dataset/OfficeMode.h"
 #include "app/StatusBar.h"
 #include "app/TabControl.h"
 #include "platform/store/api/RecordStore.h"
@@ -151,14 +152,14 @@ private slots:
         m_program = std::make_unique<ProgramTestFixture>(false);
         QVERIFY(platform::IniFile::Write(platform::ProgramFolder() + "tallyfern.ini", "office", "Connection",
                                          m_cluster->conninfo()));
-        QVERIFY(EnterOfficeModeAtStart());
-        QCOMPARE(EnsureDataFolder(platform::DataFolder()), QString());
+        QVERIFY(dataset::EnterOfficeModeAtStart());
+        QCOMPARE(dataset::EnsureDataFolder(platform::DataFolder()), QString());
         m_cluster->query("TRUNCATE khb, qyb");
         using platform::CompanyKey;
         for (CompanyKey key : {CompanyKey::Name, CompanyKey::Address, CompanyKey::Phone1, CompanyKey::ContactPerson})
             QVERIFY(platform::CompanyInfo::Write(key, QStringLiteral("值")));
         m_other = std::make_unique<RecordStore>();
-        m_other->UseServerTables(m_cluster->conninfo(), OfficeTables());
+        m_other->UseServerTables(m_cluster->conninfo(), dataset::OfficeTables(platform::DataFolder()));
         otherAdds(regions::TablePath(), Region("北京"));
         otherAdds(regions::TablePath(), Region("天津"));
         otherAdds(records::TablePath(), Customer("甲公司", "北京"));

@@ -8,7 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/Mp3PlayerWindow.h"
 #include "app/MusicSettingsWindow.h"
-#include "app/OfficeDatabaseWindow.h"
+#include "maintenance/OfficeDatabaseWindow.h"
 #include "platform/system/SharedValues.h"
 #include "app/SplashWindow.h"
 #include "app/StartUp.h"
@@ -119,7 +119,7 @@ class WindowDefaultsTest : public QObject {
         else if (window == "backup")
             opened = OpenBackupWindow();
         else if (window == "office database")
-            opened = OpenOfficeDatabaseWindow(OfficeMigration());
+            opened = maintenance::OpenOfficeDatabaseWindow(maintenance::OfficeMigration());
         else if (window == "restore")
             opened = new RestoreWindow([] {});
         else if (window == "query")

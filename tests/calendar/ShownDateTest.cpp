@@ -11,7 +11,8 @@ using calendar::ShownDate;
 namespace {
 
 // Applies steps written as "year+", "year-", "month+", "month-", "spin+", "spin-", "typeYear 50", "typeMonth 13".
-void Apply(ShownDate &shown, const QString &steps)
+// False when a step is unknown.
+bool Apply(ShownDate &shown, const QString &steps)
 {
     for (const QString &step : steps.split(',', Qt::SkipEmptyParts)) {
         const QString name = step.trimmed().section(' ', 0, 0);
@@ -26,9 +27,12 @@ void Apply(ShownDate &shown, const QString &steps)
             shown.typeYear(step.trimmed().section(' ', 1).toInt());
         else if (name == "typeMonth")
             shown.typeMonth(step.trimmed().section(' ', 1).toInt());
-        else
-            QFAIL(qPrintable("unknown step " + step));
+        else {
+            qWarning("unknown step %s", qPrintable(step));
+            return false;
+        }
     }
+    return true;
 }
 
 QString Shown(const ShownDate &shown)
@@ -82,7 +86,7 @@ private slots:
         QFETCH(QDate, start);
         QFETCH(QString, steps);
         ShownDate shown(start);
-        Apply(shown, steps);
+        QVERIFY(Apply(shown, steps));
         QTEST(Shown(shown), "shown");
         QCOMPARE(shown.date().day(), shown.selectedDay());
         QVERIFY(shown.date().isValid());

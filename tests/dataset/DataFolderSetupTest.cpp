@@ -1,7 +1,7 @@
 // Preparing the data folder at a start: missing tables are made, existing files are never replaced or deleted,
 // a companion whose table is missing is set aside with its bytes, and whatever a creation cut short (a kill at
 // any step) left behind is cleaned up so that the next start opens a sound table.
-#include "app/DataFolderSetup.h"
+#include "dataset/DataFolderSetup.h"
 #include "platform/store/api/RecordStore.h"
 #include "records/model/CustomerTable.h"
 #include "support/TestSupport.h"
@@ -74,7 +74,7 @@ private slots:
 
     void aFreshFolderGetsItsTables()
     {
-        QCOMPARE(EnsureDataFolder(m_folder->dataFolder()), QString());
+        QCOMPARE(dataset::EnsureDataFolder(m_folder->dataFolder()), QString());
         QCOMPARE(dataFolderFiles(), QStringList({"khb.edb", "khb.edt", "qyb.edb", "yhb.edb"}));
     }
 
@@ -88,7 +88,7 @@ private slots:
         QVERIFY(QFile::copy(RecordStore::CompanionPath(made), data("khb.edt")));
         const QByteArray photos = FileContent(data("khb.edt"));
 
-        const QString told = EnsureDataFolder(m_folder->dataFolder());
+        const QString told = dataset::EnsureDataFolder(m_folder->dataFolder());
         const QStringList files = dataFolderFiles();
         QCOMPARE(files.size(), 5);
         const QString aside = files.filter(QStringLiteral("khb.edt.无数据表-")).value(0);
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(leaveCreationCutShort(step));
         QVERIFY(!QFile::exists(data("khb.edb")) || step == "before the building names were removed");
 
-        QCOMPARE(EnsureDataFolder(m_folder->dataFolder()), QString());
+        QCOMPARE(dataset::EnsureDataFolder(m_folder->dataFolder()), QString());
         QCOMPARE(dataFolderFiles(), QStringList({"khb.edb", "khb.edt", "qyb.edb", "yhb.edb"}));
         auto &store = RecordStore::instance();
         store.OpenTable(data("khb.edb"));
@@ -131,7 +131,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_folder->dataFolder()));
         QVERIFY(MakeCustomerTable(data("khb.edb")));
         const QByteArray table = FileContent(data("khb.edb")), photos = FileContent(data("khb.edt"));
-        QCOMPARE(EnsureDataFolder(m_folder->dataFolder()), QString());
+        QCOMPARE(dataset::EnsureDataFolder(m_folder->dataFolder()), QString());
         QCOMPARE(FileContent(data("khb.edb")), table);
         QCOMPARE(FileContent(data("khb.edt")), photos);
         QVERIFY_THROWS_EXCEPTION(platform::PlatformError,

@@ -1,9 +1,9 @@
 // Office mode as a workstation meets it: the setting of the program folder decides at start where the tables live,
 // a server that cannot be used ends the start with a clear message instead of falling back to local files, the
 // status bar names the database, and a server that goes away and comes back costs one refused action, no more.
-#include "app/DataFolderSetup.h"
+#include "dataset/DataFolderSetup.h"
 #include "app/MainWindow.h"
-#include "app/OfficeMode.h"
+#include "dataset/OfficeMode.h"
 #include "app/StatusBar.h"
 #include "platform/store/api/RecordStore.h"
 #include "platform/system/CompanyInfo.h"
@@ -141,8 +141,8 @@ private slots:
         if (!message.isEmpty())
             m_program->messages.answer(platform::AnswerOk);
 
-        QCOMPARE(EnterOfficeModeAtStart(), started);
-        QCOMPARE(DatabaseInUseText(), inUse);
+        QCOMPARE(dataset::EnterOfficeModeAtStart(), started);
+        QCOMPARE(dataset::DatabaseInUseText(), inUse);
         if (message.isEmpty()) {
             QVERIFY(m_program->messages.shown.isEmpty());
             return;
@@ -160,9 +160,9 @@ private slots:
     void officeTablesLiveOnTheServer()
     {
         QVERIFY(setConnection("service=office"));
-        QVERIFY(EnterOfficeModeAtStart());
-        QCOMPARE(EnsureDataFolder(platform::DataFolder()), QString());
-        QVERIFY(DataTablesExist(platform::DataFolder()));
+        QVERIFY(dataset::EnterOfficeModeAtStart());
+        QCOMPARE(dataset::EnsureDataFolder(platform::DataFolder()), QString());
+        QVERIFY(dataset::DataTablesExist(platform::DataFolder()));
         QCOMPARE(m_cluster->query("SELECT string_agg(DISTINCT table_name, ',' ORDER BY table_name) FROM tf_fields",
                                   "office"),
                  QStringLiteral("khb,qyb,yhb"));
@@ -183,8 +183,8 @@ private slots:
     void serverGoneAndBack()
     {
         QVERIFY(setConnection("service=office"));
-        QVERIFY(EnterOfficeModeAtStart());
-        QCOMPARE(EnsureDataFolder(platform::DataFolder()), QString());
+        QVERIFY(dataset::EnterOfficeModeAtStart());
+        QCOMPARE(dataset::EnsureDataFolder(platform::DataFolder()), QString());
         m_cluster->query("TRUNCATE qyb", "office");
         QWidget *window = OpenRegionEntryWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));

@@ -1,5 +1,6 @@
 # Fails when a source file includes a header of a folder above its own. Folders and what each may use:
-# platform <- calendar, users <- regions <- records <- printing, maintenance <- app (an arrow reads "is used by").
+# platform <- calendar, users <- regions <- records <- dataset <- printing, maintenance <- app (an arrow reads "is used
+# by").
 # Three folders are divided into parts, each in the same way, and a source file of theirs lies in one of the parts:
 #   platform:       text <- system <- store, widgets <- report; system <- media
 #   platform/store: table <- sqlite, server <- api <- office
@@ -13,15 +14,16 @@ endif()
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
 # parts_<folder>: the parts of a divided folder ("/" written "_"); allowed_<part>: what a part may include.
-set(parts_ platform calendar users regions records printing maintenance app)
+set(parts_ platform calendar users regions records dataset printing maintenance app)
 set(allowed_platform platform)
 set(allowed_calendar platform calendar)
 set(allowed_users platform users)
 set(allowed_regions platform calendar users regions)
 set(allowed_records platform calendar users regions records)
-set(allowed_printing platform calendar users regions records printing)
-set(allowed_maintenance platform calendar users regions records maintenance)
-set(allowed_app platform calendar users regions records printing maintenance app)
+set(allowed_dataset platform calendar users regions records dataset)
+set(allowed_printing platform calendar users regions records dataset printing)
+set(allowed_maintenance platform calendar users regions records dataset maintenance)
+set(allowed_app platform calendar users regions records dataset printing maintenance app)
 
 set(parts_platform text system store widgets report media)
 set(allowed_platform_text text)

@@ -1,4 +1,5 @@
 #include "ArchiveTestSupport.h"
+#include "dataset/DataSet.h"
 
 #include "maintenance/ArchiveFormat.h"
 #include "maintenance/BackupSet.h"
@@ -118,7 +119,7 @@ void FillDataFolder(const QString &dataFolder)
     for (const char *name : {"dadyk.grd", "ddzldy.grd", "bqdy.grd"})
         WriteFile(dataFolder + name, QByteArray("template ") + name);
     quint32 seed = 100;
-    for (const QString &name : maintenance::BackupSetFiles())
+    for (const QString &name : dataset::BackupSetFiles())
         if (name.endsWith(".mid"))
             WriteFile(dataFolder + name, NoiseBytes(3000, ++seed));
 }

@@ -1,6 +1,7 @@
 // The backup window against a real data folder: the path box and its dialog, the texts of its boxes, what the
 // archive holds (every data file that exists, byte for byte, also while the tables are open), what is left
 // beside the program, and failures that must never leave a broken archive under the chosen name.
+#include "dataset/DataSet.h"
 #include "maintenance/BackupWindow.h"
 #include "ArchiveTestSupport.h"
 #include "maintenance/BackupSet.h"
@@ -140,7 +141,7 @@ void BackupWindowTest::backupCarriesEveryDataFile()
     QCOMPARE(m_window->findChild<QProgressBar *>("超级进度条1")->value(), 100);
 
     QStringList expected;
-    for (const QString &name : BackupSetFiles())
+    for (const QString &name : dataset::BackupSetFiles())
         expected << "bak\\" + name;
     expected.sort();
     QCOMPARE(archivedNames(), expected);
@@ -250,7 +251,7 @@ void BackupWindowTest::leftoversOfEarlierRunsAreCleared()
     backUp(archive());
     QCOMPARE(m_program->messages.shown.last().text, kSuccess);
     QStringList expected;
-    for (const QString &name : BackupSetFiles())
+    for (const QString &name : dataset::BackupSetFiles())
         expected << "bak\\" + name;
     expected.sort();
     QCOMPARE(archivedNames(), expected);

@@ -25,7 +25,8 @@ private slots:
 
 private:
     int recordCount(const char *table) const;
-    void answerAndRun(int answer);
+    // Answers the question, runs the initialisation and checks the question; false when the check failed.
+    bool answerAndRun(int answer);
 
     std::unique_ptr<ProgramTestFixture> m_program;
     std::unique_ptr<RegionTree> m_tree;
@@ -59,20 +60,23 @@ int DataInitialisationTest::recordCount(const char *table) const
     return store.RecordCount();
 }
 
-void DataInitialisationTest::answerAndRun(int answer)
+bool DataInitialisationTest::answerAndRun(int answer)
 {
     m_program->messages.answer(answer);
     InitialiseData(m_tree.get());
-    QCOMPARE(m_program->messages.shown.size(), 1);
-    QCOMPARE(m_program->messages.shown[0].text, QStringLiteral("信息将全部丢失，你确认要初始化吗？"));
-    QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("警告"));
-    QCOMPARE(m_program->messages.shown[0].flags, platform::MbOkCancel | platform::MbWarning);
+    [&] {
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(m_program->messages.shown[0].text, QStringLiteral("信息将全部丢失，你确认要初始化吗？"));
+        QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("警告"));
+        QCOMPARE(m_program->messages.shown[0].flags, platform::MbOkCancel | platform::MbWarning);
+    }();
+    return !QTest::currentTestFailed();
 }
 
 void DataInitialisationTest::cancelKeepsEverything()
 {
     const QMap<QString, QByteArray> before = ReadTree(m_program->folder.dataFolder());
-    answerAndRun(platform::AnswerCancel);
+    QVERIFY(answerAndRun(platform::AnswerCancel));
     QCOMPARE(ReadTree(m_program->folder.dataFolder()), before);
     QCOMPARE(m_tree->topLevelItemCount(), 1);
 }
@@ -80,7 +84,7 @@ void DataInitialisationTest::cancelKeepsEverything()
 void DataInitialisationTest::okEmptiesTheDataSet()
 {
     const QMap<QString, QByteArray> before = ReadTree(m_program->folder.dataFolder());
-    answerAndRun(platform::AnswerOk);
+    QVERIFY(answerAndRun(platform::AnswerOk));
     QCOMPARE(m_tree->topLevelItemCount(), 0);
     QCOMPARE(RecordStore::instance().CurrentTable(), QFileInfo(m_program->folder.dataFile("yhb.edb")).absoluteFilePath());
     for (const char *table : {"khb.edb", "qyb.edb", "yhb.edb"})
@@ -98,7 +102,7 @@ void DataInitialisationTest::okEmptiesTheDataSet()
 void DataInitialisationTest::missingCompanyFileIsNoError()
 {
     QVERIFY(QFile::remove(m_program->folder.dataFile("khda.ini")));
-    answerAndRun(platform::AnswerOk);
+    QVERIFY(answerAndRun(platform::AnswerOk));
     QVERIFY(!QFileInfo::exists(m_program->folder.dataFile("khda.ini")));
     QCOMPARE(recordCount("khb.edb"), 0);
 }

@@ -9,6 +9,7 @@
 //   MaintenanceHelper remove <path> <user id>
 //     Removes the path with everything in it as that user (the tests run as root, for whom permissions do not
 //     count); exits with 0 when nothing is left.
+#include "dataset/DataSet.h"
 #include "maintenance/DataRestore.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/OfficeDataSet.h"
@@ -51,7 +52,7 @@ int restoreForever(const QString &program, const QString &conninfo, const QStrin
     platform::SetRunDirectory(program);
     const QString data = platform::DataFolder();
     std::map<QString, QString> names;
-    for (const maintenance::ServerKeptTable &table : maintenance::OfficeTables())
+    for (const dataset::DataTable &table : dataset::DataTables())
         names[data + table.file] = table.serverName;
     platform::RecordStore::instance().UseServerTables(conninfo, names);
     // A kill in the middle of the local files' swap leaves its journal, which the next start settles.

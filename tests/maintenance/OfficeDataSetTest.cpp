@@ -3,6 +3,8 @@
 // another connection keeps changing customers is one snapshot; a restore killed at random moments, or cut short by
 // the server stopping, leaves the server wholly old or wholly new; a single-workstation data set moves into an
 // empty office database and never into one that holds data.
+#include "dataset/OfficeMode.h"
+#include "dataset/DataSet.h"
 #include "ArchiveTestSupport.h"
 #include "maintenance/BackupSet.h"
 #include "maintenance/DataRestore.h"
@@ -69,7 +71,7 @@ QStringList dumpDataSet(const QString &dataFolder)
 std::map<QString, QString> serverTables(const QString &dataFolder)
 {
     std::map<QString, QString> names;
-    for (const ServerKeptTable &table : OfficeTables())
+    for (const dataset::DataTable &table : dataset::DataTables())
         names[dataFolder + table.file] = table.serverName;
     return names;
 }
@@ -136,7 +138,7 @@ void OfficeDataSetTest::useOffice(const QString &database)
 {
     RecordStore::instance().CloseAllTables();
     RecordStore::instance().UseServerTables(m_cluster->conninfo(database), serverTables(data()));
-    KeepCompanyInfoOnServer();
+    dataset::KeepCompanyInfoOnServer();
 }
 
 void OfficeDataSetTest::leaveOffice()

@@ -1,6 +1,6 @@
 // The window "办公室数据库" against a throwaway server: what it shows, what a test of the connection tells, what
 // "保存" writes to the settings file, and how the migration of the data set is driven, stopped and reported.
-#include "app/OfficeDatabaseWindow.h"
+#include "maintenance/OfficeDatabaseWindow.h"
 #include "platform/store/api/RecordStore.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
@@ -15,6 +15,9 @@
 #include <QTest>
 
 #include <memory>
+
+using maintenance::OfficeDatabaseWindow;
+using maintenance::OfficeMigration;
 
 namespace {
 
@@ -32,10 +35,10 @@ class OfficeDatabaseWindowTest : public QObject {
     std::unique_ptr<ProgramTestFixture> m_program;
     QPointer<OfficeDatabaseWindow> m_window;
 
-    void open(OfficeMigration migration = {})
+    bool open(OfficeMigration migration = {})
     {
-        m_window = OpenOfficeDatabaseWindow(std::move(migration));
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window = maintenance::OpenOfficeDatabaseWindow(std::move(migration));
+        return QTest::qWaitForWindowExposed(m_window);
     }
     QPushButton *button(const char *name) const { return Child<QPushButton>(m_window, name); }
     QLineEdit *connectionBox() const { return Child<QLineEdit>(m_window, "编辑框1"); }
@@ -81,7 +84,7 @@ private slots:
     void showsModeAndSetting()
     {
         QVERIFY(platform::IniFile::Write(SettingsFile(), "office", "Connection", "service=office"));
-        open();
+        QVERIFY(open());
         QCOMPARE(Child<QLabel>(m_window, "标签1")->text(), QStringLiteral("正在使用：本机的数据文件（单机模式）"));
         QCOMPARE(connectionBox()->text(), QStringLiteral("service=office"));
         QVERIFY(!button("按钮4")->isEnabled()); // "取消" only while migrating
@@ -117,7 +120,7 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, message);
         QFETCH(int, flags);
-        open();
+        QVERIFY(open());
         QString conninfo = database.isEmpty() ? QString() : m_cluster->conninfo(database);
         if (!user.isEmpty())
             conninfo += " user=" + user;
@@ -159,7 +162,7 @@ private slots:
         QFETCH(int, flags);
         QFETCH(QString, stored);
         QVERIFY(platform::IniFile::Write(SettingsFile(), "office", "Connection", "service=before"));
-        open();
+        QVERIFY(open());
         typeConnection(typed);
         m_program->messages.answer(platform::AnswerOk);
         QTest::mouseClick(button("按钮2"), Qt::LeftButton);
@@ -170,7 +173,7 @@ private slots:
 
     void migrationNotYetAvailable()
     {
-        open();
+        QVERIFY(open());
         QVERIFY(!button("按钮3")->isEnabled());
     }
 
@@ -196,7 +199,7 @@ private slots:
         QString target;
         QList<bool> answers;
         QList<bool> exitEnabled;
-        open([&](const QString &conninfo, const std::function<bool(int)> &progress) {
+        QVERIFY(open([&](const QString &conninfo, const std::function<bool(int)> &progress) {
             target = conninfo;
             answers << progress(50);
             exitEnabled << button("按钮5")->isEnabled();
@@ -205,7 +208,7 @@ private slots:
                 QTest::mouseClick(button("按钮4"), Qt::LeftButton);
             answers << progress(100);
             return problem;
-        });
+        }));
         typeConnection("service=office");
         m_program->messages.answer(platform::AnswerOk); // the question
         m_program->messages.answer(platform::AnswerOk); // the outcome
@@ -228,10 +231,10 @@ private slots:
     void migrationNotConfirmed()
     {
         bool ran = false;
-        open([&](const QString &, const std::function<bool(int)> &) {
+        QVERIFY(open([&](const QString &, const std::function<bool(int)> &) {
             ran = true;
             return QString();
-        });
+        }));
         typeConnection("service=office");
         m_program->messages.answer(platform::AnswerCancel);
         QTest::mouseClick(button("按钮3"), Qt::LeftButton);

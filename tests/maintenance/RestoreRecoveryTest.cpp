@@ -3,6 +3,7 @@
 // folder of the restore left, and tells the operator which of the two it is. The restore is stopped at every
 // file step through the failing-step seam (nothing more reaches the disk after the step, as after a kill), and
 // a process swapping data sets in a loop is killed at random moments.
+#include "dataset/DataSet.h"
 #include "ArchiveTestSupport.h"
 #include "maintenance/BackupSet.h"
 #include "maintenance/DataRestore.h"
@@ -147,7 +148,7 @@ void RestoreRecoveryTest::swapKilledAtRandomMoments()
     // Two sets of the files a restore replaces; the data folder starts as the first.
     const QString setA = program() + "setA", setB = program() + "setB";
     QMap<QString, QByteArray> a, b;
-    for (const QString &name : RestoreCopyOrder()) {
+    for (const QString &name : dataset::RestoreCopyOrder()) {
         a.insert(name, m_old.value(name));
         b.insert(name, m_new.value(name));
     }

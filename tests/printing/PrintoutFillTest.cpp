@@ -3,7 +3,7 @@
 // customers leaves the customer table's current record where it was. Also: the templates are installed only
 // when missing.
 #include "Customers.h"
-#include "app/DataFolderSetup.h"
+#include "dataset/DataFolderSetup.h"
 #include "platform/report/ReportPrinter.h"
 #include "printing/LabelReport.h"
 #include "printing/ListReport.h"
@@ -72,7 +72,7 @@ void PrintoutFillTest::templatesInstalledOnlyWhenMissing()
     file.close();
     QVERIFY(QFile::remove(DataFile(kListTemplate)));
 
-    QCOMPARE(EnsureDataFolder(m_folder->dataFolder()), QString());
+    QCOMPARE(dataset::EnsureDataFolder(m_folder->dataFolder()), QString());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), edited);
     for (const QString &name : {kListTemplate, kSheetTemplate}) {

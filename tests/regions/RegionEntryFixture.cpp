@@ -132,10 +132,8 @@ QTreeWidgetItem *RegionEntryFixture::openPath(const QStringList &path)
 }
 
 // A name typed, a level chosen and, below the first level, a parent chosen from its box.
-void RegionEntryFixture::enter(const QString &name, int level, const QString &parent)
+bool RegionEntryFixture::enter(const QString &name, int level, const QString &parent)
 {
     TypeText(nameBox(), name);
-    QVERIFY(chooseLevel(level));
-    if (level >= 2 && !parent.isEmpty())
-        QVERIFY(choose(parentBox(level), parent));
+    return chooseLevel(level) && (level < 2 || parent.isEmpty() || choose(parentBox(level), parent));
 }

@@ -64,7 +64,8 @@ protected:
     bool chooseLevel(int level);
     bool choose(QComboBox *box, const QString &text);
     QTreeWidgetItem *openPath(const QStringList &path);
-    void enter(const QString &name, int level, const QString &parent);
+    // Types the name and chooses the level and the parent; false when a choice was not offered.
+    bool enter(const QString &name, int level, const QString &parent);
 
     std::unique_ptr<ProgramTestFixture> m_program;
     QPointer<MainWindow> m_main;

@@ -84,7 +84,7 @@ void RegionEntryWindowTest::emptyTable()
         QCOMPARE(parentBox(level)->currentText(), QString());
     }
 
-    enter(QStringLiteral("江苏"), 2, QString());
+    QVERIFY(enter(QStringLiteral("江苏"), 2, QString()));
     m_program->messages.answer(platform::AnswerOk);
     QTest::mouseClick(button("按钮1"), Qt::LeftButton);
     QCOMPARE(m_program->messages.shown.size(), 1);
@@ -97,7 +97,7 @@ void RegionEntryWindowTest::emptyTable()
     // The first region saved reaches the empty parent box without becoming its text: the next second-level
     // region still needs its parent chosen.
     nameBox()->clear();
-    enter(QStringLiteral("华东"), 1, QString());
+    QVERIFY(enter(QStringLiteral("华东"), 1, QString()));
     QTest::mouseClick(button("按钮1"), Qt::LeftButton);
     QCOMPARE(ItemTexts(parentBox(2)), QStringList({"华东"}));
     QCOMPARE(parentBox(2)->currentText(), QString());
@@ -236,7 +236,7 @@ void RegionEntryWindowTest::saveLandsWhereItsLevelSays()
     QVERIFY(clickItem(1, "华东")); // a region loaded before: the save disables its buttons
 
     nameBox()->clear();
-    enter(name, level, parent);
+    QVERIFY(enter(name, level, parent));
     for (int k = 2; k <= 5; ++k)
         QCOMPARE(parentBox(k)->isEnabled(), k == level);
     QTest::mouseClick(button("按钮1"), Qt::LeftButton);

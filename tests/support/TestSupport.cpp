@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "app/DataFolderSetup.h"
+#include "dataset/DataFolderSetup.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/system/ProgramServices.h"
 #include "platform/store/api/RecordStore.h"
@@ -51,7 +51,7 @@ ProgramFolderFixture::ProgramFolderFixture(bool createDataFolder)
 {
     platform::SetRunDirectory(m_dir.path());
     if (createDataFolder)
-        EnsureDataFolder(dataFolder());
+        dataset::EnsureDataFolder(dataFolder());
 }
 
 ProgramFolderFixture::~ProgramFolderFixture()

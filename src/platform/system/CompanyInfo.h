@@ -19,7 +19,8 @@ QString FilePath(); // DataFolder + "khda.ini"
 QString Read(CompanyKey key);
 // Whether the value reached the disk; a failed write leaves the file as it was.
 bool Write(CompanyKey key, const QString &value);
-// Removes every value; whether the file could be written.
+// Removes the section of the company information (the six values) and keeps the other sections of the file;
+// whether the file could be written.
 bool Erase();
 
 // Where the company file is kept instead of the data folder (in office mode on the server, so that every workstation

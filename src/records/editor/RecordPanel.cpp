@@ -5,6 +5,7 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/system/ProgramServices.h"
 #include "platform/text/ShortCode.h"
+#include "platform/store/api/RecordStore.h"
 #include "records/model/CustomerTable.h"
 #include "records/editor/LevelFilter.h"
 #include "records/editor/PhotoBox.h"
@@ -267,7 +268,7 @@ void RecordPanel::next()
 // under the clerk's hands more often: the panel offers to show what is stored now.
 void RecordPanel::showWriteRefused(records::WriteOutcome outcome)
 {
-    if (records::CustomerRecords::SharedWithOtherWorkstations()) {
+    if (platform::RecordStore::instance().InOfficeMode()) {
         showSharedWriteRefused(outcome);
         return;
     }

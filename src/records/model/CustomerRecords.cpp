@@ -107,11 +107,6 @@ RecordValues CustomerRecords::Read(CustomerId id, LoadedCustomer *loaded)
     return values;
 }
 
-bool CustomerRecords::SharedWithOtherWorkstations()
-{
-    return store().IsOnServer(records::TablePath());
-}
-
 void CustomerRecords::CatchUp()
 {
     openTable();

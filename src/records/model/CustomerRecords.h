@@ -61,8 +61,6 @@ public:
     // The fifteen values of a customer without moving the pointer; an empty list when it is no longer stored.
     // `loaded`, when given, receives the customer as a window keeps it.
     static platform::RecordValues Read(CustomerId id, LoadedCustomer *loaded = nullptr);
-    // Whether the customers live on the office server, where other workstations change them too.
-    static bool SharedWithOtherWorkstations();
     // Takes in the customers other workstations added or deleted: counts, record numbers and ids as stored now.
     // The pointer stays on its customer while that is still stored.
     static void CatchUp();

@@ -71,11 +71,11 @@ void MediaTest::emptyOrWrongPathPlaysAndShowsNothing()
     const int windows = QApplication::topLevelWidgets().size();
     platform::Mp3Player player;
     player.play(path);
-    QTest::qWait(100);
-    QVERIFY(!player.isPlaying());
+    QVERIFY(!player.isPlaying()); // never started: nothing to wait for
     platform::PlayMp3(path);
     platform::PlayMidi(path, platform::kRepeatWithoutEnd);
     platform::StopPlayback();
+    QCoreApplication::processEvents(); // whatever the calls queued has happened
     QCOMPARE(QApplication::topLevelWidgets().size(), windows);
     QVERIFY(messages.shown.isEmpty());
 }

@@ -33,7 +33,7 @@ private slots:
         QSignalSpy missed(&changes, &platform::ServerChanges::changesMissed);
         QVERIFY2(m_cluster.stop(), qPrintable(m_cluster.error()));
         QTRY_VERIFY_WITH_TIMEOUT(!changes.listening(), 2000);
-        QTest::qWait(6000); // an attempt to connect anew fails meanwhile
+        QTRY_VERIFY_WITH_TIMEOUT(changes.failedAttempts() >= 1, 15000); // an attempt to connect anew fails
         QVERIFY(!changes.listening());
 
         QVERIFY2(m_cluster.start(), qPrintable(m_cluster.error()));

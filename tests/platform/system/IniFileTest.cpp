@@ -15,11 +15,11 @@ class IniFileTest : public QObject {
     QTemporaryDir m_dir;
     QString file(const QString &name) const { return m_dir.path() + "/" + name; }
 
-    void writeRaw(const QString &path, const QString &text)
+    bool writeRaw(const QString &path, const QString &text)
     {
         QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(platform::ToGbk(text));
+        const QByteArray bytes = platform::ToGbk(text);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     }
 
 private slots:
@@ -33,8 +33,8 @@ private slots:
     {
         QFETCH(QString, lineEnd);
         const QString path = file("old.ini");
-        writeRaw(path, QStringList({"[other]", "gsmc=别处", "[jbxx]", "gsmc=华夏贸易公司", "gsdz=北京市", ""})
-                           .join(lineEnd));
+        QVERIFY(writeRaw(path, QStringList({"[other]", "gsmc=别处", "[jbxx]", "gsmc=华夏贸易公司", "gsdz=北京市", ""})
+                                   .join(lineEnd)));
         QCOMPARE(IniFile::Read(path, "jbxx", "gsmc"), QString("华夏贸易公司"));
         QCOMPARE(IniFile::Read(path, "jbxx", "gsdz"), QString("北京市"));
         // the file is GB18030 on disk

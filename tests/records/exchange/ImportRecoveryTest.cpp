@@ -2,7 +2,7 @@
 // regions, or none is and no region the import made is left. The import runs in a process of its own, killed
 // once in the middle of adding the customers (after its regions were made) and then at random moments.
 #include "records/exchange/ImportTestSupport.h"
-#include "app/DataFolderSetup.h"
+#include "dataset/DataFolderSetup.h"
 #include "records/model/CustomerTable.h"
 #include "records/exchange/ImportJournal.h"
 #include "regions/RegionEditing.h"
@@ -65,7 +65,7 @@ class ImportRecoveryTest : public QObject {
     QString startAndCompare()
     {
         platform::RecordStore::instance().CloseAllTables();
-        const QString problems = EnsureDataFolder(m_folder->dataFolder());
+        const QString problems = dataset::EnsureDataFolder(m_folder->dataFolder());
         if (!problems.isEmpty())
             return problems;
         if (QFileInfo::exists(m_folder->dataFile(".import-journal")))

@@ -55,6 +55,8 @@ public:
     static bool TableExists(const QString &path);
     // Whether the table of the path lives on the office server (for what the operator is told, not how to read it).
     bool IsOnServer(const QString &path) const;
+    // Whether the program is in office mode: its tables live on a server that other workstations share.
+    bool InOfficeMode() const { return m_server != nullptr; }
     // The libpq connection string of office mode; empty in single-workstation mode.
     QString ServerConninfo() const;
     // Removes what a creation cut short left behind (files that never carried a table's real name).

@@ -108,6 +108,7 @@ void ServerChanges::tryAgain()
     m_conn = Connect(m_conninfo.toUtf8(), false);
     if (!m_conn || PQstatus(m_conn) == CONNECTION_BAD) {
         drop();
+        ++m_failedAttempts;
         return; // the timer tries again
     }
     m_retry.stop();
@@ -133,6 +134,7 @@ void ServerChanges::continueConnecting()
             giveUpAttempt();
             return;
         }
+        m_failedAttempts = 0;
         emit changesMissed();
         return;
     default:
@@ -145,6 +147,7 @@ void ServerChanges::continueConnecting()
 void ServerChanges::giveUpAttempt()
 {
     drop();
+    ++m_failedAttempts;
     m_retry.start();
 }
 

@@ -23,6 +23,8 @@ public:
     ServerChanges &operator=(const ServerChanges &) = delete;
 
     bool listening() const { return m_conn != nullptr && !m_connecting; }
+    // How many attempts to connect anew have failed since the connection was lost.
+    int failedAttempts() const { return m_failedAttempts; }
 
 signals:
     // A row of the server table `table` was added, changed or deleted ("insert", "update", "delete"), or the table
@@ -46,6 +48,7 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     QTimer m_retry;
     bool m_connecting = false;
+    int m_failedAttempts = 0;
     QTimer m_attemptLimit; // an attempt the server does not answer is given up
 };
 

@@ -1,0 +1,56 @@
+#include "dataset/DataSet.h"
+
+#include "records/model/CustomerTable.h"
+#include "regions/RegionTable.h"
+#include "users/UserTable.h"
+
+namespace dataset {
+
+const std::vector<DataTable> &DataTables()
+{
+    static const std::vector<DataTable> tables = {{"khb.edb", "khb", records::TableFields()},
+                                                  {"qyb.edb", "qyb", regions::TableFields()},
+                                                  {"yhb.edb", "yhb", users::TableFields()}};
+    return tables;
+}
+
+const DataTable &CustomerTable() { return DataTables()[0]; }
+const DataTable &RegionTable() { return DataTables()[1]; }
+const DataTable &UserTable() { return DataTables()[2]; }
+
+const QStringList &BackupSetFiles()
+{
+    static const QStringList files = {CustomerTable().file, RegionTable().file, UserTable().file, kCompanyFile,
+                                      kListTemplate,        kSheetTemplate,     kCustomerPhotos,  kLabelTemplate,
+                                      "51.mid",             "53.mid",           "124.mid",        "359.mid",
+                                      "501.mid",            "513.mid",          "524.mid",        "709.mid",
+                                      "716.mid",            "75.mid"};
+    return files;
+}
+
+const QStringList &RestoreCopyOrder()
+{
+    static const QStringList files = {CustomerTable().file, kCustomerPhotos, RegionTable().file, UserTable().file,
+                                      kCompanyFile,         kListTemplate,   kSheetTemplate,     kLabelTemplate,
+                                      "51.mid",             "53.mid",        "75.mid",           "124.mid",
+                                      "359.mid",            "501.mid",       "513.mid",          "524.mid",
+                                      "709.mid",            "716.mid"};
+    return files;
+}
+
+const QStringList &ServerKeptFiles()
+{
+    static const QStringList files = {CustomerTable().file, kCustomerPhotos, RegionTable().file, UserTable().file,
+                                      kCompanyFile};
+    return files;
+}
+
+std::map<QString, QString> OfficeTables(const QString &dataFolder)
+{
+    std::map<QString, QString> tables;
+    for (const DataTable &table : DataTables())
+        tables[dataFolder + table.file] = table.serverName;
+    return tables;
+}
+
+} // namespace dataset
