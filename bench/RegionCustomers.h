@@ -28,11 +28,12 @@ inline void Check(int rc, sqlite3 *db)
 inline QStringList RegionCustomer(int i, int regions)
 {
     static const QStringList cities = QString("北京 上海 广州 深圳 杭州 南京 武汉 成都 重庆 天津 西安 长沙").split(' ');
-    static const QStringList words = QString("华信 宏达 金鑫 永盛 恒通 新世纪 东方 长城 天成 瑞丰 鼎盛 聚源").split(' ');
+    static const QStringList words =
+        QString("华信 宏达 金鑫 永盛 恒通 新世纪 东方 长城 天成 瑞丰 鼎盛 聚源").split(' ');
     static const QStringList trades = QString("科技 贸易 实业 电子 机械 建材 服装 食品 物流 化工").split(' ');
     const QString city = cities[i % cities.size()];
-    const QString name = city + words[(i / 7) % words.size()] + trades[(i / 3) % trades.size()] +
-                         QStringLiteral("有限公司%1").arg(i);
+    const QString name =
+        city + words[(i / 7) % words.size()] + trades[(i / 3) % trades.size()] + QStringLiteral("有限公司%1").arg(i);
     return {name,
             city + QStringLiteral("市人民路%1号").arg(i % 900 + 1),
             QStringLiteral("张经理"),

@@ -1,3 +1,6 @@
 #include "app/StartUp.h"
 
-int main(int argc, char **argv) { return RunProgram(argc, argv); }
+int main(int argc, char **argv)
+{
+    return RunProgram(argc, argv);
+}

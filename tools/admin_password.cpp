@@ -14,7 +14,7 @@ namespace {
 QString readHidden(const char *prompt)
 {
     std::fputs(prompt, stderr);
-    termios old {};
+    termios old{};
     const bool tty = tcgetattr(STDIN_FILENO, &old) == 0;
     if (tty) {
         termios quiet = old;

@@ -7,8 +7,8 @@
 //  (c) peak memory of backup and of restore at about 50 MB and at about 500 MB of data, each in a process of its
 //      own: the difference at most 32 MB.
 // The photos are random bytes, which compress as little as real JPEG pictures do.
-#include "dataset/DataSet.h"
 #include "BenchTiming.h"
+#include "dataset/DataSet.h"
 #include "maintenance/BackupSet.h"
 #include "maintenance/DataRestore.h"
 #include "platform/store/api/RecordStore.h"
@@ -253,8 +253,7 @@ int MeasureOne(int argc, char **argv)
 
 // What the step before left for the kernel to write (the command-line tools do not wait for the disk) is written
 // first, so that neither side pays for the other's writes.
-template <typename Step>
-double afterSync(Step step)
+template <typename Step> double afterSync(Step step)
 {
     ::sync();
     return Seconds(step);

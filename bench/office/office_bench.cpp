@@ -63,8 +63,8 @@ void setUp()
     if (!o.cluster.error().isEmpty())
         fail(o.cluster.error());
     auto &store = RecordStore::instance();
-    store.UseServerTables(o.cluster.conninfo(), {{o.walk, "customers"}, {o.added, "added"},
-                                                 {o.dir.filePath("raw.edb"), "raw_added"}});
+    store.UseServerTables(o.cluster.conninfo(),
+                          {{o.walk, "customers"}, {o.added, "added"}, {o.dir.filePath("raw.edb"), "raw_added"}});
     for (const QString &table : {o.walk, o.added, o.dir.filePath("raw.edb")})
         RecordStore::CreateTable(table, records::TableFields());
     store.OpenTable(o.walk);

@@ -8,13 +8,13 @@
 //  interleaved rounds in processor time.
 // The main report is the program's own (printing::MainReport); its preview goes to a print service that lays
 // the pages out, or also draws the first one, as the preview dialog does when it opens.
-#include "dataset/DataFolderSetup.h"
-#include "BenchTiming.h"
 #include "BenchCustomers.h"
-#include "platform/system/ProgramServices.h"
+#include "BenchTiming.h"
+#include "dataset/DataFolderSetup.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/system/ProgramServices.h"
 #include "printing/MainReport.h"
 #include "printing/PrintTemplates.h"
 

@@ -12,13 +12,13 @@
 // folder), straight into SQLite; the server's tables are written through the record store at every run.
 #include "BenchTiming.h"
 #include "RegionCustomers.h"
-#include "dataset/DataFolderSetup.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
-#include "platform/system/ProgramServices.h"
+#include "dataset/DataFolderSetup.h"
 #include "platform/store/api/RecordStore.h"
-#include "records/views/CustomerList.h"
+#include "platform/system/ProgramServices.h"
 #include "records/model/CustomerTable.h"
+#include "records/views/CustomerList.h"
 #include "records/views/RegionTree.h"
 #include "regions/RegionTable.h"
 #include "support/PostgresCluster.h"
@@ -136,8 +136,7 @@ void PrintRatio(const QString &what, Views &large, Views &small, const std::func
     }
     const bool complete = done(large) && done(small);
     std::printf("%s: %.2f ms against %.2f ms, ratio %.2f (target at most 1.5)%s\n", qPrintable(what), big * 1e3,
-                little * 1e3,
-                big / little, complete ? "" : " -- NOT DONE");
+                little * 1e3, big / little, complete ? "" : " -- NOT DONE");
 }
 
 double ResidentMegabytes()

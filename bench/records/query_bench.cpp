@@ -11,9 +11,9 @@
 //      SQLite scan of (a) on the same file: ratio at most 3.
 // Runs headless (offscreen) unless a platform is chosen.
 #include "BenchCustomers.h"
-#include "dataset/DataFolderSetup.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
+#include "dataset/DataFolderSetup.h"
 #include "platform/system/ProgramServices.h"
 #include "records/query/CustomerQuery.h"
 #include "records/query/QueryWindow.h"
@@ -22,11 +22,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
+#include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTableView>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>

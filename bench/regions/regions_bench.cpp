@@ -7,15 +7,15 @@
 // each should be at most 3.
 #include "BenchTiming.h"
 #include "RegionCustomers.h"
-#include "dataset/DataFolderSetup.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
+#include "dataset/DataFolderSetup.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/api/RecordStore.h"
 #include "platform/system/SharedValues.h"
-#include "records/views/CustomerList.h"
 #include "records/model/CustomerTable.h"
+#include "records/views/CustomerList.h"
 #include "records/views/RegionTree.h"
 #include "regions/RegionTable.h"
 

@@ -2,11 +2,11 @@
 
 #include "app/AboutPictures.h"
 #include "app/Accessories.h"
-#include "platform/widgets/ProgramIcon.h"
-#include "platform/widgets/WindowSkin.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DrawingBoard.h"
-#include "platform/system/SystemInfo.h"
+#include "platform/widgets/ProgramIcon.h"
+#include "platform/widgets/WindowSkin.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -178,8 +178,8 @@ bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
         if (watched == 画板1 && type == QEvent::FocusIn)
             时钟1->stop();
         // The panel is no free surface: neither a move nor a click there reaches the window.
-        return type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
-               type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+        return type == QEvent::MouseMove || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+               type == QEvent::MouseButtonDblClick;
     }
     if (watched == this && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
         auto *mouse = static_cast<QMouseEvent *>(event);

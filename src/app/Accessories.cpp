@@ -1,8 +1,8 @@
 #include "app/Accessories.h"
 
-#include "platform/widgets/MessageBoxes.h"
-#include "platform/system/ProgramServices.h"
 #include "platform/system/Processes.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/widgets/MessageBoxes.h"
 
 const QList<AccessoryProgram> &AccessoryPrograms()
 {
@@ -52,6 +52,12 @@ bool LaunchOrSayWhatToInstall(const QStringList &candidates, const QString &kind
     return false;
 }
 
-QString HelpFile() { return platform::ProgramFolder() + QStringLiteral("帮助.html"); }
+QString HelpFile()
+{
+    return platform::ProgramFolder() + QStringLiteral("帮助.html");
+}
 
-void OpenHelpFile() { platform::OpenDocument(HelpFile()); }
+void OpenHelpFile()
+{
+    platform::OpenDocument(HelpFile());
+}

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 struct AccessoryProgram {
-    QString menuCaption;   // the item of the menu "&F.程序"
+    QString menuCaption;    // the item of the menu "&F.程序"
     QStringList candidates; // well-known programs of the kind, in order of preference
     QString operationText;  // written into the status bar once the program started
     QString kind;           // what the operator is told to install when none is: "计算器程序"

@@ -1,11 +1,11 @@
 #include "app/CompanyInfoWindow.h"
 
 #include "platform/system/CompanyInfo.h"
+#include "platform/system/SharedValues.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DrawingBoard.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ProgramIcon.h"
-#include "platform/system/SharedValues.h"
 #include "platform/widgets/WindowSkin.h"
 
 #include <QLabel>

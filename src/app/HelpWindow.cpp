@@ -1,9 +1,9 @@
 #include "app/HelpWindow.h"
 
 #include "app/Accessories.h"
+#include "platform/system/ProgramServices.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/ProgramIcon.h"
-#include "platform/system/ProgramServices.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,29 +3,29 @@
 #include "app/CompanyInfoWindow.h"
 #include "app/ListPage.h"
 #include "app/OfficeChanges.h"
-#include "dataset/OfficeMode.h"
 #include "app/QueryPage.h"
 #include "app/StatusBar.h"
 #include "app/TabControl.h"
+#include "dataset/OfficeMode.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/CompanyInfo.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/system/SharedValues.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ProgramIcon.h"
-#include "platform/system/ProgramServices.h"
-#include "platform/store/api/RecordStore.h"
-#include "platform/system/SharedValues.h"
-#include "records/query/AddRecordWindow.h"
-#include "records/views/CustomerList.h"
-#include "records/model/CustomerTable.h"
-#include "records/editor/LevelFilter.h"
-#include "records/query/QueryWindow.h"
-#include "records/editor/RecordPanel.h"
-#include "records/views/RegionTree.h"
-#include "records/query/ResultGrid.h"
-#include "regions/RegionBox.h"
 #include "printing/MainReport.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintFieldPanel.h"
+#include "records/editor/LevelFilter.h"
+#include "records/editor/RecordPanel.h"
+#include "records/model/CustomerTable.h"
+#include "records/query/AddRecordWindow.h"
+#include "records/query/QueryWindow.h"
+#include "records/query/ResultGrid.h"
+#include "records/views/CustomerList.h"
+#include "records/views/RegionTree.h"
+#include "regions/RegionBox.h"
 #include "regions/RegionEditing.h"
 #include "regions/RegionTable.h"
 #include "users/UserTable.h"
@@ -292,9 +292,15 @@ void MainWindow::popUp(QMenu *menu)
     menu->popup(QCursor::pos());
 }
 
-void MainWindow::printRecordSheet() { printing::PrintRecordSheet(m_panel->ReadPanel()); }
+void MainWindow::printRecordSheet()
+{
+    printing::PrintRecordSheet(m_panel->ReadPanel());
+}
 
-void MainWindow::printQueryList() { printing::PrintQueryList(); }
+void MainWindow::printQueryList()
+{
+    printing::PrintQueryList();
+}
 
 MainWindow *OpenMainWindow()
 {

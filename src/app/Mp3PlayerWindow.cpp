@@ -1,11 +1,11 @@
 #include "app/Mp3PlayerWindow.h"
 
-#include "platform/widgets/ProgramIcon.h"
-#include "platform/widgets/WindowSkin.h"
+#include "platform/media/Media.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DrawingBoard.h"
 #include "platform/widgets/FileDialogs.h"
-#include "platform/media/Media.h"
+#include "platform/widgets/ProgramIcon.h"
+#include "platform/widgets/WindowSkin.h"
 
 #include <QLabel>
 #include <QLineEdit>

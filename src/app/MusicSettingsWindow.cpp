@@ -1,11 +1,11 @@
 #include "app/MusicSettingsWindow.h"
 
-#include "platform/widgets/ProgramIcon.h"
+#include "platform/media/Media.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DrawingBoard.h"
-#include "platform/media/Media.h"
+#include "platform/widgets/ProgramIcon.h"
+#include "platform/widgets/WindowSkin.h"
 
 #include <QFrame>
 #include <QPushButton>

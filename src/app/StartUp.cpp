@@ -1,17 +1,17 @@
 #include "app/StartUp.h"
 
-#include "dataset/DataFolderSetup.h"
 #include "app/MainWindow.h"
-#include "dataset/OfficeMode.h"
 #include "app/SplashWindow.h"
+#include "dataset/DataFolderSetup.h"
+#include "dataset/OfficeMode.h"
 #include "maintenance/RestoreSwap.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/system/SharedValues.h"
+#include "platform/system/SingleInstance.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/GuardedApplication.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ProgramIcon.h"
-#include "platform/system/ProgramServices.h"
-#include "platform/system/SharedValues.h"
-#include "platform/system/SingleInstance.h"
 #include "users/LoginWindow.h"
 
 bool PassSingleInstanceCheck(platform::SingleInstance &guard)

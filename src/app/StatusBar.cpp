@@ -58,4 +58,7 @@ QString StatusBar::notice() const
     return m_notice->isHidden() ? QString() : m_noticeText;
 }
 
-QString StatusBar::partText(int part) const { return m_parts.at(part)->text(); }
+QString StatusBar::partText(int part) const
+{
+    return m_parts.at(part)->text();
+}

@@ -27,9 +27,15 @@ QWidget *TabControl::addPage(const QString &caption)
     return page;
 }
 
-int TabControl::currentIndex() const { return m_bar->currentIndex(); }
+int TabControl::currentIndex() const
+{
+    return m_bar->currentIndex();
+}
 
-void TabControl::setCurrentIndex(int index) { m_bar->setCurrentIndex(index); }
+void TabControl::setCurrentIndex(int index)
+{
+    m_bar->setCurrentIndex(index);
+}
 
 void TabControl::place(QWidget *control, int pageIndex, const QRect &geometry)
 {

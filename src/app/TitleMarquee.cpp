@@ -11,7 +11,10 @@ TitleMarquee::TitleMarquee(QLabel *label, QTimer *leftTimer, QTimer *rightTimer)
     connect(m_right, &QTimer::timeout, this, &TitleMarquee::tickRight);
 }
 
-void TitleMarquee::start() { m_left->start(50); }
+void TitleMarquee::start()
+{
+    m_left->start(50);
+}
 
 void TitleMarquee::stop()
 {

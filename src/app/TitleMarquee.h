@@ -10,7 +10,7 @@ class TitleMarquee : public QObject {
     Q_OBJECT
 public:
     TitleMarquee(QLabel *label, QTimer *leftTimer, QTimer *rightTimer);
-    void start();  // from the label's current position, moving left
+    void start(); // from the label's current position, moving left
     void stop();
     void tickLeft();
     void tickRight();

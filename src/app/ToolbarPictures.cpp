@@ -114,15 +114,35 @@ QIcon ToolbarPicture(int index)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     switch (index) {
-    case 0: drawCard(p); drawPlus(p); break;
-    case 1: drawPerson(p); drawPlus(p); break;
-    case 2: drawMap(p); break;
-    case 3: drawGear(p); break;
-    case 4: drawPrinter(p); break;
-    case 5: drawArrow(p, false); break;
-    case 6: drawArrow(p, true); break;
-    case 7: drawNote(p); break;
-    default: drawHelp(p); break;
+    case 0:
+        drawCard(p);
+        drawPlus(p);
+        break;
+    case 1:
+        drawPerson(p);
+        drawPlus(p);
+        break;
+    case 2:
+        drawMap(p);
+        break;
+    case 3:
+        drawGear(p);
+        break;
+    case 4:
+        drawPrinter(p);
+        break;
+    case 5:
+        drawArrow(p, false);
+        break;
+    case 6:
+        drawArrow(p, true);
+        break;
+    case 7:
+        drawNote(p);
+        break;
+    default:
+        drawHelp(p);
+        break;
     }
     return QIcon(pixmap);
 }

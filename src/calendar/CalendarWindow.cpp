@@ -4,9 +4,9 @@
 #include "calendar/DateLines.h"
 #include "calendar/MonthGrid.h"
 #include "calendar/SpinButtons.h"
+#include "platform/system/ProgramServices.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DrawingBoard.h"
-#include "platform/system/ProgramServices.h"
 #include "platform/widgets/WindowSkin.h"
 
 #include <QFrame>
@@ -284,7 +284,10 @@ void CalendarWindow::UpdateInfoLines()
     星期->move(星期->x(), lines.lunarKnown ? 26 : 50);
 }
 
-void CalendarWindow::RewriteClock() { 时间->setText(ClockLine(platform::Now().time())); }
+void CalendarWindow::RewriteClock()
+{
+    时间->setText(ClockLine(platform::Now().time()));
+}
 
 void CalendarWindow::ClickDay(const QPoint &at)
 {

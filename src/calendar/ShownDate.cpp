@@ -65,9 +65,15 @@ bool ShownDate::selectDay(int day)
     return true;
 }
 
-bool ShownDate::isLeapYear() const { return IsLeapYear(m_year); }
+bool ShownDate::isLeapYear() const
+{
+    return IsLeapYear(m_year);
+}
 
-int ShownDate::cellOfDay(int day) const { return QDate(m_year, m_month, 1).dayOfWeek() - 1 + day - 1; }
+int ShownDate::cellOfDay(int day) const
+{
+    return QDate(m_year, m_month, 1).dayOfWeek() - 1 + day - 1;
+}
 
 int ShownDate::dayInCell(int cell) const
 {
@@ -82,7 +88,10 @@ void ShownDate::setYear(int shownYear)
 }
 
 // The selected day survives a change of month or year, as far as the new month reaches.
-void ShownDate::keepDayInMonth() { m_day = qMin(m_day, daysInMonth()); }
+void ShownDate::keepDayInMonth()
+{
+    m_day = qMin(m_day, daysInMonth());
+}
 
 int BoxNumber(const QString &text)
 {

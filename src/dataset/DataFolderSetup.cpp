@@ -16,8 +16,14 @@ using platform::RecordStore;
 
 // Outside any namespace: Q_INIT_RESOURCE names a global function. The originals live in the static library's
 // resources; they must be registered before they are read.
-static void InitMusicResource() { Q_INIT_RESOURCE(music); }
-static void InitTemplateResources() { Q_INIT_RESOURCE(templates); }
+static void InitMusicResource()
+{
+    Q_INIT_RESOURCE(music);
+}
+static void InitTemplateResources()
+{
+    Q_INIT_RESOURCE(templates);
+}
 
 namespace dataset {
 namespace {

@@ -14,27 +14,62 @@ const std::vector<DataTable> &DataTables()
     return tables;
 }
 
-const DataTable &CustomerTable() { return DataTables()[0]; }
-const DataTable &RegionTable() { return DataTables()[1]; }
-const DataTable &UserTable() { return DataTables()[2]; }
+const DataTable &CustomerTable()
+{
+    return DataTables()[0];
+}
+const DataTable &RegionTable()
+{
+    return DataTables()[1];
+}
+const DataTable &UserTable()
+{
+    return DataTables()[2];
+}
 
 const QStringList &BackupSetFiles()
 {
-    static const QStringList files = {CustomerTable().file, RegionTable().file, UserTable().file, kCompanyFile,
-                                      kListTemplate,        kSheetTemplate,     kCustomerPhotos,  kLabelTemplate,
-                                      "51.mid",             "53.mid",           "124.mid",        "359.mid",
-                                      "501.mid",            "513.mid",          "524.mid",        "709.mid",
-                                      "716.mid",            "75.mid"};
+    static const QStringList files = {CustomerTable().file,
+                                      RegionTable().file,
+                                      UserTable().file,
+                                      kCompanyFile,
+                                      kListTemplate,
+                                      kSheetTemplate,
+                                      kCustomerPhotos,
+                                      kLabelTemplate,
+                                      "51.mid",
+                                      "53.mid",
+                                      "124.mid",
+                                      "359.mid",
+                                      "501.mid",
+                                      "513.mid",
+                                      "524.mid",
+                                      "709.mid",
+                                      "716.mid",
+                                      "75.mid"};
     return files;
 }
 
 const QStringList &RestoreCopyOrder()
 {
-    static const QStringList files = {CustomerTable().file, kCustomerPhotos, RegionTable().file, UserTable().file,
-                                      kCompanyFile,         kListTemplate,   kSheetTemplate,     kLabelTemplate,
-                                      "51.mid",             "53.mid",        "75.mid",           "124.mid",
-                                      "359.mid",            "501.mid",       "513.mid",          "524.mid",
-                                      "709.mid",            "716.mid"};
+    static const QStringList files = {CustomerTable().file,
+                                      kCustomerPhotos,
+                                      RegionTable().file,
+                                      UserTable().file,
+                                      kCompanyFile,
+                                      kListTemplate,
+                                      kSheetTemplate,
+                                      kLabelTemplate,
+                                      "51.mid",
+                                      "53.mid",
+                                      "75.mid",
+                                      "124.mid",
+                                      "359.mid",
+                                      "501.mid",
+                                      "513.mid",
+                                      "524.mid",
+                                      "709.mid",
+                                      "716.mid"};
     return files;
 }
 

@@ -1,8 +1,8 @@
 #include "dataset/OfficeMode.h"
 
 #include "dataset/DataSet.h"
-#include "platform/store/office/OfficeData.h"
 #include "platform/store/api/RecordStore.h"
+#include "platform/store/office/OfficeData.h"
 #include "platform/store/server/ServerCheck.h"
 #include "platform/system/CompanyInfo.h"
 #include "platform/system/IniFile.h"
@@ -16,7 +16,10 @@ namespace {
 const QString kSection = QStringLiteral("office");
 const QString kKey = QStringLiteral("Connection");
 
-QString connectionInUse() { return platform::RecordStore::instance().ServerConninfo(); }
+QString connectionInUse()
+{
+    return platform::RecordStore::instance().ServerConninfo();
+}
 
 } // namespace
 
@@ -27,8 +30,7 @@ QString OfficeConnection()
 
 bool SaveOfficeConnection(const QString &conninfo)
 {
-    return platform::IniFile::Write(users::SettingsFile(platform::ProgramFolder()), kSection, kKey,
-                                    conninfo.trimmed());
+    return platform::IniFile::Write(users::SettingsFile(platform::ProgramFolder()), kSection, kKey, conninfo.trimmed());
 }
 
 bool EnterOfficeModeAtStart()
@@ -55,24 +57,24 @@ bool EnterOfficeModeAtStart()
 void KeepCompanyInfoOnServer()
 {
     using platform::OfficeData;
-    platform::CompanyInfo::UseStorage({[](QByteArray &content) {
-                                           try {
-                                               OfficeData office(platform::RecordStore::instance());
-                                               content = office.readFile(kCompanyFile).value_or(QByteArray());
-                                               return true;
-                                           } catch (const platform::PlatformError &) {
-                                               return false;
-                                           }
-                                       },
-                                       [](const QByteArray &content) {
-                                           try {
-                                               OfficeData(platform::RecordStore::instance())
-                                                   .writeFile(kCompanyFile, content);
-                                               return true;
-                                           } catch (const platform::PlatformError &) {
-                                               return false;
-                                           }
-                                       }});
+    platform::CompanyInfo::UseStorage(
+        {[](QByteArray &content) {
+             try {
+                 OfficeData office(platform::RecordStore::instance());
+                 content = office.readFile(kCompanyFile).value_or(QByteArray());
+                 return true;
+             } catch (const platform::PlatformError &) {
+                 return false;
+             }
+         },
+         [](const QByteArray &content) {
+             try {
+                 OfficeData(platform::RecordStore::instance()).writeFile(kCompanyFile, content);
+                 return true;
+             } catch (const platform::PlatformError &) {
+                 return false;
+             }
+         }});
 }
 
 QString DatabaseInUseText()

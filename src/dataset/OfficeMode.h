@@ -6,7 +6,6 @@
 // single-workstation mode with the tables as files in the data folder.
 #include <QString>
 
-
 namespace dataset {
 
 // The connection setting as written in the settings file; empty in the single-workstation mode.
@@ -15,9 +14,9 @@ QString OfficeConnection();
 // could not be written; it is then unchanged.
 bool SaveOfficeConnection(const QString &conninfo);
 
-// At start, before any table opens: puts the tables where the setting says, on the server in office mode. When the server cannot be
-// reached or its database is refused, tells the operator and returns false: the program must end then, for a
-// clerk working on the local files instead would type into the wrong customer file.
+// At start, before any table opens: puts the tables where the setting says, on the server in office mode. When the
+// server cannot be reached or its database is refused, tells the operator and returns false: the program must end then,
+// for a clerk working on the local files instead would type into the wrong customer file.
 bool EnterOfficeModeAtStart();
 
 // From now on the company information is read and written on the office database the store uses. Called when the

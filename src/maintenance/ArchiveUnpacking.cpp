@@ -248,9 +248,8 @@ void Unpacking::takeBack()
             MoveFile(placed.replacedAside, placed.destination);
         SyncFolder(QFileInfo(placed.destination).path());
     });
-    std::for_each(m_createdFolders.rbegin(), m_createdFolders.rend(), [](const QString &folder) {
-        QDir().rmdir(folder);
-    });
+    std::for_each(m_createdFolders.rbegin(), m_createdFolders.rend(),
+                  [](const QString &folder) { QDir().rmdir(folder); });
     m_placed.clear();
     m_createdFolders.clear();
 }

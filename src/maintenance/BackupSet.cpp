@@ -1,10 +1,10 @@
 #include "maintenance/BackupSet.h"
 
 #include "dataset/DataSet.h"
-#include "platform/store/api/RecordStore.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
 #include "maintenance/OfficeDataSet.h"
+#include "platform/store/api/RecordStore.h"
 
 #include <QDir>
 #include <QFileInfo>

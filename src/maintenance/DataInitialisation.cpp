@@ -2,9 +2,9 @@
 
 #include "maintenance/OfficeDataSet.h"
 
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/CompanyInfo.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/store/api/RecordStore.h"
 #include "records/model/CustomerTable.h"
 #include "records/views/RegionTree.h"
 #include "regions/RegionTable.h"

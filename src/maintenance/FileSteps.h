@@ -45,7 +45,7 @@ bool RemoveTree(const QString &path);
 class WriteBehind {
 public:
     explicit WriteBehind(QFileDevice &file); // from the file's position on
-    void written(); // call after writing to the file
+    void written();                          // call after writing to the file
 private:
     QFileDevice &m_file;
     qint64 m_started;

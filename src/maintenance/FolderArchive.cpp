@@ -49,7 +49,8 @@ QString collectFiles(QString folder, QStringList &paths)
     if (!QFileInfo(folder).isDir() || !dir.isReadable())
         return StepFailed("读取文件夹", folder);
     if (const QString name = nameWithoutTextForm(folder); !name.isEmpty())
-        return StepFailed("读取文件", folder + name) + QStringLiteral("这个名字不是有效的UTF-8文字，无法存入备份文件。");
+        return StepFailed("读取文件", folder + name) +
+               QStringLiteral("这个名字不是有效的UTF-8文字，无法存入备份文件。");
     for (const QString &file : dir.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted))
         paths.append(folder + file);
     const auto subFolders = QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks;

@@ -10,11 +10,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-using platform::OfficeData;
-using platform::PlatformError;
 using dataset::DataTable;
 using dataset::DataTables;
 using dataset::kCompanyFile;
+using platform::OfficeData;
+using platform::PlatformError;
 
 namespace maintenance {
 namespace {

@@ -23,7 +23,10 @@ namespace {
 
 const QString kTitle = QStringLiteral("办公室数据库");
 
-void Tell(const QString &text, int icon = MbInformation) { ShowMessage(text, kTitle, MbOk | icon); }
+void Tell(const QString &text, int icon = MbInformation)
+{
+    ShowMessage(text, kTitle, MbOk | icon);
+}
 
 QString ModeText()
 {
@@ -63,11 +66,11 @@ OfficeDatabaseWindow::OfficeDatabaseWindow(OfficeMigration migration) : m_migrat
     setFixedSize(460, 280);
     标签1 = MakeControl<QLabel>(this, "标签1", {15, 12, 430, 22}, ModeText());
     标签2 = MakeControl<QLabel>(this, "标签2", {15, 42, 430, 22},
-                                 QStringLiteral("连接设置（如 service=office；留空为本机的数据文件）："));
+                                QStringLiteral("连接设置（如 service=office；留空为本机的数据文件）："));
     编辑框1 = MakeControl<QLineEdit>(this, "编辑框1", {15, 66, 430, 25});
     标签3 = MakeControl<QLabel>(this, "标签3", {15, 94, 430, 40},
-                                 QStringLiteral("密码请写在 ~/.pgpass 或 pg_service.conf 中，不要写在这里。\n"
-                                                "保存的设置在下次启动程序时生效。"));
+                                QStringLiteral("密码请写在 ~/.pgpass 或 pg_service.conf 中，不要写在这里。\n"
+                                               "保存的设置在下次启动程序时生效。"));
     按钮1 = MakeControl<QPushButton>(this, "按钮1", {15, 140, 100, 26}, QStringLiteral("测试连接"));
     按钮2 = MakeControl<QPushButton>(this, "按钮2", {125, 140, 100, 26}, QStringLiteral("保存"));
     按钮3 = MakeControl<QPushButton>(this, "按钮3", {15, 190, 160, 26}, QStringLiteral("迁移到办公室数据库"));
@@ -96,7 +99,10 @@ void OfficeDatabaseWindow::closeEvent(QCloseEvent *event)
         QWidget::closeEvent(event);
 }
 
-void OfficeDatabaseWindow::on按钮1Clicked() { TellCheck(编辑框1->text().trimmed()); }
+void OfficeDatabaseWindow::on按钮1Clicked()
+{
+    TellCheck(编辑框1->text().trimmed());
+}
 
 void OfficeDatabaseWindow::on按钮2Clicked()
 {

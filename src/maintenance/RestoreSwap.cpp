@@ -40,14 +40,12 @@ QStringList withCompanion(const QString &name)
 
 bool isWorkFolderName(const QString &name, const QString &prefix)
 {
-    return name.startsWith(prefix) && name.size() > prefix.size() && !name.contains('/') && name != "." &&
-           name != "..";
+    return name.startsWith(prefix) && name.size() > prefix.size() && !name.contains('/') && name != "." && name != "..";
 }
 
 } // namespace
 
-RestoreSwap::RestoreSwap(const QString &dataFolder)
-    : m_data(dataFolder.endsWith('/') ? dataFolder : dataFolder + '/')
+RestoreSwap::RestoreSwap(const QString &dataFolder) : m_data(dataFolder.endsWith('/') ? dataFolder : dataFolder + '/')
 {
 }
 
@@ -114,8 +112,8 @@ bool RestoreSwap::writeJournal(bool back)
         text += "file " + name.toUtf8() + '\n';
     text += "end\n";
     QFile draft(data(kJournalDraft));
-    const bool written = draft.open(QIODevice::WriteOnly | QIODevice::Truncate) && draft.write(text) == text.size() &&
-                         SyncToDisk(draft);
+    const bool written =
+        draft.open(QIODevice::WriteOnly | QIODevice::Truncate) && draft.write(text) == text.size() && SyncToDisk(draft);
     draft.close();
     if (!written || !MoveFile(data(kJournalDraft), data(kJournal)) || !SyncFolder(m_data))
         return false;
@@ -237,8 +235,9 @@ namespace {
 bool removeLeftovers(const QString &dataFolder)
 {
     const QDir folder(dataFolder);
-    const QStringList leftovers = folder.entryList({kNewPrefix + '*', kOldPrefix + '*', kJournalDraft},
-                                                   QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList leftovers =
+        folder.entryList({kNewPrefix + '*', kOldPrefix + '*', kJournalDraft},
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : leftovers)
         RemoveTree(folder.filePath(name));
     return !leftovers.isEmpty();
@@ -291,7 +290,7 @@ bool SettleInterruptedRestoreAtStart(const QString &dataFolder)
     ShowMessage(interrupted + QStringLiteral("程序没能把它做完，也没能把它退回，数据文件夹%1中新旧数据可能混在一起，"
                                              "程序不能启动。\n请确认这个文件夹可以写入、磁盘没有满，再重新启动程序；"
                                              "不要删除其中以“.restore-”开头的文件和文件夹，它们保存着数据文件。")
-                    .arg(QDir::toNativeSeparators(dataFolder)),
+                                  .arg(QDir::toNativeSeparators(dataFolder)),
                 QStringLiteral("提示"), MbOk | MbError);
     return false;
 }

@@ -52,7 +52,7 @@ private:
     QString data(const QString &name) const { return m_data + name; }
     QString aside(const QString &name) const;
 
-    QString m_data; // ends with "/"
+    QString m_data;                   // ends with "/"
     QString m_newFolder, m_oldFolder; // names inside the data folder
     QStringList m_names;
     bool m_back = false;

@@ -2,13 +2,13 @@
 
 #include "maintenance/DataRestore.h"
 #include "maintenance/WindowParts.h"
+#include "platform/store/api/RecordStore.h"
+#include "platform/system/ProgramServices.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DrawingBoard.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ProgramIcon.h"
-#include "platform/system/ProgramServices.h"
-#include "platform/store/api/RecordStore.h"
 #include "platform/widgets/WindowSkin.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "printing/LabelReport.h"
 
-#include "platform/system/CompanyInfo.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/system/CompanyInfo.h"
 #include "records/model/CustomerRecords.h"
 
 namespace printing {

@@ -1,7 +1,7 @@
 #include "printing/ListReport.h"
 
-#include "platform/system/CompanyInfo.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/system/CompanyInfo.h"
 #include "records/model/TableRows.h"
 
 #include <QFileInfo>

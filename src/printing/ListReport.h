@@ -34,7 +34,7 @@ struct ListedTable {
     QStringList fieldNames;
     std::function<void(const std::function<void(int record, const FieldText &text)> &visit)> forEach;
 };
-ListedTable CustomerTable();                 // the customers
+ListedTable CustomerTable();                // the customers
 ListedTable TableFile(const QString &path); // a table file such as the query result; a missing one lists nothing
 
 // Fills the loaded template with the heading and every record of the table: record i in row i + 3 with its

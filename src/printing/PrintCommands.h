@@ -1,8 +1,8 @@
 #pragma once
 // The printouts that windows start with a button: each fills its own report and shows its preview at once.
 // The windows of the customer records call them through the signal or callback they were handed.
-#include "platform/store/api/RecordStore.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/store/api/RecordStore.h"
 #include "printing/CompanyDetails.h"
 
 #include <QString>

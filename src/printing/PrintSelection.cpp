@@ -8,7 +8,10 @@
 
 namespace printing {
 
-QString PrintSelectionPath() { return DataFile(QStringLiteral("dyk.edb")); }
+QString PrintSelectionPath()
+{
+    return DataFile(QStringLiteral("dyk.edb"));
+}
 
 void SavePrintSelection(const QStringList &fieldNames)
 {

@@ -16,7 +16,10 @@ platform::RecordValues Values(const RegionRecord &region)
 
 } // namespace
 
-int LevelNumber(const QString &levelText) { return int(LevelNames().indexOf(levelText)) + 1; }
+int LevelNumber(const QString &levelText)
+{
+    return int(LevelNames().indexOf(levelText)) + 1;
+}
 
 void SelectRegionTable()
 {

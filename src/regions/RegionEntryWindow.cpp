@@ -1,11 +1,11 @@
 #include "regions/RegionEntryWindow.h"
 
+#include "platform/store/api/RecordStore.h"
+#include "platform/text/ShortCode.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DrawingBoard.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ProgramIcon.h"
-#include "platform/store/api/RecordStore.h"
-#include "platform/text/ShortCode.h"
 #include "platform/widgets/WindowSkin.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionEditing.h"
@@ -344,8 +344,8 @@ void RegionEntryWindow::on按钮4Clicked()
 // now, so that the region can be picked anew.
 void RegionEntryWindow::showWriteRefused(platform::WriteOutcome outcome)
 {
-    const QString elsewhere =
-        platform::RecordStore::instance().InOfficeMode() ? QStringLiteral("别的电脑或别的窗口") : QStringLiteral("别的窗口");
+    const QString elsewhere = platform::RecordStore::instance().InOfficeMode() ? QStringLiteral("别的电脑或别的窗口")
+                                                                               : QStringLiteral("别的窗口");
     ShowMessage(outcome == platform::WriteOutcome::Gone
                     ? QStringLiteral("这个区域已在%1被删除，没有写入任何内容。").arg(elsewhere)
                     : QStringLiteral("这个区域已在%1被修改，没有写入任何内容。请在列表中重新选择它。").arg(elsewhere),

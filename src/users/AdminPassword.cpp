@@ -32,7 +32,10 @@ QString readableHash(const QString &path)
 
 } // namespace
 
-QString SettingsFile(const QString &programFolder) { return programFolder + "tallyfern.ini"; }
+QString SettingsFile(const QString &programFolder)
+{
+    return programFolder + "tallyfern.ini";
+}
 
 AdminCheck CheckAdminPassword(const QString &programFolder, const QString &typed)
 {

@@ -27,16 +27,23 @@ LoginOutcome LoginCheck::check(const QString &name, const QString &password)
 {
     if (name == users::kAdminName) {
         switch (users::CheckAdminPassword(m_programFolder, password)) {
-        case users::AdminCheck::Matches: return LoginOutcome::Accepted;
-        case users::AdminCheck::Wrong: return LoginOutcome::WrongAdminPassword;
-        case users::AdminCheck::SettingUnreadable: return LoginOutcome::AdminSettingUnreadable;
+        case users::AdminCheck::Matches:
+            return LoginOutcome::Accepted;
+        case users::AdminCheck::Wrong:
+            return LoginOutcome::WrongAdminPassword;
+        case users::AdminCheck::SettingUnreadable:
+            return LoginOutcome::AdminSettingUnreadable;
         }
     }
     switch (m_listedUsers.check(name, password)) {
-    case users::UserPasswordCheck::Accepted: return LoginOutcome::Accepted;
-    case users::UserPasswordCheck::WrongPassword: return LoginOutcome::WrongPassword;
-    case users::UserPasswordCheck::ThirdWrongPassword: return LoginOutcome::ThirdWrongPassword;
-    case users::UserPasswordCheck::UnknownName: break;
+    case users::UserPasswordCheck::Accepted:
+        return LoginOutcome::Accepted;
+    case users::UserPasswordCheck::WrongPassword:
+        return LoginOutcome::WrongPassword;
+    case users::UserPasswordCheck::ThirdWrongPassword:
+        return LoginOutcome::ThirdWrongPassword;
+    case users::UserPasswordCheck::UnknownName:
+        break;
     }
     return LoginOutcome::UnknownName;
 }

@@ -11,10 +11,10 @@ QString GreetingText(const QDateTime &now);
 
 enum class LoginOutcome {
     Accepted,
-    WrongAdminPassword, // never counted
-    WrongPassword,      // a listed user; the count is now 1 or 2
-    ThirdWrongPassword, // the program must end
-    UnknownName,        // neither the administrator nor in the table: nothing happens
+    WrongAdminPassword,     // never counted
+    WrongPassword,          // a listed user; the count is now 1 or 2
+    ThirdWrongPassword,     // the program must end
+    UnknownName,            // neither the administrator nor in the table: nothing happens
     AdminSettingUnreadable, // the administrator's password setting cannot be read: nobody is let in as him
 };
 

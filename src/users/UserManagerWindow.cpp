@@ -1,10 +1,10 @@
 #include "users/UserManagerWindow.h"
 
+#include "platform/store/api/RecordStore.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DrawingBoard.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ProgramIcon.h"
-#include "platform/store/api/RecordStore.h"
 #include "users/UserChecks.h"
 
 #include <QLabel>
@@ -214,8 +214,8 @@ void UserManagerWindow::on按钮3Clicked()
 // Nothing was written; the list shows the users as stored now, so that the user can be chosen anew.
 void UserManagerWindow::showWriteRefused(users::WriteOutcome outcome)
 {
-    const QString elsewhere =
-        platform::RecordStore::instance().InOfficeMode() ? QStringLiteral("别的电脑或别的窗口") : QStringLiteral("别的窗口");
+    const QString elsewhere = platform::RecordStore::instance().InOfficeMode() ? QStringLiteral("别的电脑或别的窗口")
+                                                                               : QStringLiteral("别的窗口");
     ShowMessage(outcome == users::WriteOutcome::Deleted
                     ? QStringLiteral("这个用户已在%1被删除，没有写入任何内容。").arg(elsewhere)
                     : QStringLiteral("这个用户已在%1被修改，没有写入任何内容。请重新选择这个用户。").arg(elsewhere),

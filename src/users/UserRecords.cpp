@@ -40,7 +40,10 @@ private:
     int m_pointer = 0;
 };
 
-WriteOutcome outcomeOf(platform::WriteOutcome written) { return platform::OutcomeAs<WriteOutcome>(written); }
+WriteOutcome outcomeOf(platform::WriteOutcome written)
+{
+    return platform::OutcomeAs<WriteOutcome>(written);
+}
 
 int g_holds = 0;
 bool g_holdOpenedTable = false;
@@ -128,7 +131,6 @@ WriteOutcome DeleteLoadedUser(const LoadedUser &loaded)
     UserTableVisit visit;
     return outcomeOf(platform::DeleteLoaded(TablePath(), loaded));
 }
-
 
 UserTableHold::UserTableHold()
 {

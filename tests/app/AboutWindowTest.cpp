@@ -29,8 +29,8 @@ void SendMouse(QWidget *window, QEvent::Type type, const QPoint &at, Qt::MouseBu
 {
     QWidget *target = window->childAt(at) ? window->childAt(at) : window;
     const QPoint local = target->mapFrom(window, at);
-    QMouseEvent event(type, local, target->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
+    QMouseEvent event(type, local, target->mapToGlobal(local),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 

@@ -1,9 +1,9 @@
 // The company information dialog driven through its boxes and buttons: what it shows from "khda.ini", what
 // "保存设置" and "删除" leave on disk and in the boxes, a file from an older installation, and a failed write.
 #include "app/CompanyInfoWindow.h"
-#include "platform/text/GbkText.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
+#include "platform/text/GbkText.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -56,8 +56,8 @@ void WriteSixValues(const QString &file, const QStringList &values)
         IniFile::Write(file, "jbxx", kKeys[i], values[i]);
 }
 
-const QStringList kStored = {"甲乙商贸有限公司", "北京市海淀区中关村大街1号", "010-62345678",
-                             "010-62345679", "张三", "13800138000"};
+const QStringList kStored = {"甲乙商贸有限公司", "北京市海淀区中关村大街1号", "010-62345678", "010-62345679", "张三",
+                             "13800138000"};
 
 } // namespace
 
@@ -150,11 +150,12 @@ void CompanyInfoWindowTest::readsAFileOfAnOlderInstallation()
     // GBK bytes with CR LF line ends, as an earlier installation wrote the file; "镕" and "堃" lie outside
     // GB2312, and the company name holds an "=".
     const QByteArray old = "[jbxx]\r\n"
-                           "gsmc=\xbe\xc9\xb9\xab\xcb\xbe=\xd3\xd0\xcf\xde\r\n" // 旧公司=有限
+                           "gsmc=\xbe\xc9\xb9\xab\xcb\xbe=\xd3\xd0\xcf\xde\r\n"        // 旧公司=有限
                            "gsdz=\xb1\xb1\xbe\xa9\xca\xd0\xba\xa3\xb5\xed\xc7\xf8\r\n" // 北京市海淀区
                            "gsdh1=010-1234\r\n"
                            "gsdh2=\r\n"
-                           "lxr=\xcd\xf5\xe9" "F\x88\xd2\r\n" // 王镕堃
+                           "lxr=\xcd\xf5\xe9"
+                           "F\x88\xd2\r\n" // 王镕堃
                            "lxrdh=13800000000\r\n"
                            "[other]\r\n"
                            "gsmc=x\r\n";
@@ -183,8 +184,7 @@ void CompanyInfoWindowTest::save_data()
         << QStringList({"甲=乙", "  前有空格", "", "", "李四", ""})
         << QStringList({"[jbxx]", "gsmc=甲=乙", "gsdz=  前有空格", "gsdh1=", "gsdh2=", "lxr=李四", "lxrdh="});
     QTest::newRow("every box empty") << QStringList({"", "", "", "", "", ""})
-                                     << QStringList({"[jbxx]", "gsmc=", "gsdz=", "gsdh1=", "gsdh2=", "lxr=",
-                                                     "lxrdh="});
+                                     << QStringList({"[jbxx]", "gsmc=", "gsdz=", "gsdh1=", "gsdh2=", "lxr=", "lxrdh="});
 }
 
 void CompanyInfoWindowTest::save()

@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "app/TabControl.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/api/RecordStore.h"
 #include "platform/system/SharedValues.h"
 #include "records/editor/RecordPanel.h"
 #include "regions/RegionTable.h"

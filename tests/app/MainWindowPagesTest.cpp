@@ -4,15 +4,15 @@
 #include "app/CompanyInfoWindow.h"
 #include "app/TabControl.h"
 #include "app/TitleMarquee.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/api/RecordStore.h"
 #include "platform/system/SharedValues.h"
-#include "records/views/CustomerList.h"
-#include "records/model/CustomerTable.h"
 #include "records/editor/PhotoBox.h"
 #include "records/editor/RecordPanel.h"
+#include "records/model/CustomerTable.h"
 #include "records/query/ResultGrid.h"
+#include "records/views/CustomerList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -211,10 +211,14 @@ void MainWindowPagesTest::rightButtonPopsUpThePrintMenu_data()
 {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("menu"); // the one menu that pops up; empty: none
-    QTest::newRow("tab bar") << "tab bar" << "&P.打印";
-    QTest::newRow("customer list") << "customer list" << "&P.打印";
-    QTest::newRow("photo box, inputs enabled") << "photo box" << "弹出菜单";
-    QTest::newRow("photo box, inputs disabled") << "disabled photo box" << "";
+    QTest::newRow("tab bar") << "tab bar"
+                             << "&P.打印";
+    QTest::newRow("customer list") << "customer list"
+                                   << "&P.打印";
+    QTest::newRow("photo box, inputs enabled") << "photo box"
+                                               << "弹出菜单";
+    QTest::newRow("photo box, inputs disabled") << "disabled photo box"
+                                                << "";
 }
 
 void MainWindowPagesTest::rightButtonPopsUpThePrintMenu()
@@ -247,18 +251,26 @@ void MainWindowPagesTest::toolbar_data()
     QTest::addColumn<QString>("hint");
     QTest::addColumn<int>("startPage");
     QTest::addColumn<int>("endPage");
-    QTest::addColumn<QString>("popUp"); // caption of the menu popped up, or empty
+    QTest::addColumn<QString>("popUp");  // caption of the menu popped up, or empty
     QTest::addColumn<QString>("window"); // the class of the window opened, not modal, or empty
     QTest::addColumn<bool>("preview");   // a print preview was shown
 
-    QTest::newRow("0 添加记录 goes to page 0") << 0 << "添加记录" << 1 << 0 << "" << "AddRecordWindow" << false;
-    QTest::newRow("3 信息设置") << 3 << "信息设置" << 0 << 0 << "" << "CompanyInfoWindow" << false;
-    QTest::newRow("4 打印 on page 1") << 4 << "打印" << 1 << 1 << "&P.打印" << "" << false;
-    QTest::newRow("4 打印 on page 0: the record sheet") << 4 << "打印" << 0 << 0 << "" << "" << true;
-    QTest::newRow("4 打印 on page 2: the grid") << 4 << "打印" << 2 << 2 << "" << "" << true;
-    QTest::newRow("7 听音乐") << 7 << "听音乐" << 0 << 0 << "音乐" << "" << false;
-    QTest::newRow("-1 nothing") << -1 << "" << 1 << 1 << "" << "" << false;
-    QTest::newRow("9 nothing") << 9 << "" << 1 << 1 << "" << "" << false;
+    QTest::newRow("0 添加记录 goes to page 0") << 0 << "添加记录" << 1 << 0 << ""
+                                               << "AddRecordWindow" << false;
+    QTest::newRow("3 信息设置") << 3 << "信息设置" << 0 << 0 << ""
+                                << "CompanyInfoWindow" << false;
+    QTest::newRow("4 打印 on page 1") << 4 << "打印" << 1 << 1 << "&P.打印"
+                                      << "" << false;
+    QTest::newRow("4 打印 on page 0: the record sheet") << 4 << "打印" << 0 << 0 << ""
+                                                        << "" << true;
+    QTest::newRow("4 打印 on page 2: the grid") << 4 << "打印" << 2 << 2 << ""
+                                                << "" << true;
+    QTest::newRow("7 听音乐") << 7 << "听音乐" << 0 << 0 << "音乐"
+                              << "" << false;
+    QTest::newRow("-1 nothing") << -1 << "" << 1 << 1 << ""
+                                << "" << false;
+    QTest::newRow("9 nothing") << 9 << "" << 1 << 1 << ""
+                               << "" << false;
 }
 
 void MainWindowPagesTest::toolbar()

@@ -73,7 +73,7 @@ void MediaWindowsTest::choicePlaysItsPieceWithoutEnd_data()
 {
     QTest::addColumn<QString>("radio");
     QTest::addColumn<QString>("file");
-    const char *files[] = {"51.mid", "501.mid", "75.mid", "124.mid", "716.mid",
+    const char *files[] = {"51.mid",  "501.mid", "75.mid",  "124.mid", "716.mid",
                            "709.mid", "524.mid", "513.mid", "359.mid"};
     for (int i = 0; i < 9; ++i)
         QTest::addRow("音乐%d", i + 1) << QStringLiteral("单选框%1").arg(i + 1) << QString::fromUtf8(files[i]);
@@ -120,8 +120,10 @@ void MediaWindowsTest::fileDialogFillsTheNameBox_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("box");
-    QTest::newRow("chosen") << "/home/me/音乐/春江花月夜.mp3" << "/home/me/音乐/春江花月夜.mp3";
-    QTest::newRow("cancelled") << "" << "/typed/before.mp3";
+    QTest::newRow("chosen") << "/home/me/音乐/春江花月夜.mp3"
+                            << "/home/me/音乐/春江花月夜.mp3";
+    QTest::newRow("cancelled") << ""
+                               << "/typed/before.mp3";
 }
 
 void MediaWindowsTest::fileDialogFillsTheNameBox()
@@ -149,10 +151,9 @@ void MediaWindowsTest::playStopAndExit()
     QVERIFY(m_window);
     click("按钮2");
     click("按钮3"); // 退出
-    QCOMPARE(m_media->calls, (QList<MediaCall>{{"mp3", "/music/tune.mp3", 1},
-                                               {"stop", {}, 0},
-                                               {"mp3", "/music/tune.mp3", 1},
-                                               {"stop", {}, 0}}));
+    QCOMPARE(m_media->calls,
+             (QList<MediaCall>{
+                 {"mp3", "/music/tune.mp3", 1}, {"stop", {}, 0}, {"mp3", "/music/tune.mp3", 1}, {"stop", {}, 0}}));
     QTRY_VERIFY(!m_window);
 }
 

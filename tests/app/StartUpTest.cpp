@@ -1,7 +1,7 @@
 #include "app/StartUp.h"
 #include "app/SplashWindow.h"
-#include "platform/widgets/MessageBoxes.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "support/TestSupport.h"
 #include "users/LoginWindow.h"
 
@@ -44,10 +44,7 @@ class StartUpTest : public QObject {
     std::unique_ptr<ProgramTestFixture> m_program;
 
 private slots:
-    void init()
-    {
-        m_program = std::make_unique<ProgramTestFixture>();
-    }
+    void init() { m_program = std::make_unique<ProgramTestFixture>(); }
 
     void cleanup()
     {

@@ -8,22 +8,22 @@
 #include "app/MainWindow.h"
 #include "app/Mp3PlayerWindow.h"
 #include "app/MusicSettingsWindow.h"
-#include "maintenance/OfficeDatabaseWindow.h"
-#include "platform/system/SharedValues.h"
 #include "app/SplashWindow.h"
 #include "app/StartUp.h"
 #include "app/TabControl.h"
 #include "calendar/CalendarWindow.h"
 #include "maintenance/BackupWindow.h"
+#include "maintenance/OfficeDatabaseWindow.h"
 #include "maintenance/RestoreWindow.h"
 #include "platform/system/IniFile.h"
-#include "records/query/AddRecordWindow.h"
-#include "records/views/CustomerList.h"
-#include "records/model/CustomerTable.h"
-#include "records/exchange/ImportWindow.h"
+#include "platform/system/SharedValues.h"
 #include "records/editor/PhotoBox.h"
 #include "records/editor/PhotoFrameWindow.h"
+#include "records/exchange/ImportWindow.h"
+#include "records/model/CustomerTable.h"
+#include "records/query/AddRecordWindow.h"
 #include "records/query/QueryWindow.h"
+#include "records/views/CustomerList.h"
 #include "records/views/RegionTree.h"
 #include "regions/RegionEntryWindow.h"
 #include "regions/RegionTable.h"
@@ -164,10 +164,10 @@ private slots:
     void windows_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *window : {"splash", "login", "main", "company information", "photo frame", "region entry",
-                                   "calendar", "operator switch", "user management", "about", "music settings",
-                                   "mp3 player", "backup", "restore", "query", "add record", "help",
-                                   "import", "office database"})
+        for (const char *window :
+             {"splash", "login", "main", "company information", "photo frame", "region entry", "calendar",
+              "operator switch", "user management", "about", "music settings", "mp3 player", "backup", "restore",
+              "query", "add record", "help", "import", "office database"})
             QTest::newRow(window) << QString::fromUtf8(window);
     }
 

@@ -54,31 +54,49 @@ private slots:
         QTest::addColumn<QDate>("start");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("shown"); // year-month-day, " small" in small-year mode
-        QTest::newRow("next month from December") << QDate(2024, 12, 5) << "month+" << "2025-1-5";
-        QTest::newRow("previous month from January") << QDate(2024, 1, 5) << "month-" << "2023-12-5";
-        QTest::newRow("previous month from January of year 1") << QDate(1, 1, 5) << "month-" << "9999-12-5";
-        QTest::newRow("next month from December 9999") << QDate(9999, 12, 5) << "month+" << "1-1-5 small";
-        QTest::newRow("next year from 9999") << QDate(9999, 5, 12) << "year+" << "1-5-12 small";
-        QTest::newRow("previous year from 1") << QDate(1, 5, 12) << "year-" << "9999-5-12";
-        QTest::newRow("out of the small years") << QDate(99, 3, 1) << "year+" << "100-3-1";
-        QTest::newRow("into the small years") << QDate(100, 3, 1) << "year-" << "99-3-1 small";
-        QTest::newRow("spin stops at 12") << QDate(2024, 12, 5) << "spin+" << "2024-12-5";
-        QTest::newRow("spin stops at 1") << QDate(2024, 1, 5) << "spin-" << "2024-1-5";
-        QTest::newRow("spin to 29 February") << QDate(2024, 1, 31) << "spin+" << "2024-2-29";
-        QTest::newRow("spin to 28 February") << QDate(2023, 1, 31) << "spin+" << "2023-2-28";
-        QTest::newRow("small leap year 4") << QDate(4, 1, 31) << "spin+" << "4-2-29 small";
-        QTest::newRow("year 100 is no leap year") << QDate(100, 1, 31) << "spin+" << "100-2-28";
-        QTest::newRow("previous month clamps") << QDate(2024, 3, 31) << "month-" << "2024-2-29";
-        QTest::newRow("next year clamps") << QDate(2024, 2, 29) << "year+" << "2025-2-28";
+        QTest::newRow("next month from December") << QDate(2024, 12, 5) << "month+"
+                                                  << "2025-1-5";
+        QTest::newRow("previous month from January") << QDate(2024, 1, 5) << "month-"
+                                                     << "2023-12-5";
+        QTest::newRow("previous month from January of year 1") << QDate(1, 1, 5) << "month-"
+                                                               << "9999-12-5";
+        QTest::newRow("next month from December 9999") << QDate(9999, 12, 5) << "month+"
+                                                       << "1-1-5 small";
+        QTest::newRow("next year from 9999") << QDate(9999, 5, 12) << "year+"
+                                             << "1-5-12 small";
+        QTest::newRow("previous year from 1") << QDate(1, 5, 12) << "year-"
+                                              << "9999-5-12";
+        QTest::newRow("out of the small years") << QDate(99, 3, 1) << "year+"
+                                                << "100-3-1";
+        QTest::newRow("into the small years") << QDate(100, 3, 1) << "year-"
+                                              << "99-3-1 small";
+        QTest::newRow("spin stops at 12") << QDate(2024, 12, 5) << "spin+"
+                                          << "2024-12-5";
+        QTest::newRow("spin stops at 1") << QDate(2024, 1, 5) << "spin-"
+                                         << "2024-1-5";
+        QTest::newRow("spin to 29 February") << QDate(2024, 1, 31) << "spin+"
+                                             << "2024-2-29";
+        QTest::newRow("spin to 28 February") << QDate(2023, 1, 31) << "spin+"
+                                             << "2023-2-28";
+        QTest::newRow("small leap year 4") << QDate(4, 1, 31) << "spin+"
+                                           << "4-2-29 small";
+        QTest::newRow("year 100 is no leap year") << QDate(100, 1, 31) << "spin+"
+                                                  << "100-2-28";
+        QTest::newRow("previous month clamps") << QDate(2024, 3, 31) << "month-"
+                                               << "2024-2-29";
+        QTest::newRow("next year clamps") << QDate(2024, 2, 29) << "year+"
+                                          << "2025-2-28";
         QTest::newRow("the day goes only as far as a month reaches") << QDate(2024, 1, 31) << "month+, month+"
-                                                                       << "2024-3-29";
-        QTest::newRow("typed years") << QDate(2024, 5, 12) << "typeYear 50" << "50-5-12 small";
-        QTest::newRow("typed year then steps") << QDate(2024, 5, 12) << "typeYear 99, year+, year+" << "101-5-12";
-        QTest::newRow("typed month clamps the day") << QDate(2024, 3, 31) << "typeMonth 4" << "2024-4-30";
-        QTest::newRow("far year typed, then the next") << QDate(2024, 5, 12)
-                                                       << QStringLiteral("typeYear %1, year+")
-                                                              .arg(std::numeric_limits<int>::max())
-                                                       << "1-5-12 small";
+                                                                     << "2024-3-29";
+        QTest::newRow("typed years") << QDate(2024, 5, 12) << "typeYear 50"
+                                     << "50-5-12 small";
+        QTest::newRow("typed year then steps") << QDate(2024, 5, 12) << "typeYear 99, year+, year+"
+                                               << "101-5-12";
+        QTest::newRow("typed month clamps the day") << QDate(2024, 3, 31) << "typeMonth 4"
+                                                    << "2024-4-30";
+        QTest::newRow("far year typed, then the next")
+            << QDate(2024, 5, 12) << QStringLiteral("typeYear %1, year+").arg(std::numeric_limits<int>::max())
+            << "1-5-12 small";
     }
 
     void steps()

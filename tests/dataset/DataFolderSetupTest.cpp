@@ -94,8 +94,9 @@ private slots:
         const QString aside = files.filter(QStringLiteral("khb.edt.无数据表-")).value(0);
         QVERIFY2(!aside.isEmpty(), qPrintable(files.join(' ')));
         QCOMPARE(FileContent(data(aside)), photos);
-        QCOMPARE(told, QStringLiteral("数据表 khb.edb 不见了，它的附属文件（相片等）已改名保存为 %1；已新建空的数据表。")
-                           .arg(QDir::toNativeSeparators(data(aside))));
+        QCOMPARE(told,
+                 QStringLiteral("数据表 khb.edb 不见了，它的附属文件（相片等）已改名保存为 %1；已新建空的数据表。")
+                     .arg(QDir::toNativeSeparators(data(aside))));
         auto &store = RecordStore::instance();
         store.OpenTable(data("khb.edb"));
         store.SelectTable(data("khb.edb"));

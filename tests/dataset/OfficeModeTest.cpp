@@ -1,10 +1,10 @@
 // Office mode as a workstation meets it: the setting of the program folder decides at start where the tables live,
 // a server that cannot be used ends the start with a clear message instead of falling back to local files, the
 // status bar names the database, and a server that goes away and comes back costs one refused action, no more.
-#include "dataset/DataFolderSetup.h"
-#include "app/MainWindow.h"
 #include "dataset/OfficeMode.h"
+#include "app/MainWindow.h"
 #include "app/StatusBar.h"
+#include "dataset/DataFolderSetup.h"
 #include "platform/store/api/RecordStore.h"
 #include "platform/system/CompanyInfo.h"
 #include "platform/system/IniFile.h"
@@ -68,7 +68,8 @@ class OfficeModeTest : public QObject {
 
     int regionsOnServer(const QString &name)
     {
-        return m_cluster->query(QStringLiteral("SELECT count(*) FROM qyb WHERE f1 = '%1' AND NOT deleted").arg(name), "office")
+        return m_cluster
+            ->query(QStringLiteral("SELECT count(*) FROM qyb WHERE f1 = '%1' AND NOT deleted").arg(name), "office")
             .toInt();
     }
 
@@ -114,17 +115,21 @@ private slots:
         QTest::addColumn<bool>("started");
         QTest::addColumn<QString>("message"); // how the box begins; empty: no box
         QTest::addColumn<QString>("inUse");
-        QTest::newRow("no setting") << "" << true << "" << "数据库：本机";
-        QTest::newRow("service") << "service=office" << true << "" << "数据库：办公室（office）";
+        QTest::newRow("no setting") << "" << true << ""
+                                    << "数据库：本机";
+        QTest::newRow("service") << "service=office" << true << ""
+                                 << "数据库：办公室（office）";
         QTest::newRow("no server there")
             << "host=/nonexistent port=5432 dbname=office" << false
-            << "无法使用办公室数据库（/nonexistent/office），程序不能启动。\n\n无法连接办公室数据库，请检查网络、服务器和连接设置，"
+            << "无法使用办公室数据库（/nonexistent/"
+               "office），程序不能启动。\n\n无法连接办公室数据库，请检查网络、服务器和连接设置，"
                "恢复后再试\n（技术细节："
             << "数据库：本机";
-        QTest::newRow("newer database") << "service=newer" << false
-                                        << "无法使用办公室数据库（newer），程序不能启动。\n\n办公室数据库的版本比本程序新，"
-                                           "请升级程序。"
-                                        << "数据库：本机";
+        QTest::newRow("newer database")
+            << "service=newer" << false
+            << "无法使用办公室数据库（newer），程序不能启动。\n\n办公室数据库的版本比本程序新，"
+               "请升级程序。"
+            << "数据库：本机";
         QTest::newRow("no such service") << "service=nowhere" << false
                                          << "无法使用办公室数据库（nowhere），程序不能启动。\n\n无法连接办公室数据库"
                                          << "数据库：本机";

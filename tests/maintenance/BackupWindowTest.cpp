@@ -1,14 +1,14 @@
 // The backup window against a real data folder: the path box and its dialog, the texts of its boxes, what the
 // archive holds (every data file that exists, byte for byte, also while the tables are open), what is left
 // beside the program, and failures that must never leave a broken archive under the chosen name.
-#include "dataset/DataSet.h"
 #include "maintenance/BackupWindow.h"
 #include "ArchiveTestSupport.h"
+#include "dataset/DataSet.h"
 #include "maintenance/BackupSet.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
-#include "platform/widgets/MessageBoxes.h"
 #include "platform/store/api/RecordStore.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -18,8 +18,8 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <unistd.h>
@@ -197,21 +197,21 @@ void BackupWindowTest::failures_data()
     const QString checkProgramFolder = "请确认程序所在的文件夹可以写入、磁盘有空余的空间，然后重新备份。";
     const QString chooseAnotherPlace =
         "请换一个有足够空余空间、可以写入的位置（例如另一个磁盘或U盘）保存备份文件，然后重新备份。";
-    QTest::newRow("a data file cannot be copied") << int(FileStep::Copy) << "data/khb.edt" << ENOSPC
-                                                  << "复制文件@DATA/KHB.EDT失败！" << "磁盘空间已满" << checkProgramFolder;
+    QTest::newRow("a data file cannot be copied")
+        << int(FileStep::Copy) << "data/khb.edt" << ENOSPC << "复制文件@DATA/KHB.EDT失败！"
+        << "磁盘空间已满" << checkProgramFolder;
     QTest::newRow("the archive cannot be written on a full disk")
-        << int(FileStep::Write) << "备份.wbak" << ENOSPC << "写出文件@SAVED/备份.WBAK失败！" << "磁盘空间已满"
-        << chooseAnotherPlace;
+        << int(FileStep::Write) << "备份.wbak" << ENOSPC << "写出文件@SAVED/备份.WBAK失败！"
+        << "磁盘空间已满" << chooseAnotherPlace;
     QTest::newRow("the archive cannot be written on a read-only disk")
         << int(FileStep::Write) << "备份.wbak" << EROFS << "写出文件@SAVED/备份.WBAK失败！"
         << "磁盘是只读的（例如写保护的U盘或光盘）" << chooseAnotherPlace;
-    QTest::newRow("the staging folder cannot be made") << int(FileStep::CreateFolder) << "/bak" << EACCES
-                                                       << "创建文件夹@BAK失败！" << "没有写入这个位置的权限"
-                                                       << checkProgramFolder;
-    QTest::newRow("a stale staging folder cannot be removed") << int(FileStep::Remove) << "/bak" << EIO
-                                                              << "清空暂存文件夹@BAK失败！"
-                                                              << "读写磁盘时出错，磁盘可能已损坏或已被拔出"
-                                                              << checkProgramFolder;
+    QTest::newRow("the staging folder cannot be made")
+        << int(FileStep::CreateFolder) << "/bak" << EACCES << "创建文件夹@BAK失败！"
+        << "没有写入这个位置的权限" << checkProgramFolder;
+    QTest::newRow("a stale staging folder cannot be removed")
+        << int(FileStep::Remove) << "/bak" << EIO << "清空暂存文件夹@BAK失败！"
+        << "读写磁盘时出错，磁盘可能已损坏或已被拔出" << checkProgramFolder;
 }
 
 void BackupWindowTest::failures()
@@ -229,8 +229,8 @@ void BackupWindowTest::failures()
                        error);
     backUp(archive());
     QCOMPARE(m_program->messages.shown.size(), 1);
-    QCOMPARE(m_program->messages.shown[0].text, "数据备份失败！\n" + failed.replace("@", program.toUpper()) + "原因：" +
-                                                    cause + "。\n" + advice);
+    QCOMPARE(m_program->messages.shown[0].text,
+             "数据备份失败！\n" + failed.replace("@", program.toUpper()) + "原因：" + cause + "。\n" + advice);
     QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("错误！"));
     QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbError);
     QCOMPARE(ReadFile(archive()), QByteArray("an older archive"));

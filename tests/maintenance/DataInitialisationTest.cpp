@@ -2,9 +2,9 @@
 // every "jbxx" section of the company file, and leaves the other data files; a missing company file is no error.
 #include "maintenance/DataInitialisation.h"
 #include "ArchiveTestSupport.h"
-#include "platform/text/GbkText.h"
-#include "platform/system/IniFile.h"
 #include "platform/store/api/RecordStore.h"
+#include "platform/system/IniFile.h"
+#include "platform/text/GbkText.h"
 #include "records/views/RegionTree.h"
 #include "support/TestSupport.h"
 
@@ -86,7 +86,8 @@ void DataInitialisationTest::okEmptiesTheDataSet()
     const QMap<QString, QByteArray> before = ReadTree(m_program->folder.dataFolder());
     QVERIFY(answerAndRun(platform::AnswerOk));
     QCOMPARE(m_tree->topLevelItemCount(), 0);
-    QCOMPARE(RecordStore::instance().CurrentTable(), QFileInfo(m_program->folder.dataFile("yhb.edb")).absoluteFilePath());
+    QCOMPARE(RecordStore::instance().CurrentTable(),
+             QFileInfo(m_program->folder.dataFile("yhb.edb")).absoluteFilePath());
     for (const char *table : {"khb.edb", "qyb.edb", "yhb.edb"})
         QCOMPARE(recordCount(table), 0);
     QCOMPARE(platform::IniFile::Read(m_program->folder.dataFile("khda.ini"), "jbxx", "gsmc"), QString());

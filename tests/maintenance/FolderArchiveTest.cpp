@@ -448,8 +448,7 @@ void FolderArchiveTest::archiveThatFailsPartWayChangesNothing_data()
         << QList<HandMadeEntry>{{"bak\\a", "new a"}, {"bak\\khb.edb\\inside.txt", "in"}, {"bak\\khb.edb", "table"}}
         << "";
     QTest::newRow("a folder level of 300 characters")
-        << QList<HandMadeEntry>{{"bak\\a", "new a"}, {"bak\\new\\b", "b"}, {"bak\\" + longLevel + "\\f", "deep"}}
-        << "";
+        << QList<HandMadeEntry>{{"bak\\a", "new a"}, {"bak\\new\\b", "b"}, {"bak\\" + longLevel + "\\f", "deep"}} << "";
     QTest::newRow("the last file cannot be put in place")
         << QList<HandMadeEntry>{{"bak\\a", "new a"}, {"bak\\new\\b", "b"}, {"bak\\z", "z"}} << "bak/z";
 }
@@ -463,7 +462,8 @@ void FolderArchiveTest::archiveThatFailsPartWayChangesNothing()
     const QStringList before = ListTree(path("t"));
     const QMap<QString, QByteArray> contents = ReadTree(path("t"));
     if (!failingWrite.isEmpty())
-        SetFileStepFailure([&](FileStep step, const QString &p) { return step == FileStep::Write && p.endsWith(failingWrite); });
+        SetFileStepFailure(
+            [&](FileStep step, const QString &p) { return step == FileStep::Write && p.endsWith(failingWrite); });
     QVERIFY(!UnpackArchive(path("a.wbak"), path("t"), true).isEmpty());
     QCOMPARE(ListTree(path("t")), before);
     QCOMPARE(ReadTree(path("t")), contents);

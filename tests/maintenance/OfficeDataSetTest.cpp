@@ -3,13 +3,13 @@
 // another connection keeps changing customers is one snapshot; a restore killed at random moments, or cut short by
 // the server stopping, leaves the server wholly old or wholly new; a single-workstation data set moves into an
 // empty office database and never into one that holds data.
-#include "dataset/OfficeMode.h"
-#include "dataset/DataSet.h"
+#include "maintenance/OfficeDataSet.h"
 #include "ArchiveTestSupport.h"
+#include "dataset/DataSet.h"
+#include "dataset/OfficeMode.h"
 #include "maintenance/BackupSet.h"
 #include "maintenance/DataRestore.h"
 #include "maintenance/FolderArchive.h"
-#include "maintenance/OfficeDataSet.h"
 #include "platform/store/api/RecordStore.h"
 #include "platform/system/CompanyInfo.h"
 #include "platform/system/IniFile.h"
@@ -234,8 +234,7 @@ void OfficeDataSetTest::migrationIntoAnEmptyDatabase()
     const QStringList fileMode = dumpDataSet(data());
     const QString database = newDatabase();
     QList<int> steps;
-    QCOMPARE(MigrateToOfficeDatabase(data(), m_cluster->conninfo(database), [&](int p) { steps << p; }, {}),
-             QString());
+    QCOMPARE(MigrateToOfficeDatabase(data(), m_cluster->conninfo(database), [&](int p) { steps << p; }, {}), QString());
     QCOMPARE(steps.last(), 100);
     QVERIFY(std::is_sorted(steps.begin(), steps.end()));
     useOffice(database);
@@ -258,7 +257,8 @@ void OfficeDataSetTest::migrationCancelledChangesNothing()
 {
     const QString database = newDatabase();
     int asked = 0;
-    QCOMPARE(MigrateToOfficeDatabase(data(), m_cluster->conninfo(database), [](int) {}, [&] { return ++asked > 1; }),
+    QCOMPARE(MigrateToOfficeDatabase(
+                 data(), m_cluster->conninfo(database), [](int) {}, [&] { return ++asked > 1; }),
              QStringLiteral("迁移已取消，办公室数据库没有改变。"));
     QCOMPARE(m_cluster->query("SELECT count(*) FROM khb", database), QString("0"));
     QCOMPARE(m_cluster->query("SELECT count(*) FROM tf_files", database), QString("0"));
@@ -317,8 +317,7 @@ void OfficeDataSetTest::restoreKilledAtRandomMoments()
     QMap<QString, int> outcomes;
     for (int round = 0; round < 8; ++round) {
         QProcess helper;
-        helper.start(MAINTENANCE_HELPER,
-                     {"officerestore", program(), conninfo, archive("甲"), archive("乙")});
+        helper.start(MAINTENANCE_HELPER, {"officerestore", program(), conninfo, archive("甲"), archive("乙")});
         QVERIFY(helper.waitForReadyRead(20000));
         QVERIFY(helper.readLine().startsWith("ready"));
         QTest::qWait(int(QRandomGenerator::global()->bounded(200, 2500)));

@@ -23,8 +23,14 @@ namespace {
 
 const QString kTitle = QStringLiteral("办公室数据库");
 
-QString SettingsFile() { return platform::ProgramFolder() + "tallyfern.ini"; }
-QString Setting() { return platform::IniFile::Read(SettingsFile(), "office", "Connection"); }
+QString SettingsFile()
+{
+    return platform::ProgramFolder() + "tallyfern.ini";
+}
+QString Setting()
+{
+    return platform::IniFile::Read(SettingsFile(), "office", "Connection");
+}
 
 } // namespace
 
@@ -93,25 +99,34 @@ private slots:
     void testConnection_data()
     {
         QTest::addColumn<QString>("database"); // empty: the connection setting is empty
-        QTest::addColumn<QString>("user");      // empty: the cluster's own
-        QTest::addColumn<QString>("message");   // how the box begins
+        QTest::addColumn<QString>("user");     // empty: the cluster's own
+        QTest::addColumn<QString>("message");  // how the box begins
         QTest::addColumn<int>("flags");
         const int fine = platform::MbOk | platform::MbInformation, bad = platform::MbOk | platform::MbError;
-        QTest::newRow("empty setting") << "" << "" << "连接设置是空的：程序使用本机的数据文件（单机模式）。" << fine;
-        QTest::newRow("ready") << "ready" << "" << "连接成功：办公室数据库可以使用。" << fine;
-        QTest::newRow("empty database") << "empty" << ""
+        QTest::newRow("empty setting") << ""
+                                       << ""
+                                       << "连接设置是空的：程序使用本机的数据文件（单机模式）。" << fine;
+        QTest::newRow("ready") << "ready"
+                               << ""
+                               << "连接成功：办公室数据库可以使用。" << fine;
+        QTest::newRow("empty database") << "empty"
+                                        << ""
                                         << "连接成功：办公室数据库是空的，第一次启动时会在其中建立数据表；"
                                            "也可以把本机的数据迁移过去。"
                                         << fine;
         QTest::newRow("no right to make tables")
-            << "empty" << "clerk"
+            << "empty"
+            << "clerk"
             << "办公室数据库不能使用：\n办公室数据库是空的，但这个用户没有在其中建立数据表的权限。" << bad;
-        QTest::newRow("newer") << "newer" << "" << "办公室数据库不能使用：\n办公室数据库的版本比本程序新，请升级程序。"
-                               << bad;
-        QTest::newRow("no such database") << "missing" << ""
-                                          << "办公室数据库不能使用：\n无法连接办公室数据库，请检查网络、服务器和连接设置，"
-                                             "恢复后再试\n（技术细节："
-                                          << bad;
+        QTest::newRow("newer") << "newer"
+                               << ""
+                               << "办公室数据库不能使用：\n办公室数据库的版本比本程序新，请升级程序。" << bad;
+        QTest::newRow("no such database")
+            << "missing"
+            << ""
+            << "办公室数据库不能使用：\n无法连接办公室数据库，请检查网络、服务器和连接设置，"
+               "恢复后再试\n（技术细节："
+            << bad;
     }
 
     void testConnection()
@@ -141,18 +156,19 @@ private slots:
         QTest::addColumn<int>("flags");
         QTest::addColumn<QString>("stored");
         const int fine = platform::MbOk | platform::MbInformation, warned = platform::MbOk | platform::MbWarning;
-        QTest::newRow("service") << " service=office " << "已保存：下次启动时使用办公室数据库（office）。" << fine
-                                 << "service=office";
-        QTest::newRow("host and database") << "host=server dbname=customers"
-                                           << "已保存：下次启动时使用办公室数据库（server/customers）。" << fine
-                                           << "host=server dbname=customers";
-        QTest::newRow("empty") << "" << "已保存：下次启动时使用本机的数据文件（单机模式）。" << fine << "";
+        QTest::newRow("service") << " service=office "
+                                 << "已保存：下次启动时使用办公室数据库（office）。" << fine << "service=office";
+        QTest::newRow("host and database")
+            << "host=server dbname=customers"
+            << "已保存：下次启动时使用办公室数据库（server/customers）。" << fine << "host=server dbname=customers";
+        QTest::newRow("empty") << ""
+                               << "已保存：下次启动时使用本机的数据文件（单机模式）。" << fine << "";
         QTest::newRow("password") << "host=server password=secret"
-                                  << "连接设置中不能写密码，请把密码写在 ~/.pgpass 或 pg_service.conf 中。"
-                                  << warned << "service=before";
-        QTest::newRow("password in a URI") << "postgresql://clerk:secret@server/customers"
-                                           << "连接设置中不能写密码，请把密码写在 ~/.pgpass 或 pg_service.conf 中。"
-                                           << warned << "service=before";
+                                  << "连接设置中不能写密码，请把密码写在 ~/.pgpass 或 pg_service.conf 中。" << warned
+                                  << "service=before";
+        QTest::newRow("password in a URI")
+            << "postgresql://clerk:secret@server/customers"
+            << "连接设置中不能写密码，请把密码写在 ~/.pgpass 或 pg_service.conf 中。" << warned << "service=before";
     }
 
     void save()
@@ -179,15 +195,19 @@ private slots:
 
     void migration_data()
     {
-        QTest::addColumn<bool>("cancel");    // the clerk presses "取消" halfway
+        QTest::addColumn<bool>("cancel");     // the clerk presses "取消" halfway
         QTest::addColumn<QString>("problem"); // what the migration answers
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("done") << false << "" << "数据已迁移到办公室数据库，连接设置已保存，下次启动时生效。"
+        QTest::newRow("done") << false << ""
+                              << "数据已迁移到办公室数据库，连接设置已保存，下次启动时生效。"
                               << "service=office";
-        QTest::newRow("cancelled") << true << "已停止" << "迁移已取消，办公室数据库没有改变。" << "";
+        QTest::newRow("cancelled") << true << "已停止"
+                                   << "迁移已取消，办公室数据库没有改变。"
+                                   << "";
         QTest::newRow("refused") << false << "办公室数据库不是空的"
-                                 << "迁移没有完成，办公室数据库没有改变：\n办公室数据库不是空的" << "";
+                                 << "迁移没有完成，办公室数据库没有改变：\n办公室数据库不是空的"
+                                 << "";
     }
 
     void migration()

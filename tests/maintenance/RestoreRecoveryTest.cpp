@@ -3,8 +3,8 @@
 // folder of the restore left, and tells the operator which of the two it is. The restore is stopped at every
 // file step through the failing-step seam (nothing more reaches the disk after the step, as after a kill), and
 // a process swapping data sets in a loop is killed at random moments.
-#include "dataset/DataSet.h"
 #include "ArchiveTestSupport.h"
+#include "dataset/DataSet.h"
 #include "maintenance/BackupSet.h"
 #include "maintenance/DataRestore.h"
 #include "maintenance/FileSteps.h"
@@ -16,9 +16,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 
 using namespace maintenance;
 

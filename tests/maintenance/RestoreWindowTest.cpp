@@ -8,9 +8,9 @@
 #include "maintenance/FileSteps.h"
 #include "maintenance/FolderArchive.h"
 #include "maintenance/RestoreSwap.h"
-#include "platform/widgets/MessageBoxes.h"
-#include "platform/system/ProgramServices.h"
 #include "platform/store/api/RecordStore.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -65,7 +65,10 @@ private:
     }
     // Types the path into the window and presses "开始恢复", answering the question with Yes and the box after.
     void startRestore(RestoreWindow *window, const QString &path);
-    QString lastText() const { return m_program->messages.shown.isEmpty() ? QString() : m_program->messages.shown.last().text; }
+    QString lastText() const
+    {
+        return m_program->messages.shown.isEmpty() ? QString() : m_program->messages.shown.last().text;
+    }
 
     std::unique_ptr<ProgramTestFixture> m_program;
     QPointer<RestoreWindow> m_window;

@@ -1,8 +1,8 @@
 #pragma once
 // Customers for the printing tests: field f of customer k holds "k-f" (the name "客户k"), so every printed
 // cell tells which customer and field it came from.
-#include "platform/system/CompanyInfo.h"
 #include "platform/store/api/RecordStore.h"
+#include "platform/system/CompanyInfo.h"
 #include "printing/CompanyDetails.h"
 #include "records/model/CustomerTable.h"
 #include "support/TestSupport.h"

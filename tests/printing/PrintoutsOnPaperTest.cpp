@@ -6,9 +6,9 @@
 // and the grid of the customer table makes only rows with a photo photo-tall.
 #include "Customers.h"
 #include "app/MainWindow.h"
-#include "platform/widgets/Fonts.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/widgets/Fonts.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintTemplates.h"
 #include "records/model/CustomerRecords.h"

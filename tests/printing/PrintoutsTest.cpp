@@ -8,9 +8,9 @@
 #include "platform/widgets/Fonts.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintTemplates.h"
+#include "records/editor/RecordPanel.h"
 #include "records/query/AddRecordWindow.h"
 #include "records/query/QueryWindow.h"
-#include "records/editor/RecordPanel.h"
 #include "support/RecordedPrinting.h"
 
 #include <QAction>

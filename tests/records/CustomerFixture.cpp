@@ -1,8 +1,8 @@
 #include "records/CustomerFixture.h"
 
 #include "app/MainWindow.h"
-#include "platform/system/IniFile.h"
 #include "platform/store/sqlite/SqliteTable.h"
+#include "platform/system/IniFile.h"
 #include "records/model/CustomerTable.h"
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"

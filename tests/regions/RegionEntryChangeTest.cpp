@@ -2,9 +2,9 @@
 // reaches the lists, the parent boxes and the main window's region box and region tree, and closing the window,
 // which closes the region table. What reached the region table is read back from the file.
 #include "RegionEntryFixture.h"
-#include "platform/widgets/MessageBoxes.h"
 #include "platform/store/api/RecordStore.h"
 #include "platform/text/ShortCode.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "records/editor/LevelFilter.h"
 #include "regions/RegionTable.h"
 

@@ -1,6 +1,6 @@
 #include "RegionEntryFixture.h"
-#include "platform/system/IniFile.h"
 #include "platform/store/api/RecordStore.h"
+#include "platform/system/IniFile.h"
 #include "platform/system/SharedValues.h"
 #include "regions/RegionTable.h"
 

@@ -3,9 +3,9 @@
 // box and region tree. What reached the region table is read back from the file.
 #include "RegionEntryFixture.h"
 #include "app/StatusBar.h"
-#include "platform/widgets/MessageBoxes.h"
 #include "platform/store/api/RecordStore.h"
 #include "platform/text/ShortCode.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "regions/RegionTable.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 // picked. Runs on table files, where another window of this workstation changes the region meanwhile, and on a
 // throwaway server (TALLYFERN_TEST_BACKEND=server), where another workstation does.
 #include "RegionEntryFixture.h"
-#include "platform/widgets/MessageBoxes.h"
 #include "platform/text/ShortCode.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "regions/RegionTable.h"
 #include "support/OtherWorkstation.h"
 
@@ -35,12 +35,20 @@ private slots:
         QTest::addColumn<QString>("refusal");   // the box after the button; empty: written
         const QString changed = QStringLiteral("这个区域已在%1被修改，没有写入任何内容。请在列表中重新选择它。");
         const QString deleted = QStringLiteral("这个区域已在%1被删除，没有写入任何内容。");
-        QTest::newRow("modify") << "按钮4" << "" << "";
-        QTest::newRow("delete") << "按钮2" << "" << "";
-        QTest::newRow("modify after a move") << "按钮4" << "move" << changed;
-        QTest::newRow("modify after a delete") << "按钮4" << "delete" << deleted;
-        QTest::newRow("delete after a move") << "按钮2" << "move" << changed;
-        QTest::newRow("delete after a delete") << "按钮2" << "delete" << deleted;
+        QTest::newRow("modify") << "按钮4"
+                                << ""
+                                << "";
+        QTest::newRow("delete") << "按钮2"
+                                << ""
+                                << "";
+        QTest::newRow("modify after a move") << "按钮4"
+                                             << "move" << changed;
+        QTest::newRow("modify after a delete") << "按钮4"
+                                               << "delete" << deleted;
+        QTest::newRow("delete after a move") << "按钮2"
+                                             << "move" << changed;
+        QTest::newRow("delete after a delete") << "按钮2"
+                                               << "delete" << deleted;
     }
     void writeOnlyWhatWasPicked()
     {
@@ -75,7 +83,8 @@ private slots:
             return;
         }
         const auto &box = m_program->messages.shown.last();
-        const QString elsewhere = m_backend.onServer() ? QStringLiteral("别的电脑或别的窗口") : QStringLiteral("别的窗口");
+        const QString elsewhere =
+            m_backend.onServer() ? QStringLiteral("别的电脑或别的窗口") : QStringLiteral("别的窗口");
         QCOMPARE(box.text, refusal.arg(elsewhere));
         QCOMPARE(box.title, QStringLiteral("提示"));
         QCOMPARE(box.flags, platform::MbOk | platform::MbWarning);

@@ -1,10 +1,22 @@
 #include "support/MediaAndProcessDoubles.h"
 
-RecordedMedia::RecordedMedia() { platform::SetMediaService(this); }
-RecordedMedia::~RecordedMedia() { platform::SetMediaService(nullptr); }
+RecordedMedia::RecordedMedia()
+{
+    platform::SetMediaService(this);
+}
+RecordedMedia::~RecordedMedia()
+{
+    platform::SetMediaService(nullptr);
+}
 
-RecordedProcesses::RecordedProcesses() { platform::SetProcessService(this); }
-RecordedProcesses::~RecordedProcesses() { platform::SetProcessService(nullptr); }
+RecordedProcesses::RecordedProcesses()
+{
+    platform::SetProcessService(this);
+}
+RecordedProcesses::~RecordedProcesses()
+{
+    platform::SetProcessService(nullptr);
+}
 
 QString RecordedProcesses::findProgram(const QString &candidate)
 {

@@ -17,7 +17,10 @@ OtherWorkstation::OtherWorkstation(StoreBackend &backend, const QString &path,
     m_own->UseServerTables(backend.cluster().conninfo(), {{QDir::cleanPath(path), backend.serverName(path)}});
 }
 
-RecordStore &OtherWorkstation::store() { return m_own ? *m_own : RecordStore::instance(); }
+RecordStore &OtherWorkstation::store()
+{
+    return m_own ? *m_own : RecordStore::instance();
+}
 
 // The other workstation's reads and writes leave the program's current table and the record pointer of the
 // shared table where they were: on table files they are the program's own.

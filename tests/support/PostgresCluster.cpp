@@ -22,7 +22,10 @@ QString folderTemplate()
     return base + "/tallyfern-pg-XXXXXX";
 }
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
 
 // Under root the cluster's folder belongs to the user the PostgreSQL package made.
 bool handToPostgres(const QString &folder)
@@ -55,9 +58,9 @@ PostgresCluster::PostgresCluster() : m_folder(folderTemplate()), m_port(20000 + 
 // folder once this process is gone (and ends once the folder is).
 void PostgresCluster::watchOverTheServer()
 {
-    const QString script = QStringLiteral(
-        "while [ -d /proc/$1 ] && [ -d \"$2\" ]; do sleep 1; done; "
-        "if [ -d \"$2\" ]; then $3 \"$4\" -D \"$2/data\" -m immediate -w stop; rm -rf \"$2\"; fi");
+    const QString script =
+        QStringLiteral("while [ -d /proc/$1 ] && [ -d \"$2\" ]; do sleep 1; done; "
+                       "if [ -d \"$2\" ]; then $3 \"$4\" -D \"$2/data\" -m immediate -w stop; rm -rf \"$2\"; fi");
     const QString runAs = runningAsRoot() ? QStringLiteral("runuser -u postgres --") : QString();
     QProcess::startDetached("setsid", {"sh", "-c", script, "watchdog", QString::number(::getpid()), m_folder.path(),
                                        runAs, kTools + "pg_ctl"});
@@ -79,8 +82,8 @@ bool PostgresCluster::runTool(const QString &tool, const QStringList &arguments)
         process.start(kTools + tool, arguments);
     if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return true;
-    m_error = QStringLiteral("%1 failed: %2 %3").arg(tool, process.errorString(),
-                                                     QString::fromLocal8Bit(process.readAll()));
+    m_error =
+        QStringLiteral("%1 failed: %2 %3").arg(tool, process.errorString(), QString::fromLocal8Bit(process.readAll()));
     return false;
 }
 
@@ -102,8 +105,8 @@ bool PostgresCluster::configure()
 
 bool PostgresCluster::start()
 {
-    m_running = runTool("pg_ctl", {"-D", m_folder.filePath("data"), "-l", m_folder.filePath("server.log"), "-w",
-                                   "-t", "60", "start"});
+    m_running = runTool(
+        "pg_ctl", {"-D", m_folder.filePath("data"), "-l", m_folder.filePath("server.log"), "-w", "-t", "60", "start"});
     return m_running;
 }
 
@@ -129,7 +132,10 @@ bool PostgresCluster::createDatabase()
     return m_error.isEmpty();
 }
 
-QString PostgresCluster::query(const QString &sql, const QString &database) { return run(conninfo(database), sql); }
+QString PostgresCluster::query(const QString &sql, const QString &database)
+{
+    return run(conninfo(database), sql);
+}
 
 QString PostgresCluster::run(const QString &conninfo, const QString &sql)
 {

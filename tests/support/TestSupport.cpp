@@ -1,10 +1,10 @@
 #include "support/TestSupport.h"
 
 #include "dataset/DataFolderSetup.h"
-#include "platform/widgets/FileDialogs.h"
-#include "platform/system/ProgramServices.h"
 #include "platform/store/api/RecordStore.h"
+#include "platform/system/ProgramServices.h"
 #include "platform/system/SharedValues.h"
+#include "platform/widgets/FileDialogs.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -121,7 +121,7 @@ namespace {
 qint64 setFileSizeLimit(qint64 bytes)
 {
     std::signal(SIGXFSZ, SIG_IGN); // a refused write fails with an error instead of ending the process
-    rlimit limit {};
+    rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     const qint64 previous = qint64(limit.rlim_cur);
     limit.rlim_cur = rlim_t(bytes);
@@ -132,7 +132,10 @@ qint64 setFileSizeLimit(qint64 bytes)
 } // namespace
 
 FullDisk::FullDisk(qint64 bytes) : m_previous(setFileSizeLimit(bytes)) {}
-FullDisk::~FullDisk() { setFileSizeLimit(m_previous); }
+FullDisk::~FullDisk()
+{
+    setFileSizeLimit(m_previous);
+}
 
 void FullDisk::limitChild(QProcess &process, qint64 bytes)
 {
@@ -208,8 +211,8 @@ bool DamageField(const QString &path, int record, int field)
     const bool opened = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK;
     const QByteArray sql =
         QStringLiteral("UPDATE tf_records SET f%1 = x'00ff' WHERE id = %2").arg(field).arg(record).toUtf8();
-    const bool done = opened && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-                      sqlite3_changes(db) == 1;
+    const bool done =
+        opened && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) == 1;
     sqlite3_close(db);
     return done;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Shared test fixtures: a temporary program folder, a scripted message-box service, a fixed clock and a
 // recorded program end. Install them in init() and let them go in cleanup().
-#include "platform/widgets/MessageBoxes.h"
 #include "platform/store/api/RecordStore.h"
+#include "platform/widgets/MessageBoxes.h"
 
 #include <QDateTime>
 #include <QList>

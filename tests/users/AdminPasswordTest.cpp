@@ -1,11 +1,11 @@
 // The administrator's password setting: the default only while the settings file does not exist, a settings
 // file that cannot be read locks the administrator out and says why, and the tool that sets the password
 // reports a write the disk refuses and leaves the old setting in force.
-#include "platform/system/SharedValues.h"
+#include "users/AdminPassword.h"
 #include "platform/system/IniFile.h"
+#include "platform/system/SharedValues.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "support/TestSupport.h"
-#include "users/AdminPassword.h"
 #include "users/LoginWindow.h"
 
 #include <QComboBox>
@@ -103,7 +103,8 @@ private slots:
         QCOMPARE(users::CheckAdminPassword(m_program->folder.runDirectory(), QStringLiteral("40517")), defaultPassword);
         if (state != "missing")
             QCOMPARE(FileContent(settings()), before);
-        QCOMPARE(users::CheckAdminPassword(m_program->folder.runDirectory(), QStringLiteral("新口令")), changedPassword);
+        QCOMPARE(users::CheckAdminPassword(m_program->folder.runDirectory(), QStringLiteral("新口令")),
+                 changedPassword);
     }
 
     void loginSaysWhyTheAdministratorIsLockedOut()

@@ -2,9 +2,9 @@
 // login, and the data folder and tables it creates when missing while keeping the ones there.
 #include "LoginWindowFixture.h"
 #include "app/StartUp.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/api/RecordStore.h"
 #include "users/LoginWindow.h"
 
 #include <QComboBox>

@@ -5,9 +5,9 @@
 
 #include "LoginWindowFixture.h"
 #include "app/StartUp.h"
-#include "platform/widgets/MessageBoxes.h"
 #include "platform/store/api/RecordStore.h"
 #include "platform/system/SharedValues.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "users/AdminPassword.h"
 #include "users/UserTable.h"
 
@@ -169,13 +169,18 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("operatorName"); // empty: nobody got in
         const Users abc = {{"abc", "1"}, {"ab", "2"}};
-        QTest::newRow("beginning of a user listed before") << abc << "ab" << "2" << QStringList() << "ab";
-        QTest::newRow("that user's password counts against the typed name")
-            << abc << "ab" << "1" << QStringList{kWrong} << "";
-        QTest::newRow("digits") << Users{{"1001", "x"}, {"100", "y"}} << "100" << "y" << QStringList() << "100";
-        QTest::newRow("beginning of another name") << Users{{"liming", "pw"}} << "li" << "pw" << QStringList() << "";
-        QTest::newRow("other case") << Users{{"Lee", "pw"}} << "lee" << "pw" << QStringList() << "";
-        QTest::newRow("case as listed") << Users{{"Lee", "pw"}} << "Lee" << "pw" << QStringList() << "Lee";
+        QTest::newRow("beginning of a user listed before") << abc << "ab"
+                                                           << "2" << QStringList() << "ab";
+        QTest::newRow("that user's password counts against the typed name") << abc << "ab"
+                                                                            << "1" << QStringList{kWrong} << "";
+        QTest::newRow("digits") << Users{{"1001", "x"}, {"100", "y"}} << "100"
+                                << "y" << QStringList() << "100";
+        QTest::newRow("beginning of another name") << Users{{"liming", "pw"}} << "li"
+                                                   << "pw" << QStringList() << "";
+        QTest::newRow("other case") << Users{{"Lee", "pw"}} << "lee"
+                                    << "pw" << QStringList() << "";
+        QTest::newRow("case as listed") << Users{{"Lee", "pw"}} << "Lee"
+                                        << "pw" << QStringList() << "Lee";
     }
 
     void typedNameIsTheNameChecked()

@@ -4,9 +4,9 @@
 
 #include "app/MainWindow.h"
 #include "app/StatusBar.h"
-#include "platform/widgets/MessageBoxes.h"
 #include "platform/store/api/RecordStore.h"
 #include "platform/system/SharedValues.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "users/UserTable.h"
 #include "users/UsersTestSupport.h"
 

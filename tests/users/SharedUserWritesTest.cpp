@@ -33,12 +33,20 @@ private slots:
         QTest::addColumn<QString>("refusal");   // the box after the button; empty: written
         const QString changed = QStringLiteral("这个用户已在%1被修改，没有写入任何内容。请重新选择这个用户。");
         const QString deleted = QStringLiteral("这个用户已在%1被删除，没有写入任何内容。");
-        QTest::newRow("change") << "按钮1" << "" << "";
-        QTest::newRow("delete") << "按钮3" << "" << "";
-        QTest::newRow("change after a new password") << "按钮1" << "password" << changed;
-        QTest::newRow("change after a delete") << "按钮1" << "delete" << deleted;
-        QTest::newRow("delete after a new password") << "按钮3" << "password" << changed;
-        QTest::newRow("delete after a delete") << "按钮3" << "delete" << deleted;
+        QTest::newRow("change") << "按钮1"
+                                << ""
+                                << "";
+        QTest::newRow("delete") << "按钮3"
+                                << ""
+                                << "";
+        QTest::newRow("change after a new password") << "按钮1"
+                                                     << "password" << changed;
+        QTest::newRow("change after a delete") << "按钮1"
+                                               << "delete" << deleted;
+        QTest::newRow("delete after a new password") << "按钮3"
+                                                     << "password" << changed;
+        QTest::newRow("delete after a delete") << "按钮3"
+                                               << "delete" << deleted;
     }
     void writeOnlyWhatWasListed()
     {
@@ -84,7 +92,8 @@ private slots:
             QCOMPARE(names->currentText(), QStringLiteral("张三"));
             return;
         }
-        const QString elsewhere = m_backend.onServer() ? QStringLiteral("别的电脑或别的窗口") : QStringLiteral("别的窗口");
+        const QString elsewhere =
+            m_backend.onServer() ? QStringLiteral("别的电脑或别的窗口") : QStringLiteral("别的窗口");
         QCOMPARE(BoxText(box.text, box.title, box.flags),
                  BoxText(refusal.arg(elsewhere), QStringLiteral("提示"), platform::MbOk | platform::MbWarning));
         // The list is read anew, with nothing chosen.

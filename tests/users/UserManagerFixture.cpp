@@ -1,6 +1,6 @@
 #include "UserManagerFixture.h"
-#include "platform/widgets/MessageBoxes.h"
 #include "platform/system/SharedValues.h"
+#include "platform/widgets/MessageBoxes.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The user management window on its own: its two modes and the list of users in change mode, and adding,
 // changing and deleting users with their refusals and what reaches the user table.
 #include "UserManagerFixture.h"
-#include "platform/widgets/MessageBoxes.h"
 #include "platform/store/api/RecordStore.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "users/UserTable.h"
 
 #include <QComboBox>
@@ -143,11 +143,14 @@ private slots:
                                                           << "ghi" << QStringList{kExists} << unchanged;
         // A box holding only spaces is empty, and the full-width space of a Chinese input method is a space in
         // a name.
-        QTest::newRow("name of spaces") << "   " << "ghi" << QStringList() << unchanged;
-        QTest::newRow("name of full-width spaces") << "\u3000\u3000" << "ghi" << QStringList() << unchanged;
-        QTest::newRow("password of spaces") << "王五" << "   " << QStringList() << unchanged;
-        QTest::newRow("existing name typed with a full-width space")
-            << "张\u3000三" << "ghi" << QStringList{kExists} << unchanged;
+        QTest::newRow("name of spaces") << "   "
+                                        << "ghi" << QStringList() << unchanged;
+        QTest::newRow("name of full-width spaces") << "\u3000\u3000"
+                                                   << "ghi" << QStringList() << unchanged;
+        QTest::newRow("password of spaces") << "王五"
+                                            << "   " << QStringList() << unchanged;
+        QTest::newRow("existing name typed with a full-width space") << "张\u3000三"
+                                                                     << "ghi" << QStringList{kExists} << unchanged;
     }
 
     void add()

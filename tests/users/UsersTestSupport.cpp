@@ -1,10 +1,10 @@
 #include "users/UsersTestSupport.h"
 
 #include "app/StartUp.h"
+#include "platform/store/api/RecordStore.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/PasswordHash.h"
 #include "platform/system/ProgramServices.h"
-#include "platform/store/api/RecordStore.h"
 #include "users/LoginWindow.h"
 #include "users/UserTable.h"
 

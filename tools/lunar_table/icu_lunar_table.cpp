@@ -42,8 +42,12 @@ int main()
     std::vector<Day> days;
     for (;;) {
         const UDate at = gregorian.getTime(status);
-        Day d{gregorian.get(UCAL_YEAR, status), gregorian.get(UCAL_MONTH, status) + 1, gregorian.get(UCAL_DATE, status),
-              0, 0, false};
+        Day d{gregorian.get(UCAL_YEAR, status),
+              gregorian.get(UCAL_MONTH, status) + 1,
+              gregorian.get(UCAL_DATE, status),
+              0,
+              0,
+              false};
         if (d.year > 2061)
             break;
         chinese.setTime(at, status);

@@ -5,8 +5,8 @@
 //  (b) AddRecord of one customer with its commit, against a one-row INSERT transaction with the same durability
 //      (rollback journal, synchronous=FULL, same schema, companion attached): ratio at most 1.5.
 // The files live in one temporary folder, so both sides write to the same disk.
-#include "BenchTiming.h"
 #include "BenchCustomers.h"
+#include "BenchTiming.h"
 #include "platform/store/api/RecordStore.h"
 #include "records/model/CustomerTable.h"
 
@@ -71,9 +71,7 @@ qint64 WalkStore()
 qint64 WalkSqlite(sqlite3 *db)
 {
     sqlite3_stmt *q = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           kSelectAll,
-                           -1, &q, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, kSelectAll, -1, &q, nullptr) != SQLITE_OK)
         die("prepare", db);
     qint64 chars = 0;
     while (sqlite3_step(q) == SQLITE_ROW) {

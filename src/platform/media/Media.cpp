@@ -55,9 +55,21 @@ MediaService &service()
 
 } // namespace
 
-void PlayMidi(const QString &path, int playCount) { service().playMidi(path, playCount); }
-void PlayMp3(const QString &path) { service().playMp3(path); }
-void StopPlayback() { service().stop(); }
-void SetMediaService(MediaService *service) { replacement() = service; }
+void PlayMidi(const QString &path, int playCount)
+{
+    service().playMidi(path, playCount);
+}
+void PlayMp3(const QString &path)
+{
+    service().playMp3(path);
+}
+void StopPlayback()
+{
+    service().stop();
+}
+void SetMediaService(MediaService *service)
+{
+    replacement() = service;
+}
 
 } // namespace platform

@@ -103,7 +103,10 @@ struct MidiSynth::Engine {
     Player player; // declared last: destroyed first, before the driver and the synthesiser it drives
 };
 
-MidiSynth::MidiSynth() { SilenceFluidSynth(); }
+MidiSynth::MidiSynth()
+{
+    SilenceFluidSynth();
+}
 MidiSynth::~MidiSynth() = default;
 
 bool MidiSynth::ensureEngine()

@@ -13,7 +13,10 @@ Mp3Player::Mp3Player(QObject *parent)
     m_player->setAudioOutput(m_output);
 }
 
-Mp3Player::~Mp3Player() { m_player->stop(); }
+Mp3Player::~Mp3Player()
+{
+    m_player->stop();
+}
 
 void Mp3Player::play(const QString &path)
 {
@@ -24,11 +27,26 @@ void Mp3Player::play(const QString &path)
     m_player->play();
 }
 
-void Mp3Player::stop() { m_player->stop(); }
+void Mp3Player::stop()
+{
+    m_player->stop();
+}
 
-bool Mp3Player::isPlaying() const { return m_player->playbackState() == QMediaPlayer::PlayingState; }
-bool Mp3Player::reachedEnd() const { return m_player->mediaStatus() == QMediaPlayer::EndOfMedia; }
-qint64 Mp3Player::durationMs() const { return m_player->duration(); }
-qint64 Mp3Player::positionMs() const { return m_player->position(); }
+bool Mp3Player::isPlaying() const
+{
+    return m_player->playbackState() == QMediaPlayer::PlayingState;
+}
+bool Mp3Player::reachedEnd() const
+{
+    return m_player->mediaStatus() == QMediaPlayer::EndOfMedia;
+}
+qint64 Mp3Player::durationMs() const
+{
+    return m_player->duration();
+}
+qint64 Mp3Player::positionMs() const
+{
+    return m_player->position();
+}
 
 } // namespace platform

@@ -35,8 +35,8 @@ public:
         bool withFixedRows = false; // the fixed rows are drawn above the page's own rows
         int first = 1;              // the page's own rows, first to last (none when last < first)
         int last = 0;
-        int firstPart = 0;          // the part of the first row the page shows (0 also for a whole row); a
-                                    // row going on over the next page shows its part 0 unless it is the first
+        int firstPart = 0; // the part of the first row the page shows (0 also for a whole row); a
+                           // row going on over the next page shows its part 0 unless it is the first
     };
 
     // The parts of a row printed over several pages: the first fills what was left of its page, each further

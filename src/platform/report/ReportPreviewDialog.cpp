@@ -1,10 +1,10 @@
 #include "platform/report/ReportPreviewDialog.h"
 
-#include "platform/widgets/FileDialogs.h"
-#include "platform/widgets/MessageBoxes.h"
 #include "platform/report/ReportPageView.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/MessageBoxes.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "platform/system/IniFile.h"
 
-#include "platform/text/GbkText.h"
 #include "platform/system/ProgramServices.h"
+#include "platform/text/GbkText.h"
 
 #include <QFile>
 #include <QStringList>

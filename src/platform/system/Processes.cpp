@@ -48,9 +48,21 @@ ProcessService &service()
 
 } // namespace
 
-QString FindProgram(const QString &candidate) { return service().findProgram(candidate); }
-bool StartProgram(const QString &path) { return service().startProgram(path); }
-void OpenDocument(const QString &path) { service().openDocument(path); }
-void SetProcessService(ProcessService *service) { replacement() = service; }
+QString FindProgram(const QString &candidate)
+{
+    return service().findProgram(candidate);
+}
+bool StartProgram(const QString &path)
+{
+    return service().startProgram(path);
+}
+void OpenDocument(const QString &path)
+{
+    service().openDocument(path);
+}
+void SetProcessService(ProcessService *service)
+{
+    replacement() = service;
+}
 
 } // namespace platform

@@ -28,7 +28,10 @@ SingleInstance::SingleInstance(const QString &name, const QString &programFolder
     m_folderLock = folder + name + ".lock";
 }
 
-SingleInstance::~SingleInstance() { release(); }
+SingleInstance::~SingleInstance()
+{
+    release();
+}
 
 void SingleInstance::release()
 {

@@ -93,7 +93,10 @@ QList<MountedDisk> LocalDisks(const QByteArray &mountTable)
     return disks;
 }
 
-QList<MountedDisk> MountedLocalDisks() { return LocalDisks(ReadFile(QStringLiteral("/proc/self/mounts"))); }
+QList<MountedDisk> MountedLocalDisks()
+{
+    return LocalDisks(ReadFile(QStringLiteral("/proc/self/mounts")));
+}
 
 DiskSpace SpaceOf(const QString &mountPoint)
 {

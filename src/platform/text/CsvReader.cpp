@@ -189,7 +189,8 @@ bool CsvReader::decode(const QList<QByteArray> &values, QStringList &row)
         } else {
             QString text = QString::fromUtf8(value);
             if (text.contains(QChar::ReplacementCharacter) && !value.contains("\xEF\xBF\xBD"))
-                return fail(QStringLiteral("第 %1 行不是有效的 UTF-8 文本。请把编码换成 GB18030 再试。").arg(m_rowLine));
+                return fail(
+                    QStringLiteral("第 %1 行不是有效的 UTF-8 文本。请把编码换成 GB18030 再试。").arg(m_rowLine));
             row.append(text);
         }
     }

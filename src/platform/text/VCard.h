@@ -14,9 +14,9 @@
 namespace platform {
 
 struct VCardProperty {
-    QString name;                            // upper case, without its group
-    QList<QPair<QString, QString>> params;   // names upper case; TYPE=a,b gives two TYPE entries
-    QString value;                           // still escaped, decoded from its charset or quoted-printable
+    QString name;                          // upper case, without its group
+    QList<QPair<QString, QString>> params; // names upper case; TYPE=a,b gives two TYPE entries
+    QString value;                         // still escaped, decoded from its charset or quoted-printable
     QString param(const QString &name) const;
     bool hasType(const QString &type) const; // TYPE=work, TYPE=WORK or a bare 2.1 WORK parameter
 };

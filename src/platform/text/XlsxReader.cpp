@@ -204,7 +204,8 @@ bool XlsxReader::checkArchive()
             return fail(DamagedText());
         const QString name = QString::fromUtf8(stat.name);
         if (name.startsWith(QLatin1String("xl/externalLinks/"), Qt::CaseInsensitive))
-            return fail(QStringLiteral("这个Excel文件含有指向其他文件的外部链接。请在Excel中断开链接（只保留数值）后再导入。"));
+            return fail(
+                QStringLiteral("这个Excel文件含有指向其他文件的外部链接。请在Excel中断开链接（只保留数值）后再导入。"));
         const qint64 size = qint64(stat.size);
         const qint64 packed = std::max<qint64>(1, qint64(stat.comp_size));
         total += size;

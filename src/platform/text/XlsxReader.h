@@ -3,8 +3,9 @@
 // text it holds: shared strings, inline strings, and numbers, dates and truth values as the digits stored.
 //
 // The sheet is decompressed and parsed in chunks, so its size does not matter to memory; the shared strings are
-// kept in memory up to a few megabytes and in a temporary file beyond. Archives that would unpack to more than any workbook of customers needs (zip bombs), workbooks
-// that link to other files, document type declarations and damaged parts are refused with a message.
+// kept in memory up to a few megabytes and in a temporary file beyond. Archives that would unpack to more than any
+// workbook of customers needs (zip bombs), workbooks that link to other files, document type declarations and damaged
+// parts are refused with a message.
 #include "platform/text/RowReader.h"
 
 #include <QByteArray>

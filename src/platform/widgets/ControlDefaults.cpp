@@ -81,6 +81,9 @@ void InstallControlDefaults()
     g_translated = loadQtTranslations();
 }
 
-bool QtTranslationsLoaded() { return g_translated; }
+bool QtTranslationsLoaded()
+{
+    return g_translated;
+}
 
 } // namespace platform

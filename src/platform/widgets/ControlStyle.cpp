@@ -25,7 +25,10 @@ const QStyleOptionGroupBox *plainGroupBox(const QStyleOptionComplex *option)
     return box && !(box->subControls & QStyle::SC_GroupBoxCheckBox) ? box : nullptr;
 }
 
-int captionHeight(const QStyleOptionGroupBox &box) { return box.text.isEmpty() ? 0 : box.fontMetrics.height(); }
+int captionHeight(const QStyleOptionGroupBox &box)
+{
+    return box.text.isEmpty() ? 0 : box.fontMetrics.height();
+}
 
 } // namespace
 

@@ -64,7 +64,10 @@ void DrawingBoard::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, m_canvas);
 }
 
-void DrawingBoard::resizeEvent(QResizeEvent *) { fitCanvas(); }
+void DrawingBoard::resizeEvent(QResizeEvent *)
+{
+    fitCanvas();
+}
 
 // The canvas follows the control's size, keeping what was drawn. A hidden control gets its resize event only
 // when shown, so every drawing operation fits the canvas first.

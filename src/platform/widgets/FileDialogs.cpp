@@ -70,6 +70,9 @@ QString ChooseFileToSave(const QString &title, const QString &filter, const QStr
     return runDialog(QFileDialog::AcceptSave, title, filter, defaultSuffix);
 }
 
-void SetFileDialogAnswer(FileDialogAnswer answer) { answerOverride() = std::move(answer); }
+void SetFileDialogAnswer(FileDialogAnswer answer)
+{
+    answerOverride() = std::move(answer);
+}
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/widgets/GuardedApplication.h"
 
-#include "platform/widgets/MessageBoxes.h"
 #include "platform/system/PlatformError.h"
+#include "platform/widgets/MessageBoxes.h"
 
 #include <cstdio>
 

@@ -22,10 +22,14 @@ public:
         const int pressed = box->exec();
         delete box.data();
         switch (pressed) {
-        case QMessageBox::Ok: return AnswerOk;
-        case QMessageBox::Cancel: return AnswerCancel;
-        case QMessageBox::Yes: return AnswerYes;
-        case QMessageBox::No: return AnswerNo;
+        case QMessageBox::Ok:
+            return AnswerOk;
+        case QMessageBox::Cancel:
+            return AnswerCancel;
+        case QMessageBox::Yes:
+            return AnswerYes;
+        case QMessageBox::No:
+            return AnswerNo;
         default: // the box went without an answer: the one that does not go on
             return (flags & 7) == MbYesNo ? AnswerNo : (flags & 7) == MbOkCancel ? AnswerCancel : AnswerOk;
         }
@@ -69,11 +73,16 @@ private:
     static QMessageBox::Icon iconOf(int flags)
     {
         switch (flags & 0x70) {
-        case MbError: return QMessageBox::Critical;
-        case MbQuestion: return QMessageBox::Question;
-        case MbWarning: return QMessageBox::Warning;
-        case MbInformation: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+        case MbError:
+            return QMessageBox::Critical;
+        case MbQuestion:
+            return QMessageBox::Question;
+        case MbWarning:
+            return QMessageBox::Warning;
+        case MbInformation:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
         }
     }
 };
@@ -99,7 +108,10 @@ int ShowMessage(const QString &text, const QString &title, int flags)
     return service->show(text, title, flags);
 }
 
-void SetMessageService(MessageService *service) { currentService() = service; }
+void SetMessageService(MessageService *service)
+{
+    currentService() = service;
+}
 
 void ShowNotice(const QString &text)
 {

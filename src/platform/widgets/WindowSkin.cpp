@@ -1,8 +1,8 @@
 #include "platform/widgets/WindowSkin.h"
 
+#include "platform/text/GbkText.h"
 #include "platform/widgets/DrawingBoard.h"
 #include "platform/widgets/FramePictures.h"
-#include "platform/text/GbkText.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -9,9 +9,9 @@ class LevelFilter : public QGroupBox {
     Q_OBJECT
 public:
     LevelFilter(QWidget *parent, RegionBox *regionBox);
-    void selectAll();              // selects "全部" without rebuilding the list
-    void rebuildRegionList();      // the list for the selected button
-    int selectedLevel() const;     // 0 for "全部", else 1 to 5
+    void selectAll();          // selects "全部" without rebuilding the list
+    void rebuildRegionList();  // the list for the selected button
+    int selectedLevel() const; // 0 for "全部", else 1 to 5
 
 private:
     void onRegionChosen();

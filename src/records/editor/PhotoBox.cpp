@@ -29,11 +29,26 @@ void PhotoBox::setBorder(int border)
 {
     m_border = border;
     switch (border) {
-    case NoBorder: setFrameStyle(QFrame::NoFrame); break;
-    case Raised: setFrameStyle(QFrame::Panel | QFrame::Raised); setLineWidth(2); break;
-    case PictureFrame: setFrameStyle(QFrame::Box | QFrame::Raised); setLineWidth(3); setMidLineWidth(2); break;
-    case SingleLine: setFrameStyle(QFrame::Box | QFrame::Plain); setLineWidth(1); break;
-    default: setFrameStyle(QFrame::Panel | QFrame::Sunken); setLineWidth(2); break;
+    case NoBorder:
+        setFrameStyle(QFrame::NoFrame);
+        break;
+    case Raised:
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        setLineWidth(2);
+        break;
+    case PictureFrame:
+        setFrameStyle(QFrame::Box | QFrame::Raised);
+        setLineWidth(3);
+        setMidLineWidth(2);
+        break;
+    case SingleLine:
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+        break;
+    default:
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(2);
+        break;
     }
     update();
 }

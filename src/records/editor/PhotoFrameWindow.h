@@ -11,7 +11,7 @@ class PhotoBox;
 namespace platform {
 class ColourPicker;
 class DrawingBoard;
-}
+} // namespace platform
 
 class PhotoFrameWindow : public QDialog {
     Q_OBJECT

@@ -1,15 +1,15 @@
 #include "records/editor/RecordPanel.h"
 
+#include "platform/store/api/RecordStore.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/text/ShortCode.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/system/ProgramServices.h"
-#include "platform/text/ShortCode.h"
-#include "platform/store/api/RecordStore.h"
-#include "records/model/CustomerTable.h"
 #include "records/editor/LevelFilter.h"
 #include "records/editor/PhotoBox.h"
 #include "records/editor/RecordPanelLayout.h"
+#include "records/model/CustomerTable.h"
 #include "regions/RegionBox.h"
 
 #include <QFile>
@@ -152,7 +152,10 @@ void RecordPanel::setInputText(int field, const QString &text)
         static_cast<QPlainTextEdit *>(input)->setPlainText(text);
 }
 
-void RecordPanel::ShowCustomer() { showRecord(records::CustomerRecords::CurrentNumber()); }
+void RecordPanel::ShowCustomer()
+{
+    showRecord(records::CustomerRecords::CurrentNumber());
+}
 
 // The record into the panel; a record that cannot be read leaves the panel as it was.
 void RecordPanel::showRecord(int number)

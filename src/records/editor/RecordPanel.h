@@ -6,8 +6,8 @@
 // through CustomerRecords. The main window's first page and the add-record window both use it; the add-record
 // variant computes no short code, fills no region list, keeps "继续" enabled and closes its window on "退出".
 #include "platform/store/api/RecordStore.h"
-#include "records/model/CustomerRecords.h"
 #include "records/editor/RegionCompletion.h"
+#include "records/model/CustomerRecords.h"
 
 #include <QWidget>
 
@@ -29,11 +29,11 @@ public:
     // Shows a customer (a grid row's) without moving a record pointer; "修改" and "删除" then act on it.
     void showCustomerById(records::CustomerId id);
 
-    void ShowCustomer();                    // the current record of the customer table into the panel
+    void ShowCustomer(); // the current record of the customer table into the panel
     platform::RecordValues ReadPanel() const;
     void ClearPanel();
 
-    void setInputsEnabled(bool enabled);     // the fourteen inputs, photo box and photo buttons
+    void setInputsEnabled(bool enabled); // the fourteen inputs, photo box and photo buttons
     // After customers were changed elsewhere: a notice says so when the customer the panel has loaded was changed
     // or deleted since. The panel keeps what it shows, so that nothing typed is lost.
     void noticeChangeOfLoaded();
@@ -58,13 +58,13 @@ public:
     QLineEdit *nameBox() const { return 编辑框1; }
 
 signals:
-    void timeOfDay(const QString &text);         // every tick of the clock: "9:5:3"
+    void timeOfDay(const QString &text); // every tick of the clock: "9:5:3"
     void photoMenuRequested(const QPoint &globalPos);
     void printRequested();
-    void exitRequested();                         // add-record variant: close the window
+    void exitRequested(); // add-record variant: close the window
     void customerSaved(const QString &regionName, const QString &customerName, records::CustomerId id);
     void customerRemoved(records::CustomerId id);
-    void customersChanged();                      // a customer was saved, changed or deleted
+    void customersChanged(); // a customer was saved, changed or deleted
 
 private:
     void createInputs(const struct RecordPanelLayout &layout);
@@ -81,7 +81,7 @@ private:
     void setInputText(int field, const QString &text);
 
     Variant m_variant;
-    records::LoadedCustomer m_loaded;        // what "修改" and "删除" act on
+    records::LoadedCustomer m_loaded; // what "修改" and "删除" act on
     records::RegionCompletion m_regionCompletion;
 
     QWidget *画板1;

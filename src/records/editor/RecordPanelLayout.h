@@ -11,7 +11,7 @@ struct RecordPanelLayout {
     QRect searchButton, photoBox, addPhoto, clearPhoto, levelFilter;
     QRect buttonFrame;
     int buttonTop = 0;
-    std::array<int, 8> buttonLeft {}; // 继续 保存 浏览上一个 浏览下一个 修改 删除 打印 退出
+    std::array<int, 8> buttonLeft{}; // 继续 保存 浏览上一个 浏览下一个 修改 删除 打印 退出
 };
 
 const RecordPanelLayout &MainPageLayout();

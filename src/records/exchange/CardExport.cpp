@@ -1,11 +1,11 @@
 #include "records/exchange/CardExport.h"
 
+#include "platform/system/ProgramServices.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/system/ProgramServices.h"
 #include "records/exchange/CustomerCards.h"
-#include "records/model/CustomerTable.h"
 #include "records/exchange/ExportTarget.h"
+#include "records/model/CustomerTable.h"
 
 using namespace platform;
 
@@ -14,8 +14,8 @@ namespace {
 
 QString ChooseCardFile()
 {
-    const QString path = ChooseFileToSave(QStringLiteral("导出为vCard名片"), QStringLiteral("vCard名片(*.vcf)"),
-                                          QStringLiteral("vcf"));
+    const QString path =
+        ChooseFileToSave(QStringLiteral("导出为vCard名片"), QStringLiteral("vCard名片(*.vcf)"), QStringLiteral("vcf"));
     if (path.isEmpty())
         return {};
     if (const QString refusal = RefusalToExportTo(path); !refusal.isEmpty()) {

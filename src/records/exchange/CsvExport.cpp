@@ -2,7 +2,6 @@
 
 #include "records/model/TableRows.h"
 
-
 using platform::FieldType;
 using platform::KeptPosition;
 using platform::RecordStore;

@@ -138,7 +138,7 @@ private:
         if (p.value.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
             const qsizetype comma = p.value.indexOf(',');
             return p.value.left(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive) ? p.value.mid(comma + 1)
-                                                                                              : QString();
+                                                                                               : QString();
         }
         const QString encoding = p.param("ENCODING").toUpper();
         return encoding == "B" || encoding == "BASE64" ? QString(p.value).remove(QLatin1Char(' ')) : QString();
@@ -165,14 +165,15 @@ QByteArray CustomerAsVCard(const RecordValues &customer)
     card.text("EMAIL", f(Mail));
     card.line("URL", f(Web));
     if (!f(Address).isEmpty() || !f(Region).isEmpty() || !f(Postcode).isEmpty())
-        card.line("ADR;TYPE=work", QStringLiteral(";;%1;;%2;%3;").arg(EscapeVCardText(f(Address)),
-                                                                      EscapeVCardText(f(Region)),
-                                                                      EscapeVCardText(f(Postcode))));
+        card.line("ADR;TYPE=work",
+                  QStringLiteral(";;%1;;%2;%3;")
+                      .arg(EscapeVCardText(f(Address)), EscapeVCardText(f(Region)), EscapeVCardText(f(Postcode))));
     card.text(kShortCodeProperty, f(Code));
     card.text("NOTE", f(Note));
     const QByteArray photo = customer.value(kPhoto - 1).toByteArray();
     if (!photo.isEmpty())
-        card.line("PHOTO", QStringLiteral("data:%1;base64,").arg(PictureType(photo)) + QString::fromLatin1(photo.toBase64()));
+        card.line("PHOTO",
+                  QStringLiteral("data:%1;base64,").arg(PictureType(photo)) + QString::fromLatin1(photo.toBase64()));
     return card.finish();
 }
 

@@ -5,9 +5,9 @@
 #include "platform/text/ShortCode.h"
 #include "platform/text/XlsxReader.h"
 #include "records/exchange/CustomerCards.h"
+#include "records/exchange/ImportJournal.h"
 #include "records/model/CustomerRecords.h"
 #include "records/model/CustomerTable.h"
-#include "records/exchange/ImportJournal.h"
 #include "regions/RegionEditing.h"
 #include "regions/RegionTable.h"
 
@@ -34,30 +34,32 @@ const QHash<QString, int> &HeadingFields()
 {
     static const QHash<QString, int> fields = [] {
         const QList<QPair<int, const char *>> names = {
-            {1, "客户名称"}, {1, "名称"}, {1, "姓名"}, {1, "客户"}, {1, "客户名"}, {1, "公司"}, {1, "公司名称"},
-            {1, "单位"}, {1, "单位名称"}, {1, "name"}, {1, "fullname"}, {1, "company"}, {1, "customer"},
-            {1, "organization"}, {1, "organisation"}, {1, "fn"}, {1, "org"},
-            {2, "客户地址"}, {2, "地址"}, {2, "通讯地址"}, {2, "联系地址"}, {2, "公司地址"}, {2, "address"},
-            {2, "street"}, {2, "adr"},
-            {3, "联系人"}, {3, "联系人姓名"}, {3, "contact"}, {3, "contactperson"},
-            {4, "联系电话"}, {4, "电话"}, {4, "固话"}, {4, "固定电话"}, {4, "phone"}, {4, "telephone"}, {4, "tel"},
-            {5, "联系人手机"}, {5, "手机"}, {5, "手机号"}, {5, "手机号码"}, {5, "移动电话"}, {5, "mobile"},
-            {5, "mobilephone"}, {5, "cell"}, {5, "cellphone"},
-            {6, "公司电话1"}, {6, "公司电话"}, {6, "办公电话"}, {6, "单位电话"}, {6, "workphone"},
-            {6, "businessphone"}, {6, "companyphone"},
-            {7, "公司电话2"}, {7, "其他电话"}, {7, "otherphone"}, {7, "businessphone2"},
-            {8, "公司传真"}, {8, "传真"}, {8, "fax"}, {8, "faxnumber"},
-            {9, "网页"}, {9, "网址"}, {9, "主页"}, {9, "网站"}, {9, "web"}, {9, "website"}, {9, "webpage"},
-            {9, "url"}, {9, "homepage"},
-            {10, "电子邮件"}, {10, "邮箱"}, {10, "电子邮箱"}, {10, "电邮"}, {10, "email"}, {10, "mail"},
-            {10, "emailaddress"},
-            {11, "所属地区"}, {11, "地区"}, {11, "区域"}, {11, "所属区域"}, {11, "城市"}, {11, "region"},
-            {11, "area"}, {11, "city"},
-            {12, "邮政编码"}, {12, "邮编"}, {12, "postcode"}, {12, "zip"}, {12, "zipcode"}, {12, "postalcode"},
-            {13, "拼音简码"}, {13, "简码"}, {13, "shortcode"},
-            {14, "备注"}, {14, "说明"}, {14, "note"}, {14, "notes"}, {14, "remark"}, {14, "remarks"},
-            {14, "comment"}, {14, "comments"},
-            {15, "相片"}, {15, "照片"}, {15, "photo"}};
+            {1, "客户名称"},      {1, "名称"},         {1, "姓名"},          {1, "客户"},
+            {1, "客户名"},        {1, "公司"},         {1, "公司名称"},      {1, "单位"},
+            {1, "单位名称"},      {1, "name"},         {1, "fullname"},      {1, "company"},
+            {1, "customer"},      {1, "organization"}, {1, "organisation"},  {1, "fn"},
+            {1, "org"},           {2, "客户地址"},     {2, "地址"},          {2, "通讯地址"},
+            {2, "联系地址"},      {2, "公司地址"},     {2, "address"},       {2, "street"},
+            {2, "adr"},           {3, "联系人"},       {3, "联系人姓名"},    {3, "contact"},
+            {3, "contactperson"}, {4, "联系电话"},     {4, "电话"},          {4, "固话"},
+            {4, "固定电话"},      {4, "phone"},        {4, "telephone"},     {4, "tel"},
+            {5, "联系人手机"},    {5, "手机"},         {5, "手机号"},        {5, "手机号码"},
+            {5, "移动电话"},      {5, "mobile"},       {5, "mobilephone"},   {5, "cell"},
+            {5, "cellphone"},     {6, "公司电话1"},    {6, "公司电话"},      {6, "办公电话"},
+            {6, "单位电话"},      {6, "workphone"},    {6, "businessphone"}, {6, "companyphone"},
+            {7, "公司电话2"},     {7, "其他电话"},     {7, "otherphone"},    {7, "businessphone2"},
+            {8, "公司传真"},      {8, "传真"},         {8, "fax"},           {8, "faxnumber"},
+            {9, "网页"},          {9, "网址"},         {9, "主页"},          {9, "网站"},
+            {9, "web"},           {9, "website"},      {9, "webpage"},       {9, "url"},
+            {9, "homepage"},      {10, "电子邮件"},    {10, "邮箱"},         {10, "电子邮箱"},
+            {10, "电邮"},         {10, "email"},       {10, "mail"},         {10, "emailaddress"},
+            {11, "所属地区"},     {11, "地区"},        {11, "区域"},         {11, "所属区域"},
+            {11, "城市"},         {11, "region"},      {11, "area"},         {11, "city"},
+            {12, "邮政编码"},     {12, "邮编"},        {12, "postcode"},     {12, "zip"},
+            {12, "zipcode"},      {12, "postalcode"},  {13, "拼音简码"},     {13, "简码"},
+            {13, "shortcode"},    {14, "备注"},        {14, "说明"},         {14, "note"},
+            {14, "notes"},        {14, "remark"},      {14, "remarks"},      {14, "comment"},
+            {14, "comments"},     {15, "相片"},        {15, "照片"},         {15, "photo"}};
         QHash<QString, int> map;
         for (const auto &[field, name] : names)
             map.insert(NormalisedHeading(QString::fromUtf8(name)), field);
@@ -199,7 +201,8 @@ void CreateRegions(const QStringList &names, ImportJournal &journal, QStringList
     if (missing.isEmpty())
         return;
     if (!journal.begin(missing))
-        throw ImportFailed{QStringLiteral("无法在数据文件夹中写入导入记录，没有导入任何客户。请检查磁盘空间和写入权限。")};
+        throw ImportFailed{
+            QStringLiteral("无法在数据文件夹中写入导入记录，没有导入任何客户。请检查磁盘空间和写入权限。")};
     for (const QString &name : missing) {
         const regions::SaveOutcome saved =
             regions::SaveRegion({name, platform::MakeShortCode(name), regions::LevelNames().first(), {}});

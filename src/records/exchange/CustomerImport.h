@@ -58,11 +58,11 @@ struct ImportPlan {
 using ImportProgress = std::function<bool(double done)>;
 
 struct ImportCheck {
-    int rows = 0;                // rows below the headings
-    QStringList unknownRegions;  // regions named that do not exist, in the order they first appear
-    QStringList duplicateNames;  // names that exist already, in file order (the first thousand)
-    int duplicates = 0;          // rows whose name exists already
-    int incomplete = 0;          // rows without a name, or without a region when none is picked
+    int rows = 0;               // rows below the headings
+    QStringList unknownRegions; // regions named that do not exist, in the order they first appear
+    QStringList duplicateNames; // names that exist already, in file order (the first thousand)
+    int duplicates = 0;         // rows whose name exists already
+    int incomplete = 0;         // rows without a name, or without a region when none is picked
     QString error;
     bool cancelled = false;
 };

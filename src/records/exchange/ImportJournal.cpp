@@ -12,7 +12,10 @@
 namespace records {
 namespace {
 
-QString JournalPath(const QString &dataFolder) { return dataFolder + QStringLiteral(".import-journal"); }
+QString JournalPath(const QString &dataFolder)
+{
+    return dataFolder + QStringLiteral(".import-journal");
+}
 
 bool HasCustomers(const QString &region)
 {
@@ -29,12 +32,15 @@ ImportJournal::ImportJournal(const QString &dataFolder) : m_path(JournalPath(dat
 // The journal's new name reaches the disk only with its folder.
 bool ImportJournal::begin(const QStringList &regions)
 {
-    return platform::WriteWholeFile(m_path,
-                                    QJsonDocument(QJsonArray::fromStringList(regions)).toJson(QJsonDocument::Compact)) &&
+    return platform::WriteWholeFile(
+               m_path, QJsonDocument(QJsonArray::fromStringList(regions)).toJson(QJsonDocument::Compact)) &&
            platform::SyncFolder(QFileInfo(m_path).absolutePath());
 }
 
-void ImportJournal::end() { QFile::remove(m_path); }
+void ImportJournal::end()
+{
+    QFile::remove(m_path);
+}
 
 void ImportJournal::SettleAtStart(const QString &dataFolder)
 {

@@ -22,8 +22,14 @@ namespace {
 
 constexpr int kPreviewRows = 20;
 
-QString LeftOutText() { return QStringLiteral("（不导入）"); }
-QString CreateRegionsText() { return QStringLiteral("（新建为一级地区）"); }
+QString LeftOutText()
+{
+    return QStringLiteral("（不导入）");
+}
+QString CreateRegionsText()
+{
+    return QStringLiteral("（新建为一级地区）");
+}
 
 // At most twenty names of a list, for a message box.
 QString ShortList(const QStringList &names)
@@ -192,9 +198,9 @@ void ImportWindow::setBusy(bool busy)
     m_busy = busy;
     m_cancelRequested = false;
     进度条->setValue(0);
-    for (QWidget *w : {static_cast<QWidget *>(导入按钮), static_cast<QWidget *>(预览表格),
-                       static_cast<QWidget *>(编码组合框), static_cast<QWidget *>(分隔符组合框),
-                       static_cast<QWidget *>(地区组合框)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(导入按钮), static_cast<QWidget *>(预览表格), static_cast<QWidget *>(编码组合框),
+          static_cast<QWidget *>(分隔符组合框), static_cast<QWidget *>(地区组合框)})
         w->setEnabled(!busy);
 }
 
@@ -218,9 +224,9 @@ void ImportWindow::closeEvent(QCloseEvent *event)
 
 void ImportCustomers(QWidget *parent, const std::function<void(const records::ImportOutcome &)> &imported)
 {
-    const QString path = ChooseFileToOpen(QStringLiteral("导入客户"),
-                                          QStringLiteral("客户文件(*.csv *.txt *.xlsx *.vcf);;所有文件(*)"),
-                                          QStringLiteral("csv"));
+    const QString path =
+        ChooseFileToOpen(QStringLiteral("导入客户"), QStringLiteral("客户文件(*.csv *.txt *.xlsx *.vcf);;所有文件(*)"),
+                         QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     records::ImportSource source;

@@ -1,8 +1,8 @@
 #include "records/exchange/XlsxExport.h"
 
-#include "platform/text/GbkText.h"
-#include "platform/system/ProgramServices.h"
 #include "platform/store/api/RecordStore.h"
+#include "platform/system/ProgramServices.h"
+#include "platform/text/GbkText.h"
 
 #include <xlsxwriter.h>
 
@@ -45,8 +45,8 @@ public:
     void write(int row, int column, const QString &text, bool bold = false)
     {
         const QByteArray utf8 = text.left(kMaxCellText).toUtf8();
-        const lxw_error error = worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column),
-                                                       utf8.constData(), bold ? m_bold : nullptr);
+        const lxw_error error = worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(),
+                                                       bold ? m_bold : nullptr);
         if (error != LXW_NO_ERROR)
             m_failed = error;
         if (size_t(column) >= m_widths.size())

@@ -11,7 +11,10 @@ using platform::RecordValues;
 namespace records {
 namespace {
 
-RecordStore &store() { return RecordStore::instance(); }
+RecordStore &store()
+{
+    return RecordStore::instance();
+}
 
 // Opening an open table again is harmless; a window may have closed it. The finds look names and short codes up
 // in indexes of the file, which an older file gets here.
@@ -36,7 +39,10 @@ int firstWith(int field, const QString &text)
 }
 
 // What the store's check and conditional write answered, as the windows are told.
-WriteOutcome outcomeOf(platform::WriteOutcome written) { return platform::OutcomeAs<WriteOutcome>(written); }
+WriteOutcome outcomeOf(platform::WriteOutcome written)
+{
+    return platform::OutcomeAs<WriteOutcome>(written);
+}
 
 RecordValues readCurrent()
 {
@@ -201,9 +207,9 @@ QString CustomerRecords::TooltipText(CustomerId id)
     const int number = store().RecordNumberOf(id);
     if (number == 0)
         return {};
-    static const char *const captions[] = {"客户名：",   "客户地址：", "联系人：",   "联系电话：", "联系手机：",
+    static const char *const captions[] = {"客户名：",    "客户地址：",  "联系人：",   "联系电话：", "联系手机：",
                                            "公司电话1：", "公司电话2：", "公司传真：", "网页：",     "电子邮件：：",
-                                           "区域：",     "邮政编码：", "拼音简码：", "备注："};
+                                           "区域：",      "邮政编码：",  "拼音简码：", "备注："};
     store().GoTo(number);
     QStringList lines;
     for (int field = 1; field <= 14; ++field)
@@ -248,7 +254,7 @@ LoadedCustomer CustomerRecords::Add(const RecordValues &values)
 }
 
 WriteOutcome CustomerRecords::actOnLoaded(const LoadedCustomer &loaded,
-                                           const std::function<platform::WriteOutcome()> &write)
+                                          const std::function<platform::WriteOutcome()> &write)
 {
     if (!loaded.isLoaded())
         return WriteOutcome::NotLoaded;

@@ -114,8 +114,7 @@ private:
     // The one check before every write of a loaded customer (platform::LoadedRecord's, shared with regions and
     // users): the customer is read anew from the store and written only when it still holds what was loaded, in a
     // write that names the version loaded, so that a change another workstation makes in between is refused too.
-    static WriteOutcome actOnLoaded(const LoadedCustomer &loaded,
-                                     const std::function<platform::WriteOutcome()> &write);
+    static WriteOutcome actOnLoaded(const LoadedCustomer &loaded, const std::function<platform::WriteOutcome()> &write);
 };
 
 } // namespace records

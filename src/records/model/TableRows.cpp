@@ -41,7 +41,10 @@ RecordValues TableReading::values(bool withBytes)
     return values;
 }
 
-TableShape ReadTableShape(const QString &path) { return TableReading(path, WhenClosed::Refuse).shape(); }
+TableShape ReadTableShape(const QString &path)
+{
+    return TableReading(path, WhenClosed::Refuse).shape();
+}
 
 RecordValues ReadTableRecord(const QString &path, int record, bool withBytes)
 {

@@ -1,15 +1,15 @@
 #include "records/query/AddRecordWindow.h"
 
+#include "platform/store/api/RecordStore.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DrawingBoard.h"
-#include "platform/store/api/RecordStore.h"
 #include "platform/widgets/WindowSkin.h"
-#include "records/query/CustomerQuery.h"
+#include "records/editor/RecordPanel.h"
 #include "records/model/CustomerRecords.h"
 #include "records/model/CustomerTable.h"
-#include "records/editor/RecordPanel.h"
-#include "records/query/ResultGrid.h"
 #include "records/model/TableRows.h"
+#include "records/query/CustomerQuery.h"
+#include "records/query/ResultGrid.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "records/query/CustomerQuery.h"
 
+#include "platform/store/api/RecordStore.h"
+#include "platform/system/ProgramServices.h"
 #include "platform/text/GbkText.h"
 #include "platform/text/PinyinService.h"
-#include "platform/system/ProgramServices.h"
-#include "platform/store/api/RecordStore.h"
 #include "records/model/CustomerRecords.h"
 #include "records/model/CustomerTable.h"
 

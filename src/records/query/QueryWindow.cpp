@@ -1,18 +1,18 @@
 #include "records/query/QueryWindow.h"
 
+#include "platform/store/api/RecordStore.h"
+#include "platform/system/PlatformError.h"
+#include "platform/system/ProgramServices.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DrawingBoard.h"
 #include "platform/widgets/GuardedApplication.h"
-#include "platform/system/PlatformError.h"
 #include "platform/widgets/ProgramIcon.h"
-#include "platform/system/ProgramServices.h"
-#include "platform/store/api/RecordStore.h"
 #include "platform/widgets/WindowSkin.h"
-#include "records/query/CustomerQuery.h"
 #include "records/model/CustomerRecords.h"
 #include "records/model/CustomerTable.h"
-#include "records/query/ResultGrid.h"
 #include "records/model/TableRows.h"
+#include "records/query/CustomerQuery.h"
+#include "records/query/ResultGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,7 +79,10 @@ private:
     QWidget *m_open;
 };
 
-qint64 NowMs() { return Now().toMSecsSinceEpoch(); }
+qint64 NowMs()
+{
+    return Now().toMSecsSinceEpoch();
+}
 
 // Where the operator left the window last, for the rest of the run.
 std::optional<QPoint> &MovedTo()

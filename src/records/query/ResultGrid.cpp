@@ -1,14 +1,14 @@
 #include "records/query/ResultGrid.h"
 
+#include "platform/system/ProgramServices.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/system/ProgramServices.h"
 #include "records/exchange/CardExport.h"
 #include "records/exchange/CsvExport.h"
 #include "records/exchange/ExportTarget.h"
+#include "records/exchange/XlsxExport.h"
 #include "records/query/ResultGridModel.h"
 #include "records/query/ResultGridPage.h"
-#include "records/exchange/XlsxExport.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "records/query/ResultGridModel.h"
 
-#include "platform/widgets/GuardedApplication.h"
 #include "platform/system/PlatformError.h"
+#include "platform/widgets/GuardedApplication.h"
 #include "records/model/TableRows.h"
 
 #include <QBuffer>

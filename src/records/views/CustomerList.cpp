@@ -1,7 +1,7 @@
 #include "records/views/CustomerList.h"
 
-#include "platform/widgets/ControlDefaults.h"
 #include "platform/system/PlatformError.h"
+#include "platform/widgets/ControlDefaults.h"
 #include "records/model/CustomerRecords.h"
 
 #include <QCursor>
@@ -50,7 +50,7 @@ public:
 
 const QStringList &CustomerListModel::ColumnCaptions()
 {
-    static const QStringList captions = {"  地区", "    客户列表", "  联系人", "       地址", "   联系电话",
+    static const QStringList captions = {"  地区",    "    客户列表",         "  联系人", "       地址", "   联系电话",
                                          "     手机", "                 备注"};
     return captions;
 }

@@ -7,8 +7,8 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScopeGuard>
-#include <QSet>
 #include <QScrollBar>
+#include <QSet>
 
 namespace {
 
@@ -94,7 +94,10 @@ void RegionTree::focusInEvent(QFocusEvent *event)
     setCurrentItem(nullptr);
 }
 
-void RegionTree::addRoot(const QString &regionName) { addTopLevelItem(regionItem(regionName, 1)); }
+void RegionTree::addRoot(const QString &regionName)
+{
+    addTopLevelItem(regionItem(regionName, 1));
+}
 
 int RegionTree::levelOf(const QTreeWidgetItem *item)
 {
@@ -139,16 +142,18 @@ void RegionTree::fillChildren(QTreeWidgetItem *item)
 {
     if (item->childCount() == 0 && !canFetchMore(item) && levelOf(item) <= 4) {
         const int childLevel = levelOf(item) + 1;
-        regions::ForEachSubRegion(item->text(0), [item, childLevel](const QString &name) {
-            item->addChild(regionItem(name, childLevel));
-        });
+        regions::ForEachSubRegion(
+            item->text(0), [item, childLevel](const QString &name) { item->addChild(regionItem(name, childLevel)); });
         if (item->childCount() == 0)
             fetchMore(item);
     }
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
-bool RegionTree::canFetchMore(const QTreeWidgetItem *item) { return item->data(0, kResumeRole).toLongLong() > 0; }
+bool RegionTree::canFetchMore(const QTreeWidgetItem *item)
+{
+    return item->data(0, kResumeRole).toLongLong() > 0;
+}
 
 void RegionTree::fetchMore(QTreeWidgetItem *item)
 {

@@ -2,10 +2,10 @@
 // page numbers, printing only after the print dialog said yes, and the preview dialog paging through a report
 // and saving it as a PDF. Output is read back from real PDF files.
 #include "platform/report/ReportPrinter.h"
-#include "platform/widgets/Fonts.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPageView.h"
 #include "platform/report/ReportPreviewDialog.h"
+#include "platform/widgets/Fonts.h"
 #include "support/RecordedPrinting.h"
 #include "support/TestSupport.h"
 

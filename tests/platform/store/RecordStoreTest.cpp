@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(walked, QStringList({"一", "二"}));
         QCOMPARE(store.RecordNumber(), 3);
         QCOMPARE(store.ReadText(1), QString()); // behind the last record fields read empty
-        store.OpenTable(path("p.edb"));          // opening again is harmless
+        store.OpenTable(path("p.edb"));         // opening again is harmless
         QCOMPARE(store.RecordNumber(), 3);
     }
 
@@ -329,14 +329,22 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("told"); // how the message begins
-        QTest::newRow("junk table file") << "junk table" << "文件已损坏，或者不是数据表文件：";
-        QTest::newRow("foreign SQLite file") << "foreign table" << "数据表文件已损坏或不是本程序的文件：";
-        QTest::newRow("zero-byte table file") << "empty table" << "数据表文件已损坏或不是本程序的文件：";
-        QTest::newRow("damaged page") << "damaged page" << "数据表文件已损坏：";
-        QTest::newRow("companion missing") << "no companion" << "数据表文件已损坏或不是本程序的文件：";
-        QTest::newRow("zero-byte companion") << "empty companion" << "数据表文件已损坏或不是本程序的文件：";
-        QTest::newRow("junk companion") << "junk companion" << "数据表文件已损坏或不是本程序的文件：";
-        QTest::newRow("companion of another table") << "other companion" << "数据表文件已损坏或不是本程序的文件：";
+        QTest::newRow("junk table file") << "junk table"
+                                         << "文件已损坏，或者不是数据表文件：";
+        QTest::newRow("foreign SQLite file") << "foreign table"
+                                             << "数据表文件已损坏或不是本程序的文件：";
+        QTest::newRow("zero-byte table file") << "empty table"
+                                              << "数据表文件已损坏或不是本程序的文件：";
+        QTest::newRow("damaged page") << "damaged page"
+                                      << "数据表文件已损坏：";
+        QTest::newRow("companion missing") << "no companion"
+                                           << "数据表文件已损坏或不是本程序的文件：";
+        QTest::newRow("zero-byte companion") << "empty companion"
+                                             << "数据表文件已损坏或不是本程序的文件：";
+        QTest::newRow("junk companion") << "junk companion"
+                                        << "数据表文件已损坏或不是本程序的文件：";
+        QTest::newRow("companion of another table") << "other companion"
+                                                    << "数据表文件已损坏或不是本程序的文件：";
     }
     void damagedFilesAreToldByTheirCause()
     {
@@ -437,8 +445,9 @@ private slots:
         const int count = 2300; // more than two cached blocks of either backend
         openFresh("w3.edb", {{"名称", FieldType::Text}, {"城市", FieldType::Text}, {"电话", FieldType::Text}});
         const auto expected = [](int n, int field) {
-            return field == 1 ? QStringLiteral("客户%1").arg(n) : field == 2 ? QStringLiteral("城%1").arg(n)
-                                                                             : QString::number(n);
+            return field == 1   ? QStringLiteral("客户%1").arg(n)
+                   : field == 2 ? QStringLiteral("城%1").arg(n)
+                                : QString::number(n);
         };
         int added = 0;
         store.AddRecords([&](RecordValues &values) {

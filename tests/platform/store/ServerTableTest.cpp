@@ -281,10 +281,10 @@ private slots:
         const QString second = QString::number(store.RecordIdAt(1)), third = QString::number(store.RecordIdAt(2));
         store.ClearTable();
         const QString name = serverName(table);
-        QCOMPARE(listener.payloads(8), QStringList({name + " insert " + first, name + " update " + first,
-                                                    name + " update " + first, name + " update " + first,
-                                                    name + " delete " + first, name + " insert " + second,
-                                                    name + " insert " + third, name + " truncate 0"}));
+        QCOMPARE(listener.payloads(8),
+                 QStringList({name + " insert " + first, name + " update " + first, name + " update " + first,
+                              name + " update " + first, name + " delete " + first, name + " insert " + second,
+                              name + " insert " + third, name + " truncate 0"}));
     }
 
     void aDatabaseOfANewerSchemaIsRefused()
@@ -314,8 +314,8 @@ private slots:
         QVERIFY(m_cluster.stop());
         QElapsedTimer timer;
         timer.start();
-        for (const QString &down : {failureOf([&] { store.AddRecord(row("丁")); }),
-                                    failureOf([&] { store.RefreshTable(); })})
+        for (const QString &down :
+             {failureOf([&] { store.AddRecord(row("丁")); }), failureOf([&] { store.RefreshTable(); })})
             QVERIFY2(down.startsWith("无法连接办公室数据库"), qPrintable(down));
         QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(store.RecordCount(), 3);
@@ -355,8 +355,9 @@ private slots:
 
         for (const char *name : {"tf_fields", "Customers", "a;b", "客户", ""})
             QVERIFY_THROWS_EXCEPTION(PlatformError, store.UseServerTables(m_cluster.conninfo(), {{table, name}}));
-        const QString unreachable = failureOf(
-            [&] { store.UseServerTables("host=/nonexistent port=5432 dbname=x", {{table, "office_1"}}); });
+        const QString unreachable = failureOf([&] {
+            store.UseServerTables("host=/nonexistent port=5432 dbname=x", {{table, "office_1"}});
+        });
         QVERIFY2(unreachable.startsWith("无法连接办公室数据库"), qPrintable(unreachable));
         QVERIFY(store.IsOpen(table));
 

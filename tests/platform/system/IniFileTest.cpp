@@ -1,6 +1,6 @@
-#include "platform/text/GbkText.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
+#include "platform/text/GbkText.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -33,8 +33,9 @@ private slots:
     {
         QFETCH(QString, lineEnd);
         const QString path = file("old.ini");
-        QVERIFY(writeRaw(path, QStringList({"[other]", "gsmc=别处", "[jbxx]", "gsmc=华夏贸易公司", "gsdz=北京市", ""})
-                                   .join(lineEnd)));
+        QVERIFY(writeRaw(
+            path,
+            QStringList({"[other]", "gsmc=别处", "[jbxx]", "gsmc=华夏贸易公司", "gsdz=北京市", ""}).join(lineEnd)));
         QCOMPARE(IniFile::Read(path, "jbxx", "gsmc"), QString("华夏贸易公司"));
         QCOMPARE(IniFile::Read(path, "jbxx", "gsdz"), QString("北京市"));
         // the file is GB18030 on disk

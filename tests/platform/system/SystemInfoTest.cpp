@@ -56,8 +56,8 @@ void SystemInfoTest::localDisks_data()
                                                    {"/dev/sdb1", "/media/me/U Disk"}};
     QTest::newRow("one device at several places")
         << kSubvolumes << QList<MountedDisk>{{"/dev/sda3", "/"}, {"/dev/sda1", "/boot"}};
-    QTest::newRow("a container without a disk") << QByteArray("overlay / overlay rw 0 0\nproc /proc proc rw 0 0\n")
-                                                << QList<MountedDisk>{};
+    QTest::newRow("a container without a disk")
+        << QByteArray("overlay / overlay rw 0 0\nproc /proc proc rw 0 0\n") << QList<MountedDisk>{};
     QTest::newRow("empty") << QByteArray() << QList<MountedDisk>{};
 }
 

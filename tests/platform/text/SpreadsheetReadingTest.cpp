@@ -67,12 +67,14 @@ Parts Workbook(const QByteArray &sheetData, const QByteArray &sharedStrings = {}
                                      "</row></sheetData></worksheet>"},
         {"xl/worksheets/sheet2.xml",
          "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-         "<sheetData>" + sheetData + "</sheetData></worksheet>"},
+         "<sheetData>" +
+             sheetData + "</sheetData></worksheet>"},
     };
     if (!sharedStrings.isEmpty())
         parts << qMakePair(QStringLiteral("xl/sharedStrings.xml"),
                            "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
-                           "2006/main\">" + sharedStrings + "</sst>");
+                           "2006/main\">" +
+                               sharedStrings + "</sst>");
     return parts;
 }
 
@@ -130,9 +132,10 @@ private slots:
         const QString padding = QString(40000, QChar(u'中'));
         QTest::newRow("UTF-8 without BOM") << text.toUtf8() << TextEncoding::Utf8;
         QTest::newRow("GB18030") << platform::ToGbk(text) << TextEncoding::Gb18030;
-        QTest::newRow("GB18030, long") << platform::ToGbk(text + padding + "," + padding + "\r\n") << TextEncoding::Gb18030;
-        QTest::newRow("UTF-8, long, cut inside a character") << (text + padding + "," + padding + "\r\n").toUtf8()
-                                                             << TextEncoding::Utf8;
+        QTest::newRow("GB18030, long") << platform::ToGbk(text + padding + "," + padding + "\r\n")
+                                       << TextEncoding::Gb18030;
+        QTest::newRow("UTF-8, long, cut inside a character")
+            << (text + padding + "," + padding + "\r\n").toUtf8() << TextEncoding::Utf8;
     }
     void detectsTheEncoding()
     {
@@ -158,14 +161,18 @@ private slots:
         QTest::addColumn<QString>("detectionError");
         QTest::addColumn<int>("rowsBefore");
         QTest::newRow("picture named .csv") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << ""
-                                           << "这个文件不是文本（CSV）文件，无法导入。" << 0;
-        QTest::newRow("empty") << QByteArray() << "" << "文件是空的，没有可以导入的客户。" << 0;
-        QTest::newRow("quote never closed") << QByteArray("a,b\nc,\"d\ne,f\n") << "第 2 行开始的带引号的内容直到文件结束都没有结束引号，文件可能不完整。"
+                                            << "这个文件不是文本（CSV）文件，无法导入。" << 0;
+        QTest::newRow("empty") << QByteArray() << ""
+                               << "文件是空的，没有可以导入的客户。" << 0;
+        QTest::newRow("quote never closed") << QByteArray("a,b\nc,\"d\ne,f\n")
+                                            << "第 2 行开始的带引号的内容直到文件结束都没有结束引号，文件可能不完整。"
                                             << "" << 1;
         QTest::newRow("10,000 columns") << QByteArray("a\n") + QByteArray(10000, ',') + "\n"
-                                        << "第 2 行的列数超过 1000 列，无法导入。" << "" << 1;
+                                        << "第 2 行的列数超过 1000 列，无法导入。"
+                                        << "" << 1;
         QTest::newRow("a value of 2 MB") << QByteArray("a\n\"") + QByteArray(2 << 20, 'x') + "\"\n"
-                                         << "第 2 行有一个超过 1 MB 的值，这不像客户资料，无法导入。" << "" << 1;
+                                         << "第 2 行有一个超过 1 MB 的值，这不像客户资料，无法导入。"
+                                         << "" << 1;
     }
     void refusesBrokenCsv()
     {
@@ -199,8 +206,9 @@ private slots:
     // the workbook lists first.
     void readsTheFirstSheetOfAWorkbook()
     {
-        const QByteArray shared = "<si><t>客户_x000D__x000A_名称</t></si><si><r><t>邮政</t></r><r><t xml:space=\"preserve\">编码 </t>"
-                                  "</r><rPh><t>ゆうびん</t></rPh></si><si><t>050051</t></si>";
+        const QByteArray shared =
+            "<si><t>客户_x000D__x000A_名称</t></si><si><r><t>邮政</t></r><r><t xml:space=\"preserve\">编码 </t>"
+            "</r><rPh><t>ゆうびん</t></rPh></si><si><t>050051</t></si>";
         const QByteArray sheet =
             "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c></row>"
             "<row r=\"2\"/><row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>北京&amp;华信_x005F_x0041_</t></is></c>"
@@ -243,15 +251,18 @@ private slots:
         const QString bomb = QStringLiteral("这个Excel文件解压后异常巨大（可能是“压缩炸弹”），拒绝导入。");
         const QString damaged = QStringLiteral("这个Excel文件已损坏或不是.xlsx格式，无法导入。");
         QTest::newRow("zip bomb") << "bomb" << bomb;
-        QTest::newRow("external links") << "links"
-                                        << "这个Excel文件含有指向其他文件的外部链接。请在Excel中断开链接（只保留数值）后再导入。";
-        QTest::newRow("document type declaration") << "dtd" << "这个Excel文件含有文档类型声明，正常的.xlsx文件没有，拒绝导入。";
+        QTest::newRow("external links")
+            << "links"
+            << "这个Excel文件含有指向其他文件的外部链接。请在Excel中断开链接（只保留数值）后再导入。";
+        QTest::newRow("document type declaration") << "dtd"
+                                                   << "这个Excel文件含有文档类型声明，正常的.xlsx文件没有，拒绝导入。";
         QTest::newRow("cut in half") << "cut" << damaged;
         QTest::newRow("text named .xlsx") << "text" << damaged;
         QTest::newRow("shared string out of range") << "index" << damaged;
         QTest::newRow("sheet missing") << "nosheet" << damaged;
-        QTest::newRow("old binary format") << "xls"
-                                           << "这是旧版Excel（.xls）文件或加了密码的文件，请在Excel中另存为.xlsx或CSV后再导入。";
+        QTest::newRow("old binary format")
+            << "xls"
+            << "这是旧版Excel（.xls）文件或加了密码的文件，请在Excel中另存为.xlsx或CSV后再导入。";
     }
     void refusesHostileWorkbooks()
     {

@@ -1,7 +1,7 @@
 // Business cards: folding, escaping and charsets held to the vCard rules with the RFC's own examples, cards of
 // version 4.0, 3.0 and 2.1 read property by property, and files too large or cut short refused with a message.
-#include "platform/text/GbkText.h"
 #include "platform/text/VCard.h"
+#include "platform/text/GbkText.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -48,9 +48,12 @@ private slots:
         // The RFC's example of a NOTE over several lines with an escaped comma.
         QTest::newRow("RFC note") << "Mythical Manager\nHyjinx Software Division\nBabsCo, Inc.\n"
                                   << "Mythical Manager\\nHyjinx Software Division\\nBabsCo\\, Inc.\\n";
-        QTest::newRow("semicolon and backslash") << "a;b\\c" << "a\\;b\\\\c";
-        QTest::newRow("CR LF and CR become \\n") << "一\r\n二\r三" << "一\\n二\\n三";
-        QTest::newRow("nothing to escape") << "北京 海淀" << "北京 海淀";
+        QTest::newRow("semicolon and backslash") << "a;b\\c"
+                                                 << "a\\;b\\\\c";
+        QTest::newRow("CR LF and CR become \\n") << "一\r\n二\r三"
+                                                 << "一\\n二\\n三";
+        QTest::newRow("nothing to escape") << "北京 海淀"
+                                           << "北京 海淀";
     }
     void escapesText()
     {
@@ -64,13 +67,15 @@ private slots:
     {
         QCOMPARE(platform::SplitVCardValue(";;123 Main Street;Any Town;CA;91921-1234;U.S.A."),
                  (QStringList{"", "", "123 Main Street", "Any Town", "CA", "91921-1234", "U.S.A."}));
-        QCOMPARE(platform::SplitVCardValue("BabsCo\\; Inc.;Division\\, East"), (QStringList{"BabsCo; Inc.", "Division, East"}));
+        QCOMPARE(platform::SplitVCardValue("BabsCo\\; Inc.;Division\\, East"),
+                 (QStringList{"BabsCo; Inc.", "Division, East"}));
     }
 
     // Lines are cut at 75 bytes at the latest, never inside a UTF-8 character, and read back whole.
     void foldsLongLines()
     {
-        const QString note = QStringLiteral("NOTE:") + QString(100, QChar(u'中')) + "abc" + QStringLiteral("𠀀").repeated(30);
+        const QString note =
+            QStringLiteral("NOTE:") + QString(100, QChar(u'中')) + "abc" + QStringLiteral("𠀀").repeated(30);
         const QByteArray folded = platform::FoldVCardLine(note.toUtf8());
         QVERIFY(folded.endsWith("\r\n"));
         const QList<QByteArray> lines = folded.chopped(2).split('\n');
@@ -122,7 +127,8 @@ private slots:
                                "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E6=9D=8E;=E5=9B=\r\n=9B;;;\r\n"
                                "FN;CHARSET=GBK;ENCODING=QUOTED-PRINTABLE:=C0=EE=CB=C4\r\n"
                                "TEL;CELL;PREF:138\r\nEND:VCARD\r\n"
-                               "begin:vcard\r\nversion:2.1\r\nfn:" + gbk + "\r\nend:vcard"));
+                               "begin:vcard\r\nversion:2.1\r\nfn:" +
+                                   gbk + "\r\nend:vcard"));
         QString error;
         const QList<VCard> cards = ReadCards(file("phone.vcf"), &error);
         QCOMPARE(error, QString());
@@ -141,16 +147,16 @@ private slots:
         QTest::addColumn<int>("cardsBefore");
         QTest::addColumn<QString>("error");
         const QByteArray card = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:甲\r\nEND:VCARD\r\n";
-        QTest::newRow("cut short") << card + "BEGIN:VCARD\r\nFN:乙\r\n" << 1
-                                   << "第 2 张名片没有结束（缺少 END:VCARD），文件可能不完整。";
+        QTest::newRow("cut short") << card + "BEGIN:VCARD\r\nFN:乙\r\n"
+                                   << 1 << "第 2 张名片没有结束（缺少 END:VCARD），文件可能不完整。";
         QByteArray photo = "PHOTO:data:image/jpeg;base64,";
         for (int i = 0; i < 50 * 1024; ++i)
             photo += "\r\n " + QByteArray(1023, 'A');
-        QTest::newRow("50 MB photo, folded") << card + "BEGIN:VCARD\r\nFN:乙\r\n" + photo + "\r\nEND:VCARD\r\n" << 1
-                                             << "第 2 张名片中有超过 8 MB 的内容（如很大的相片），拒绝导入。";
+        QTest::newRow("50 MB photo, folded") << card + "BEGIN:VCARD\r\nFN:乙\r\n" + photo + "\r\nEND:VCARD\r\n"
+                                             << 1 << "第 2 张名片中有超过 8 MB 的内容（如很大的相片），拒绝导入。";
         QTest::newRow("50 MB photo on one line")
-            << "BEGIN:VCARD\r\n" + QByteArray("PHOTO:") + QByteArray(50 << 20, 'A') + "\r\nEND:VCARD\r\n" << 0
-            << "第 1 张名片中有超过 8 MB 的内容（如很大的相片），拒绝导入。";
+            << "BEGIN:VCARD\r\n" + QByteArray("PHOTO:") + QByteArray(50 << 20, 'A') + "\r\nEND:VCARD\r\n"
+            << 0 << "第 1 张名片中有超过 8 MB 的内容（如很大的相片），拒绝导入。";
     }
     void refusesBrokenCardFiles()
     {

@@ -2,10 +2,10 @@
 // leaves, what Enter presses, how stored text, passwords and disabled inputs are drawn, where a group box's
 // caption goes, the language of Qt's own dialogs, where a message box opens and that its caption shows whole.
 #include "platform/widgets/ControlDefaults.h"
+#include "platform/system/ProgramServices.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/system/ProgramServices.h"
 #include "support/ControlChecks.h"
 #include "support/TestSupport.h"
 

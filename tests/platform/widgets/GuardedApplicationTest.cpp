@@ -1,6 +1,6 @@
 #include "platform/widgets/GuardedApplication.h"
-#include "platform/system/PlatformError.h"
 #include "platform/store/api/RecordStore.h"
+#include "platform/system/PlatformError.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

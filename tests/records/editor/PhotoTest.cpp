@@ -1,14 +1,14 @@
 // The customer photo: "加入相片" through the file dialog, the bytes stored exactly as read, "清除相片", what the
 // photo box shows, and the photo frame window that sets the box's border, fitting and background colour.
 #include "app/MainWindow.h"
+#include "platform/store/api/RecordStore.h"
+#include "platform/system/IniFile.h"
 #include "platform/widgets/ColourPicker.h"
 #include "platform/widgets/FileDialogs.h"
-#include "platform/system/IniFile.h"
-#include "platform/store/api/RecordStore.h"
-#include "records/model/CustomerTable.h"
 #include "records/editor/PhotoBox.h"
 #include "records/editor/PhotoFrameWindow.h"
 #include "records/editor/RecordPanel.h"
+#include "records/model/CustomerTable.h"
 #include "regions/RegionBox.h"
 #include "support/TestSupport.h"
 
@@ -119,10 +119,7 @@ class PhotoTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_program = std::make_unique<ProgramTestFixture>();
-    }
+    void init() { m_program = std::make_unique<ProgramTestFixture>(); }
 
     void cleanup()
     {
@@ -162,7 +159,8 @@ private slots:
         click("按钮1");
         QCOMPARE(addPhotoFrom(path), bytes);
         QCOMPARE(m_program->dialogs.titles, QStringList{"请选择相片"});
-        QVERIFY2(m_program->dialogs.filters.first().contains("*.bmp") && m_program->dialogs.filters.first().contains("*.jpg"),
+        QVERIFY2(m_program->dialogs.filters.first().contains("*.bmp") &&
+                     m_program->dialogs.filters.first().contains("*.jpg"),
                  qPrintable(m_program->dialogs.filters.first()));
         QCOMPARE(photoBox()->showsPicture(), picture);
         const QColor centre = Seen(photoBox(), photoBox()->rect().center());

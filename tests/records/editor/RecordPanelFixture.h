@@ -3,8 +3,8 @@
 // controls found by name and caption, and steps played as the operator clicks and types. Test classes derive
 // from RecordPanelFixture, which makes a fresh program folder for each test and checks afterwards that every
 // queued answer was asked for.
-#include "records/CustomerFixture.h"
 #include "platform/store/api/RecordStore.h"
+#include "records/CustomerFixture.h"
 #include "records/editor/RecordPanel.h"
 #include "support/TestSupport.h"
 

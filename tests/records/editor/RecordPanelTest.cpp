@@ -2,10 +2,10 @@
 // browsing and its boundaries, a customer shown read-only, the short code that follows the name, the region box
 // completion, the short-code search, the add-customer menu, the clock and the program end. Saving, changing and
 // deleting are in RecordPanelWritesTest.
-#include "records/editor/RecordPanelFixture.h"
 #include "app/MainWindow.h"
 #include "app/StatusBar.h"
 #include "app/TabControl.h"
+#include "records/editor/RecordPanelFixture.h"
 #include "records/query/AddRecordWindow.h"
 #include "regions/RegionBox.h"
 #include "support/ControlChecks.h"
@@ -130,8 +130,8 @@ private slots:
     void browseButtonsOpenAgainOnALoad()
     {
         QFETCH(QStringList, steps);
-        QVERIFY(openMainWindow({Customer("甲公司", "北京", "bj"), Customer("乙公司", "天津", "tj"),
-                                Customer("丙公司", "天津", "bg")}));
+        QVERIFY(openMainWindow(
+            {Customer("甲公司", "北京", "bj"), Customer("乙公司", "天津", "tj"), Customer("丙公司", "天津", "bg")}));
         QVERIFY(run(steps));
         QTEST(edit("编辑框1")->text(), "shown");
         QTEST(button("浏览上一个")->isEnabled(), "previousEnabled");

@@ -2,14 +2,14 @@
 // changing and deleting with their confirmations, the refusals with their messages, and writes refused when the
 // customer shown is not the one loaded. What reached the customer table is read back from the file with a record
 // store of its own.
-#include "records/editor/RecordPanelFixture.h"
 #include "app/MainWindow.h"
 #include "app/StatusBar.h"
 #include "app/TabControl.h"
-#include "records/views/CustomerList.h"
+#include "records/editor/PhotoBox.h"
+#include "records/editor/RecordPanelFixture.h"
 #include "records/model/CustomerRecords.h"
 #include "records/model/CustomerTable.h"
-#include "records/editor/PhotoBox.h"
+#include "records/views/CustomerList.h"
 #include "records/views/RegionTree.h"
 
 #include <QApplication>
@@ -290,11 +290,17 @@ private slots:
         const int gone = platform::MbOk | platform::MbWarning;
         const QString deleted = QStringLiteral("这位客户已在别的窗口被删除，没有写入任何内容。");
         const QString changed = QStringLiteral("这位客户已在别的窗口被修改，没有写入任何内容。请重新打开这位客户。");
-        QTest::newRow("change before any customer was loaded") << "修改" << "" << "没有要修改的信息？" << refused;
-        QTest::newRow("change after it was deleted elsewhere") << "修改" << "删除" << deleted << gone;
-        QTest::newRow("delete after it was deleted elsewhere") << "删除" << "删除" << deleted << gone;
-        QTest::newRow("change after it was changed elsewhere") << "修改" << "修改" << changed << gone;
-        QTest::newRow("delete after it was changed elsewhere") << "删除" << "修改" << changed << gone;
+        QTest::newRow("change before any customer was loaded") << "修改"
+                                                               << ""
+                                                               << "没有要修改的信息？" << refused;
+        QTest::newRow("change after it was deleted elsewhere") << "修改"
+                                                               << "删除" << deleted << gone;
+        QTest::newRow("delete after it was deleted elsewhere") << "删除"
+                                                               << "删除" << deleted << gone;
+        QTest::newRow("change after it was changed elsewhere") << "修改"
+                                                               << "修改" << changed << gone;
+        QTest::newRow("delete after it was changed elsewhere") << "删除"
+                                                               << "修改" << changed << gone;
     }
     void writesWithoutTheShownCustomerAreRefused()
     {
@@ -307,8 +313,8 @@ private slots:
         if (!meanwhile.isEmpty()) {
             QVERIFY(run({"tree:北京/乙公司", "&K.添加客户", ">继续", ">浏览上一个", ">浏览下一个"}));
             QCOMPARE(addRecordPanel()->nameBox()->text(), QStringLiteral("乙公司"));
-            const QStringList elsewhere = meanwhile == "删除" ? QStringList{"ok", ">删除"}
-                                                              : QStringList{">编辑框3=王五", "ok", ">修改"};
+            const QStringList elsewhere =
+                meanwhile == "删除" ? QStringList{"ok", ">删除"} : QStringList{">编辑框3=王五", "ok", ">修改"};
             QVERIFY(run(elsewhere));
         }
         QVERIFY(run({"编辑框1=乙公司", "组合框1=北京", "编辑框2=新地址"}));

@@ -44,20 +44,34 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("initials") << "bj" << "北京";
-        QTest::newRow("one initial: the first region it begins") << "b" << "北京";
-        QTest::newRow("one initial of one region") << "t" << "天津";
-        QTest::newRow("full pinyin") << "hebei" << "河北";
-        QTest::newRow("second-level region") << "sjz" << "石家庄";
-        QTest::newRow("Chinese typed") << "天津" << "天津";
-        QTest::newRow("letters of no region") << "xyz" << "xyz";
-        QTest::newRow("a new region name") << "新区" << "新区";
-        QTest::newRow("letters matching nothing behind a completion") << "bjx" << "北京x";
-        QTest::newRow("Chinese behind a completion") << "t新区" << "天津新区";
-        QTest::newRow("deleting never completes") << "sjz\b\b" << "石";
-        QTest::newRow("typing on after deleting") << "sjz\bx" << "石家x";
-        QTest::newRow("deleting everything") << "bj\b\b" << "";
-        QTest::newRow("typing again after deleting everything") << "bj\b\bt" << "天津";
+        QTest::newRow("initials") << "bj"
+                                  << "北京";
+        QTest::newRow("one initial: the first region it begins") << "b"
+                                                                 << "北京";
+        QTest::newRow("one initial of one region") << "t"
+                                                   << "天津";
+        QTest::newRow("full pinyin") << "hebei"
+                                     << "河北";
+        QTest::newRow("second-level region") << "sjz"
+                                             << "石家庄";
+        QTest::newRow("Chinese typed") << "天津"
+                                       << "天津";
+        QTest::newRow("letters of no region") << "xyz"
+                                              << "xyz";
+        QTest::newRow("a new region name") << "新区"
+                                           << "新区";
+        QTest::newRow("letters matching nothing behind a completion") << "bjx"
+                                                                      << "北京x";
+        QTest::newRow("Chinese behind a completion") << "t新区"
+                                                     << "天津新区";
+        QTest::newRow("deleting never completes") << "sjz\b\b"
+                                                  << "石";
+        QTest::newRow("typing on after deleting") << "sjz\bx"
+                                                  << "石家x";
+        QTest::newRow("deleting everything") << "bj\b\b"
+                                             << "";
+        QTest::newRow("typing again after deleting everything") << "bj\b\bt"
+                                                                << "天津";
     }
     void typedKeys()
     {

@@ -23,10 +23,14 @@ private slots:
         QTest::addColumn<int>("answer"); // to the refusal
         QTest::addColumn<QString>("shownAddress");
         const QString changed = QStringLiteral("别处的地址"), typed = QStringLiteral("我的地址");
-        QTest::newRow("change after a change, reopened") << "修改" << "change" << int(platform::AnswerYes) << changed;
-        QTest::newRow("change after a change, typed kept") << "修改" << "change" << int(platform::AnswerNo) << typed;
-        QTest::newRow("delete after a change, reopened") << "删除" << "change" << int(platform::AnswerYes) << changed;
-        QTest::newRow("change after a delete") << "修改" << "delete" << int(platform::AnswerOk) << typed;
+        QTest::newRow("change after a change, reopened") << "修改"
+                                                         << "change" << int(platform::AnswerYes) << changed;
+        QTest::newRow("change after a change, typed kept") << "修改"
+                                                           << "change" << int(platform::AnswerNo) << typed;
+        QTest::newRow("delete after a change, reopened") << "删除"
+                                                         << "change" << int(platform::AnswerYes) << changed;
+        QTest::newRow("change after a delete") << "修改"
+                                               << "delete" << int(platform::AnswerOk) << typed;
     }
     void writeRefusedOnTheServer()
     {

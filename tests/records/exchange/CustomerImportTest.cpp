@@ -1,14 +1,14 @@
 // Importing customers from files: headings matched to fields, unknown regions created or replaced by a picked
 // one, existing names skipped or added, short codes made as the record panel makes them, and an import that
 // fails or is cancelled leaves the customers and the regions as they were.
-#include "records/CustomerFixture.h"
-#include "records/exchange/ImportTestSupport.h"
+#include "records/exchange/CustomerImport.h"
 #include "platform/text/GbkText.h"
 #include "platform/text/ShortCode.h"
+#include "records/CustomerFixture.h"
 #include "records/exchange/CsvExport.h"
 #include "records/exchange/CustomerCards.h"
+#include "records/exchange/ImportTestSupport.h"
 #include "records/exchange/XlsxExport.h"
-#include "records/exchange/CustomerImport.h"
 #include "records/model/CustomerRecords.h"
 #include "records/model/CustomerTable.h"
 #include "regions/RegionEditing.h"
@@ -129,7 +129,8 @@ assert all(c.data_type == 's' for row in rows for c in row if c.value is not Non
 assert all(c.font.b for c in rows[0]), 'header not bold'
 assert sheet.column_dimensions['A'].width > 15 and sheet.column_dimensions['E'].width >= 13
 print(len(rows), rows[1][4].value, rows[1][11].value)
-)", file("all.xlsx")});
+)",
+                                          file("all.xlsx")});
         QVERIFY(python.waitForFinished(60000));
         QCOMPARE(python.readAllStandardError(), QByteArray());
         QCOMPARE(python.readAllStandardOutput(), QByteArray("2001 13900000000 050000\n"));
@@ -164,7 +165,8 @@ print(len(rows), rows[1][4].value, rows[1][11].value)
                 field.replace("\r\n", "\n").replace('\r', '\n');
         QCOMPARE(TextFields(stored), expected);
         for (int i = 0; i < customers.size(); ++i)
-            QCOMPARE(stored[i].at(records::kPhoto - 1).toByteArray(), customers[i].at(records::kPhoto - 1).toByteArray());
+            QCOMPARE(stored[i].at(records::kPhoto - 1).toByteArray(),
+                     customers[i].at(records::kPhoto - 1).toByteArray());
     }
 
     // A card as a phone writes it fills the fields by the kinds of its properties; with no region in it, the
@@ -186,9 +188,9 @@ print(len(rows), rows[1][4].value, rows[1][11].value)
         QCOMPARE(records::OutcomeText(records::RunImport(plan, {}, {})), QStringLiteral("已导入 2 位客户"));
         const QList<RecordValues> stored = StoredCustomers();
         QCOMPARE(TextFields(stored),
-                 (QList<QStringList>{{"北京华信科技有限公司", "中国 海淀区 中关村大街1号", "张三", "010-1", "13900000001",
-                                      "010-62345678", "010-2", "010-62345679", "http://hx.cn", "zs@hx.com", "北京",
-                                      "100080", "bjhxkjyxgs", "老客户, 月结\n重要"},
+                 (QList<QStringList>{{"北京华信科技有限公司", "中国 海淀区 中关村大街1号", "张三", "010-1",
+                                      "13900000001", "010-62345678", "010-2", "010-62345679", "http://hx.cn",
+                                      "zs@hx.com", "北京", "100080", "bjhxkjyxgs", "老客户, 月结\n重要"},
                                      {"李四", "", "", "", "138", "", "", "", "", "", "北京", "", "ls", ""}}));
         QCOMPARE(stored[0].at(records::kPhoto - 1).toByteArray(), QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF", 10));
     }
@@ -196,8 +198,9 @@ print(len(rows), rows[1][4].value, rows[1][11].value)
     // A CSV file saved in GB18030 (converted by iconv, as a Chinese spreadsheet writes it) keeps its Chinese.
     void importsGb18030()
     {
-        const QByteArray utf8 = "客户名称,客户地址,所属地区,备注\r\n北京华信科技,海淀区\"中关村\",北京,\"老客户,\r\n月结\"\r\n"
-                                "龘䶮𠀀,上海,上海,\r\n";
+        const QByteArray utf8 =
+            "客户名称,客户地址,所属地区,备注\r\n北京华信科技,海淀区\"中关村\",北京,\"老客户,\r\n月结\"\r\n"
+            "龘䶮𠀀,上海,上海,\r\n";
         QVERIFY(WriteFileBytes(file("utf8.csv"), utf8));
         QProcess iconv;
         iconv.setStandardOutputFile(file("gbk.csv"));
@@ -231,8 +234,8 @@ print(len(rows), rows[1][4].value, rows[1][11].value)
         QFETCH(int, count);
         QList<RecordValues> existing;
         for (int i = 0; i < 60; ++i)
-            existing << CustomerRecord({QStringLiteral("客户%1").arg(i * 60), "", "", "", "", "", "", "", "", "",
-                                        "北京"});
+            existing << CustomerRecord(
+                {QStringLiteral("客户%1").arg(i * 60), "", "", "", "", "", "", "", "", "", "北京"});
         AddRecordsAtOnce(records::TablePath(), existing);
         QByteArray csv = "名称,地区\n";
         for (int i = 0; i < 3000; ++i)
@@ -295,8 +298,8 @@ print(len(rows), rows[1][4].value, rows[1][11].value)
         QTest::newRow("quote never closed in the last row")
             << QByteArray("末行,\"海南\n") << false
             << "第 1002 行开始的带引号的内容直到文件结束都没有结束引号，文件可能不完整。";
-        QTest::newRow("invalid UTF-8 in the last row") << QByteArray("末行,\xB1\xB1\n") << false
-                                                       << "第 1002 行不是有效的 UTF-8 文本。请把编码换成 GB18030 再试。";
+        QTest::newRow("invalid UTF-8 in the last row")
+            << QByteArray("末行,\xB1\xB1\n") << false << "第 1002 行不是有效的 UTF-8 文本。请把编码换成 GB18030 再试。";
         QTest::newRow("cancelled") << QByteArray() << true << "";
     }
     void failedOrCancelledImportLeavesNothing()
@@ -327,8 +330,10 @@ print(len(rows), rows[1][4].value, rows[1][11].value)
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("error");
-        QTest::newRow("picture") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) << "这个文件不是文本（CSV）文件，无法导入。";
-        QTest::newRow("zip that is no workbook") << QByteArray("PK\x03\x04garbage") << "这个Excel文件已损坏或不是.xlsx格式，无法导入。";
+        QTest::newRow("picture") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11)
+                                 << "这个文件不是文本（CSV）文件，无法导入。";
+        QTest::newRow("zip that is no workbook")
+            << QByteArray("PK\x03\x04garbage") << "这个Excel文件已损坏或不是.xlsx格式，无法导入。";
     }
     void refusesFilesThatAreNoTable()
     {

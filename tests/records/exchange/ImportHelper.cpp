@@ -2,9 +2,9 @@
 //   ImportHelper <program folder> <file> [rows]
 // Imports the whole file into the program folder's data, creating the regions it names; prints "ready" before it
 // begins. With a number of rows it kills itself (SIGKILL) once the import has read that many rows of the file.
-#include "records/exchange/ImportTestSupport.h"
 #include "platform/system/ProgramServices.h"
 #include "records/exchange/CustomerImport.h"
+#include "records/exchange/ImportTestSupport.h"
 
 #include <QCoreApplication>
 

@@ -1,14 +1,14 @@
 // An import killed at any moment, and the start after it: the customers of the file are all in with their
 // regions, or none is and no region the import made is left. The import runs in a process of its own, killed
 // once in the middle of adding the customers (after its regions were made) and then at random moments.
-#include "records/exchange/ImportTestSupport.h"
 #include "dataset/DataFolderSetup.h"
-#include "records/model/CustomerTable.h"
+#include "records/CustomerFixture.h"
 #include "records/exchange/ImportJournal.h"
+#include "records/exchange/ImportTestSupport.h"
+#include "records/model/CustomerTable.h"
 #include "regions/RegionEditing.h"
 #include "regions/RegionTable.h"
 #include "support/TestSupport.h"
-#include "records/CustomerFixture.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -37,7 +37,11 @@ QByteArray ImportFile()
 {
     QByteArray csv = "名称,地区,手机\n";
     for (int i = 0; i < kRows; ++i)
-        csv += QStringLiteral("导入客户%1,%2,139%3\n").arg(i).arg(NewRegions()[i % kNewRegions]).arg(i, 8, 10, QChar('0')).toUtf8();
+        csv += QStringLiteral("导入客户%1,%2,139%3\n")
+                   .arg(i)
+                   .arg(NewRegions()[i % kNewRegions])
+                   .arg(i, 8, 10, QChar('0'))
+                   .toUtf8();
     return csv;
 }
 

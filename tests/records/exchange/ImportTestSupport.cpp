@@ -4,8 +4,8 @@
 
 QList<platform::RecordValues> AwkwardCustomers(int n)
 {
-    static const char *const names[] = {"北京华信%1",  "\"引号\"公司%1", "逗号,分号;公司%1", "换行\n公司%1",
-                                        " 空格 %1 ", "=1+%1",         "𠀀𠀁字号%1",        "反斜杠\\公司%1"};
+    static const char *const names[] = {"北京华信%1", "\"引号\"公司%1", "逗号,分号;公司%1", "换行\n公司%1",
+                                        " 空格 %1 ",  "=1+%1",          "𠀀𠀁字号%1",       "反斜杠\\公司%1"};
     static const char *const regions[] = {"北京", "上海", "北 京", "重庆市", "天津", "浙江杭州", "Region 7"};
     QList<platform::RecordValues> customers;
     for (int i = 0; i < n; ++i) {
@@ -32,8 +32,7 @@ QList<platform::RecordValues> AwkwardCustomers(int n)
     return customers;
 }
 
-records::ImportOutcome ImportWholeFile(const QString &path, bool addDuplicates,
-                                       const records::ImportProgress &progress)
+records::ImportOutcome ImportWholeFile(const QString &path, bool addDuplicates, const records::ImportProgress &progress)
 {
     records::ImportPlan plan;
     if (const QString error = records::InspectImportFile(path, plan.source); !error.isEmpty()) {

@@ -2,12 +2,12 @@
 // regions and existing names with their exact texts, "取消" during a long import, and the main window's menu item
 // that brings the new regions into the region box and the tree.
 #include "records/exchange/ImportWindow.h"
-#include "records/CustomerFixture.h"
 #include "app/MainWindow.h"
 #include "platform/text/GbkText.h"
+#include "records/CustomerFixture.h"
+#include "records/editor/RecordPanel.h"
 #include "records/model/CustomerRecords.h"
 #include "records/model/CustomerTable.h"
-#include "records/editor/RecordPanel.h"
 #include "records/views/RegionTree.h"
 #include "regions/RegionBox.h"
 #include "regions/RegionEditing.h"
@@ -131,8 +131,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
         QTest::newRow("no name column") << QByteArray("地址,地区\n一路,北京\n") << "请为“客户名称”选定一列。";
-        QTest::newRow("no region column, none picked") << QByteArray("名称,地址\n甲,一路\n")
-                                                      << "请为“所属地区”选定一列，或选一个地区让客户归入。";
+        QTest::newRow("no region column, none picked")
+            << QByteArray("名称,地址\n甲,一路\n") << "请为“所属地区”选定一列，或选一个地区让客户归入。";
     }
     void refusesAPlanWithoutNameOrRegion()
     {
@@ -180,9 +180,8 @@ private slots:
         m_program->dialogs.answer(path("新客户.csv"));
         m_program->messages.answer(AnswerOk);
         m_program->messages.answer(AnswerOk);
-        WhenModal(this, [](QWidget *dialog) {
-            QTest::mouseClick(Child<QPushButton>(dialog, "导入按钮"), Qt::LeftButton);
-        });
+        WhenModal(this,
+                  [](QWidget *dialog) { QTest::mouseClick(Child<QPushButton>(dialog, "导入按钮"), Qt::LeftButton); });
         Child<QAction>(main.get(), "导入客户…")->trigger();
         QCOMPARE(m_program->dialogs.titles, QStringList{"导入客户"});
         QCOMPARE(shownTexts().last(), QStringLiteral("已导入 1 位客户"));

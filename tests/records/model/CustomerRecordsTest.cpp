@@ -64,9 +64,9 @@ class CustomerRecordsTest : public QObject {
     // 甲 乙 丙 丁 戊, the region table open and current, the customer table's pointer on 丙.
     void prepare()
     {
-        AddRecords(records::TablePath(), {Customer("甲", "北京", "j"), Customer("乙", " 北 京", "y"),
-                                           Customer("丙", "天津", "b"), Customer("丁", "北京", "d"),
-                                           Customer("戊", "天津", "b")});
+        AddRecords(records::TablePath(),
+                   {Customer("甲", "北京", "j"), Customer("乙", " 北 京", "y"), Customer("丙", "天津", "b"),
+                    Customer("丁", "北京", "d"), Customer("戊", "天津", "b")});
         store.OpenTable(records::TablePath());
         store.SelectTable(records::TablePath());
         store.GoTo(3);
@@ -95,15 +95,24 @@ private slots:
     {
         QTest::addColumn<QString>("walk");
         QTest::addColumn<QString>("result");
-        QTest::newRow("count") << "count" << "5";
-        QTest::newRow("read by id") << "read 4" << "丁 丁-2";
-        QTest::newRow("read an id no record carries") << "read 0" << "";
-        QTest::newRow("number of an id") << "number 4" << "4";
-        QTest::newRow("first by short code, typed spaces removed") << "code  b " << "3";
-        QTest::newRow("names of a region, stored spaces removed") << "region 北京" << "甲 乙 丁";
-        QTest::newRow("all names") << "all" << "甲 乙 丙 丁 戊";
-        QTest::newRow("tooltip") << "tooltip 4" << "客户名：丁|客户地址：丁-2|联系人：丁-3";
-        QTest::newRow("no tooltip") << "tooltip 0" << "";
+        QTest::newRow("count") << "count"
+                               << "5";
+        QTest::newRow("read by id") << "read 4"
+                                    << "丁 丁-2";
+        QTest::newRow("read an id no record carries") << "read 0"
+                                                      << "";
+        QTest::newRow("number of an id") << "number 4"
+                                         << "4";
+        QTest::newRow("first by short code, typed spaces removed") << "code  b "
+                                                                   << "3";
+        QTest::newRow("names of a region, stored spaces removed") << "region 北京"
+                                                                  << "甲 乙 丁";
+        QTest::newRow("all names") << "all"
+                                   << "甲 乙 丙 丁 戊";
+        QTest::newRow("tooltip") << "tooltip 4"
+                                 << "客户名：丁|客户地址：丁-2|联系人：丁-3";
+        QTest::newRow("no tooltip") << "tooltip 0"
+                                    << "";
     }
     void walksLeaveThePointer()
     {
@@ -194,22 +203,26 @@ private slots:
         QTest::addColumn<QStringList>("changed");
         QTest::addColumn<QStringList>("deleted");
         const QStringList untouched = {"甲", "乙", "丙", "丁", "戊"};
-        QTest::newRow("nothing") << "" << "乙" << WriteOutcome::Written << QStringList{"甲", "新名", "丙", "丁", "戊"}
+        QTest::newRow("nothing") << ""
+                                 << "乙" << WriteOutcome::Written << QStringList{"甲", "新名", "丙", "丁", "戊"}
                                  << QStringList{"甲", "丙", "丁", "戊"};
         QTest::newRow("a customer before it deleted")
-            << "delete 甲" << "乙" << WriteOutcome::Written << QStringList{"新名", "丙", "丁", "戊"}
-            << QStringList{"丙", "丁", "戊"};
-        QTest::newRow("deleted elsewhere") << "delete 乙" << "乙" << WriteOutcome::Deleted
-                                           << QStringList{"甲", "丙", "丁", "戊"} << QStringList{"甲", "丙", "丁", "戊"};
-        QTest::newRow("renamed elsewhere") << "rename 乙" << "乙" << WriteOutcome::Changed
-                                           << QStringList{"甲", "别名", "丙", "丁", "戊"}
-                                           << QStringList{"甲", "别名", "丙", "丁", "戊"};
-        QTest::newRow("photo changed elsewhere") << "photo 乙" << "乙" << WriteOutcome::Changed << untouched
-                                                 << untouched;
-        QTest::newRow("nothing loaded") << "" << "" << WriteOutcome::NotLoaded << untouched << untouched;
+            << "delete 甲"
+            << "乙" << WriteOutcome::Written << QStringList{"新名", "丙", "丁", "戊"} << QStringList{"丙", "丁", "戊"};
+        QTest::newRow("deleted elsewhere") << "delete 乙"
+                                           << "乙" << WriteOutcome::Deleted << QStringList{"甲", "丙", "丁", "戊"}
+                                           << QStringList{"甲", "丙", "丁", "戊"};
+        QTest::newRow("renamed elsewhere")
+            << "rename 乙"
+            << "乙" << WriteOutcome::Changed << QStringList{"甲", "别名", "丙", "丁", "戊"}
+            << QStringList{"甲", "别名", "丙", "丁", "戊"};
+        QTest::newRow("photo changed elsewhere") << "photo 乙"
+                                                 << "乙" << WriteOutcome::Changed << untouched << untouched;
+        QTest::newRow("nothing loaded") << ""
+                                        << "" << WriteOutcome::NotLoaded << untouched << untouched;
         // The twin takes no id the deleted customer had: a window that showed 戊 does not write the twin.
-        QTest::newRow("the last deleted, a twin added") << "twin 戊" << "戊" << WriteOutcome::Deleted << untouched
-                                                        << untouched;
+        QTest::newRow("the last deleted, a twin added") << "twin 戊"
+                                                        << "戊" << WriteOutcome::Deleted << untouched << untouched;
     }
     void writesActOnlyOnTheLoadedCustomer()
     {

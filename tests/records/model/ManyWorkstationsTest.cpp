@@ -61,15 +61,16 @@ private slots:
         std::vector<std::unique_ptr<QProcess>> processes;
         for (int w = 0; w < workstations; ++w) {
             processes.push_back(std::make_unique<QProcess>());
-            processes.back()->start(WORKSTATION_HELPER, {m_cluster->conninfo(), name, QString::number(w),
-                                                         QString::number(rounds)});
+            processes.back()->start(WORKSTATION_HELPER,
+                                    {m_cluster->conninfo(), name, QString::number(w), QString::number(rounds)});
         }
         std::map<qint64, std::map<qint64, QString>> writtenByVersion; // id -> version -> address
         int refused = 0;
         for (auto &process : processes) {
             QVERIFY(process->waitForFinished(120000));
             QCOMPARE(process->exitCode(), 0);
-            const QStringList lines = QString::fromUtf8(process->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            const QStringList lines =
+                QString::fromUtf8(process->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
             QCOMPARE(lines.size(), rounds); // every attempt is told
             for (const QString &line : lines) {
                 const QStringList words = line.split(' ');
@@ -79,7 +80,8 @@ private slots:
                     continue;
                 }
                 QCOMPARE(words[1], QStringLiteral("written"));
-                const bool firstClaim = writtenByVersion[words[0].toLongLong()].emplace(words[3].toLongLong(), words[2]).second;
+                const bool firstClaim =
+                    writtenByVersion[words[0].toLongLong()].emplace(words[3].toLongLong(), words[2]).second;
                 QVERIFY2(firstClaim, qPrintable("two writes claim one version: " + line));
             }
         }

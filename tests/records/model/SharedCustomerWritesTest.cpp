@@ -91,7 +91,8 @@ private slots:
         }
         RecordValues typed = m_customers[1];
         typed[1] = QStringLiteral("新地址");
-        const WriteOutcome outcome = deleting ? CustomerRecords::Delete(loaded) : CustomerRecords::Change(loaded, typed);
+        const WriteOutcome outcome =
+            deleting ? CustomerRecords::Delete(loaded) : CustomerRecords::Change(loaded, typed);
         QCOMPARE(outcome, m_backend.onServer() ? onServer : onFile);
         if (outcome == WriteOutcome::Written) {
             if (deleting)

@@ -4,13 +4,13 @@
 // what was found, where the window goes, and the result files that live only as long as the window, after which
 // the grid shows the customer table again.
 #include "records/query/QueryWindow.h"
-#include "records/CustomerFixture.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
-#include "platform/system/ProgramServices.h"
 #include "platform/store/api/RecordStore.h"
-#include "records/query/CustomerQuery.h"
+#include "platform/system/ProgramServices.h"
+#include "records/CustomerFixture.h"
 #include "records/model/CustomerTable.h"
+#include "records/query/CustomerQuery.h"
 #include "records/query/ResultGrid.h"
 #include "records/query/ResultGridModel.h"
 #include "records/query/ResultGridPage.h"

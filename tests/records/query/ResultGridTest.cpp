@@ -2,15 +2,15 @@
 // file, thumbnails, paging and the current row, choosing a row, what it shows once its file is gone, the store's
 // positions left alone, and the CSV export through its right-button menu.
 #include "records/query/ResultGrid.h"
-#include "records/CustomerFixture.h"
 #include "app/MainWindow.h"
 #include "app/TabControl.h"
-#include "platform/system/ProgramServices.h"
 #include "platform/store/api/RecordStore.h"
-#include "records/exchange/CustomerCards.h"
-#include "records/query/CustomerQuery.h"
-#include "records/model/CustomerTable.h"
+#include "platform/system/ProgramServices.h"
+#include "records/CustomerFixture.h"
 #include "records/editor/RecordPanel.h"
+#include "records/exchange/CustomerCards.h"
+#include "records/model/CustomerTable.h"
+#include "records/query/CustomerQuery.h"
 #include "records/query/ResultGridModel.h"
 #include "records/query/ResultGridPage.h"
 #include "regions/RegionTable.h"
@@ -489,9 +489,9 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QString, message);
         QVERIFY(showCustomers(SampleCustomers()));
-        const QString path = how == "own" ? (action == "exportXlsx" ? records::TablePath()
-                                                                    : m_program->folder.dataFile("名片.vcf"))
-                                          : m_program->folder.runDirectory() + "导出";
+        const QString path =
+            how == "own" ? (action == "exportXlsx" ? records::TablePath() : m_program->folder.dataFile("名片.vcf"))
+                         : m_program->folder.runDirectory() + "导出";
         const QByteArray tableBefore = FileContent(records::TablePath());
         if (how == "fail")
             QVERIFY(platform::WriteWholeFile(path, "an older export"));

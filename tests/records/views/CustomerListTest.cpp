@@ -1,10 +1,10 @@
 // The customer list page and the level filter on a main window over a small data folder: the list refilled on
 // each showing with its captions, the tooltip line by line, an empty customer table, the list model under the
 // model tester, and the regions the record panel's region box offers for each level button.
-#include "records/views/RegionTreeFixture.h"
 #include "app/TabControl.h"
-#include "records/model/CustomerTable.h"
 #include "records/editor/LevelFilter.h"
+#include "records/model/CustomerTable.h"
+#include "records/views/RegionTreeFixture.h"
 #include "regions/RegionTable.h"
 
 #include <QAbstractItemModelTester>

@@ -5,8 +5,8 @@
 // every scripted answer was asked for.
 #include "app/MainWindow.h"
 #include "platform/store/api/RecordStore.h"
-#include "records/views/CustomerList.h"
 #include "records/editor/RecordPanel.h"
+#include "records/views/CustomerList.h"
 #include "records/views/RegionTree.h"
 #include "regions/RegionBox.h"
 #include "support/TestSupport.h"

@@ -1,10 +1,10 @@
 // The region tree on a main window over a small data folder: the first-level roots, which children an item
 // gets when it is chosen or opened by its arrow, what opening an item loads, the fill stopped by a damaged
 // record, and each item's tooltip, arrow and icon. The list page and the level filter are in CustomerListTest.
-#include "records/views/RegionTreeFixture.h"
 #include "app/TabControl.h"
 #include "platform/store/api/RecordStore.h"
 #include "records/model/CustomerTable.h"
+#include "records/views/RegionTreeFixture.h"
 #include "regions/RegionTable.h"
 #include "support/ControlChecks.h"
 

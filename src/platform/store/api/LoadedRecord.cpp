@@ -5,7 +5,10 @@
 namespace platform {
 namespace {
 
-RecordStore &store() { return RecordStore::instance(); }
+RecordStore &store()
+{
+    return RecordStore::instance();
+}
 
 // Finds the loaded record by its id, makes it current and reads it anew from its backend.
 WriteOutcome refreshLoaded(const LoadedRecord &loaded)

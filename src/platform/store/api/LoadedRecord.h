@@ -14,7 +14,7 @@
 namespace platform {
 
 struct LoadedRecord {
-    qint64 id = 0; // 0: nothing loaded
+    qint64 id = 0;          // 0: nothing loaded
     QByteArray fingerprint; // of the values as loaded or last written
     qint64 version = 0;     // as the store gave it (0 for a table file)
     // Texts count as UTF-8, byte values as they are, each with its length.
@@ -42,8 +42,7 @@ WriteOutcome ModifyLoaded(const QString &path, LoadedRecord &loaded, const Recor
 WriteOutcome DeleteLoaded(const QString &path, const LoadedRecord &loaded);
 
 // The store's answer in the words of a module whose outcomes say Written, Deleted and Changed.
-template <class Outcome>
-Outcome OutcomeAs(WriteOutcome written)
+template <class Outcome> Outcome OutcomeAs(WriteOutcome written)
 {
     switch (written) {
     case WriteOutcome::Gone:

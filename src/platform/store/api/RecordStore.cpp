@@ -1,9 +1,9 @@
 #include "platform/store/api/RecordStore.h"
 
-#include "platform/system/ProgramServices.h"
 #include "platform/store/server/ServerSchema.h"
 #include "platform/store/server/ServerTable.h"
 #include "platform/store/sqlite/SqliteTable.h"
+#include "platform/system/ProgramServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,9 +22,15 @@ RecordStore &RecordStore::instance()
 RecordStore::RecordStore() = default;
 RecordStore::~RecordStore() = default;
 
-QString RecordStore::CompanionPath(const QString &path) { return tablefile::companionPath(path); }
+QString RecordStore::CompanionPath(const QString &path)
+{
+    return tablefile::companionPath(path);
+}
 
-QString RecordStore::key(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+QString RecordStore::key(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
 
 QString RecordStore::serverName(const QString &path) const
 {
@@ -49,11 +55,20 @@ bool RecordStore::TableExists(const QString &path)
     return QFileInfo::exists(path);
 }
 
-bool RecordStore::IsOnServer(const QString &path) const { return !serverName(path).isEmpty(); }
+bool RecordStore::IsOnServer(const QString &path) const
+{
+    return !serverName(path).isEmpty();
+}
 
-QString RecordStore::ServerConninfo() const { return m_server ? m_server->conninfo() : QString(); }
+QString RecordStore::ServerConninfo() const
+{
+    return m_server ? m_server->conninfo() : QString();
+}
 
-void RecordStore::RemoveCreationLeftovers(const QString &path) { SqliteTable::removeCreationLeftovers(path); }
+void RecordStore::RemoveCreationLeftovers(const QString &path)
+{
+    SqliteTable::removeCreationLeftovers(path);
+}
 
 QString RecordStore::SetAsideLoneCompanion(const QString &path)
 {
@@ -66,8 +81,8 @@ QString RecordStore::SetAsideLoneCompanion(const QString &path)
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
         aside = stem + QStringLiteral("-%1").arg(n);
     if (!QFile::rename(companion, aside))
-        throw PlatformError(QStringLiteral("附属文件没有对应的数据表，也无法改名保存：%1")
-                                .arg(QDir::toNativeSeparators(companion)));
+        throw PlatformError(
+            QStringLiteral("附属文件没有对应的数据表，也无法改名保存：%1").arg(QDir::toNativeSeparators(companion)));
     return aside;
 }
 
@@ -150,9 +165,15 @@ void RecordStore::CloseAllTables()
     m_currentTable = nullptr;
 }
 
-bool RecordStore::IsOpen(const QString &path) const { return m_tables.count(key(path)) > 0; }
+bool RecordStore::IsOpen(const QString &path) const
+{
+    return m_tables.count(key(path)) > 0;
+}
 
-QString RecordStore::CurrentTable() const { return m_current; }
+QString RecordStore::CurrentTable() const
+{
+    return m_current;
+}
 
 RecordTable &RecordStore::current()
 {
@@ -161,8 +182,14 @@ RecordTable &RecordStore::current()
     return *m_currentTable;
 }
 
-int RecordStore::RecordCount() { return current().recordCount(); }
-int RecordStore::FieldCount() { return int(current().fields().size()); }
+int RecordStore::RecordCount()
+{
+    return current().recordCount();
+}
+int RecordStore::FieldCount()
+{
+    return int(current().fields().size());
+}
 
 QString RecordStore::FieldName(int n)
 {
@@ -180,7 +207,10 @@ FieldType RecordStore::FieldTypeOf(int n)
     return t.fields()[size_t(n) - 1].type;
 }
 
-void RecordStore::GoFirst() { current().pointer = 1; }
+void RecordStore::GoFirst()
+{
+    current().pointer = 1;
+}
 
 void RecordStore::GoTo(int n)
 {
@@ -188,12 +218,27 @@ void RecordStore::GoTo(int n)
     t.pointer = (n >= 1 && n <= t.recordCount()) ? n : t.recordCount() + 1;
 }
 
-int RecordStore::RecordNumber() { return current().pointer; }
-bool RecordStore::IsPastLast() { return current().pointer > current().recordCount(); }
+int RecordStore::RecordNumber()
+{
+    return current().pointer;
+}
+bool RecordStore::IsPastLast()
+{
+    return current().pointer > current().recordCount();
+}
 
-qint64 RecordStore::RecordId() { return current().idAt(current().pointer); }
-qint64 RecordStore::RecordIdAt(int n) { return current().idAt(n); }
-int RecordStore::RecordNumberOf(qint64 id) { return current().recordOf(id); }
+qint64 RecordStore::RecordId()
+{
+    return current().idAt(current().pointer);
+}
+qint64 RecordStore::RecordIdAt(int n)
+{
+    return current().idAt(n);
+}
+int RecordStore::RecordNumberOf(qint64 id)
+{
+    return current().recordOf(id);
+}
 
 void RecordStore::Skip()
 {
@@ -318,7 +363,10 @@ void RecordStore::IndexFields(const QString &path, const std::vector<int> &field
         table->second->keepIndex(field);
 }
 
-int RecordStore::FindByValue(int field, const QString &text) { return current().findByValue(field, text); }
+int RecordStore::FindByValue(int field, const QString &text)
+{
+    return current().findByValue(field, text);
+}
 
 void RecordStore::CopyRecords(const QString &targetPath, const RecordCondition &condition,
                               const QStringList &fieldNames)

@@ -1,9 +1,9 @@
 #include "platform/store/office/OfficeData.h"
 
-#include "platform/store/table/RecordTable.h"
 #include "platform/store/server/ServerConnection.h"
 #include "platform/store/server/ServerSchema.h"
 #include "platform/store/sqlite/SqliteTable.h"
+#include "platform/store/table/RecordTable.h"
 
 #include <QDir>
 
@@ -132,8 +132,9 @@ bool copyTableIn(server::Connection &db, const DataSetTable &table, SqliteTable 
         progress.advance(rows.size());
     }
     // The identity goes on past the ids the table now holds, and never back below an id it gave before.
-    db.run(QStringLiteral("SELECT setval(seq::regclass, GREATEST(nextval(seq::regclass), "
-                          "(SELECT coalesce(max(id), 0) + 1 FROM %1)), false) FROM pg_get_serial_sequence($1, 'id') AS seq")
+    db.run(QStringLiteral(
+               "SELECT setval(seq::regclass, GREATEST(nextval(seq::regclass), "
+               "(SELECT coalesce(max(id), 0) + 1 FROM %1)), false) FROM pg_get_serial_sequence($1, 'id') AS seq")
                .arg(db.quoted(table.serverName)),
            Params() << db.quoted(table.serverName), table.serverName);
     return true;
@@ -182,9 +183,9 @@ std::vector<NamedFile> OfficeData::copyOut(const std::vector<DataSetTable> &tabl
     m_db->run("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY", {});
     qint64 total = 0;
     for (const DataSetTable &table : tables)
-        total += m_db->run(QStringLiteral("SELECT count(*) FROM %1").arg(m_db->quoted(table.serverName)),
-                           table.serverName)
-                     .integer(0, 0);
+        total +=
+            m_db->run(QStringLiteral("SELECT count(*) FROM %1").arg(m_db->quoted(table.serverName)), table.serverName)
+                .integer(0, 0);
     RowProgress rows(progress, total, 0, 100);
     for (const DataSetTable &table : tables)
         copyTableOut(*m_db, table, rows);
@@ -237,8 +238,7 @@ bool OfficeData::replace(const Replacement &replacement, const DataSetProgress &
             return false;
     }
     for (const NamedFile &file : replacement.files)
-        m_db->run(kStoreFile,
-                  Params() << file.name << file.content, {});
+        m_db->run(kStoreFile, Params() << file.name << file.content, {});
     for (const QString &name : replacement.removedFiles)
         m_db->run("DELETE FROM tf_files WHERE name = $1", Params() << name, {});
     if (cancelled && cancelled())
@@ -284,8 +284,7 @@ std::optional<QByteArray> OfficeData::readFile(const QString &name)
 
 void OfficeData::writeFile(const QString &name, const QByteArray &content)
 {
-    m_db->run(kStoreFile,
-              Params() << name << content, {});
+    m_db->run(kStoreFile, Params() << name << content, {});
 }
 
 } // namespace platform

@@ -35,7 +35,10 @@ ServerChanges::ServerChanges(const QString &conninfo, QObject *parent) : QObject
     listen();
 }
 
-ServerChanges::~ServerChanges() { drop(); }
+ServerChanges::~ServerChanges()
+{
+    drop();
+}
 
 // The first connection is made at once: the program has just reached the server.
 void ServerChanges::listen()
@@ -45,7 +48,8 @@ void ServerChanges::listen()
         return;
     const QString cause = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
     drop();
-    throw PlatformError(QStringLiteral("无法接收别的电脑所做的修改：连不上办公室数据库。\n（技术细节：%1）").arg(cause));
+    throw PlatformError(
+        QStringLiteral("无法接收别的电脑所做的修改：连不上办公室数据库。\n（技术细节：%1）").arg(cause));
 }
 
 bool ServerChanges::startListening()

@@ -25,7 +25,10 @@ std::map<QByteArray, QString> ConninfoWords(const QString &conninfo)
     return words;
 }
 
-ServerDatabaseCheck Unusable(const QString &problem) { return {ServerDatabaseCheck::State::Unusable, problem}; }
+ServerDatabaseCheck Unusable(const QString &problem)
+{
+    return {ServerDatabaseCheck::State::Unusable, problem};
+}
 
 ServerDatabaseCheck CheckEmptyDatabase(server::Connection &db)
 {
@@ -63,7 +66,10 @@ ServerDatabaseCheck CheckServerDatabase(const QString &conninfo)
     }
 }
 
-bool HoldsPassword(const QString &conninfo) { return ConninfoWords(conninfo).count("password") > 0; }
+bool HoldsPassword(const QString &conninfo)
+{
+    return ConninfoWords(conninfo).count("password") > 0;
+}
 
 QString ServerDisplayName(const QString &conninfo)
 {

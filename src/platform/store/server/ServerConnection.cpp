@@ -41,7 +41,8 @@ const char *causeOf(const QByteArray &state)
 PlatformError described(const char *cause, const QString &table, const QString &detail)
 {
     const QString where = table.isEmpty() ? QString() : QStringLiteral("：办公室数据库中的数据表 %1").arg(table);
-    return PlatformError(QStringLiteral("%1%2\n（技术细节：%3）").arg(QString::fromUtf8(cause), where, detail.trimmed()));
+    return PlatformError(
+        QStringLiteral("%1%2\n（技术细节：%3）").arg(QString::fromUtf8(cause), where, detail.trimmed()));
 }
 
 // The run-time error of a failed statement: the cause in Chinese, the table, and libpq's own words after them as
@@ -135,16 +136,23 @@ bool Result::succeeded() const
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
-int Result::changedRows() const { return std::atoi(PQcmdTuples(m_result)); }
+int Result::changedRows() const
+{
+    return std::atoi(PQcmdTuples(m_result));
+}
 
 qint64 Result::integer(int row, int col) const
 {
     const char *value = PQgetvalue(m_result, row, col);
     switch (PQgetlength(m_result, row, col)) {
-    case 8: return qFromBigEndian<qint64>(value);
-    case 4: return qFromBigEndian<qint32>(value);
-    case 1: return value[0];
-    default: return 0;
+    case 8:
+        return qFromBigEndian<qint64>(value);
+    case 4:
+        return qFromBigEndian<qint32>(value);
+    case 1:
+        return value[0];
+    default:
+        return 0;
     }
 }
 
@@ -191,20 +199,26 @@ std::vector<qint64> Result::integers(int row, int col) const
 
 // ---- Connection ----------------------------------------------------------------------------------------------
 
-Connection::Connection(const QString &conninfo) : m_conninfo(conninfo) { connect(); }
+Connection::Connection(const QString &conninfo) : m_conninfo(conninfo)
+{
+    connect();
+}
 
-Connection::~Connection() { PQfinish(m_conn); }
+Connection::~Connection()
+{
+    PQfinish(m_conn);
+}
 
 // Our limits come before the connection string, so that words in it (or in its service) override them; the
 // encoding comes after it, as every text we send and read is UTF-8.
 void Connection::connect()
 {
     const QByteArray conninfo = m_conninfo.toUtf8();
-    const char *keys[] = {"connect_timeout",   "keepalives",       "keepalives_idle",  "keepalives_interval",
-                          "keepalives_count",  "tcp_user_timeout", "application_name", "dbname",
-                          "client_encoding",   nullptr};
-    const char *values[] = {kConnectTimeoutSeconds, "1", "30", "10", "3", "60000", "tallyfern", conninfo.constData(),
-                            "UTF8", nullptr};
+    const char *keys[] = {
+        "connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval", "keepalives_count",
+        "tcp_user_timeout", "application_name", "dbname",          "client_encoding",     nullptr};
+    const char *values[] = {kConnectTimeoutSeconds, "1",    "30",   "10", "3", "60000", "tallyfern",
+                            conninfo.constData(),   "UTF8", nullptr};
     m_conn = PQconnectdbParams(keys, values, 1);
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
         const PlatformError error = connectFailure(m_conn);

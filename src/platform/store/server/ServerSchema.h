@@ -2,9 +2,9 @@
 // The record store's schema on the office database: its version, the field definitions of every table, and per
 // table the rows (id from the table's own sequence, version, deleted mark, one column per field) with the triggers
 // that keep the version moving and tell listeners of each change.
+#include "platform/store/server/ServerConnection.h"
 #include "platform/store/table/StoreTypes.h"
 #include "platform/system/PlatformError.h"
-#include "platform/store/server/ServerConnection.h"
 
 #include <vector>
 
@@ -25,6 +25,9 @@ void CreateTable(Connection &db, const QString &name, const std::vector<FieldDef
 // Raises PlatformError when the database has no such table.
 std::vector<FieldDef> TableFields(Connection &db, const QString &name);
 
-inline QString columnName(int field) { return QStringLiteral("f%1").arg(field); }
+inline QString columnName(int field)
+{
+    return QStringLiteral("f%1").arg(field);
+}
 
 } // namespace platform::server

@@ -17,7 +17,10 @@ constexpr int kBlockSize = 1000; // records read ahead when the pointer leaves t
 constexpr int kIdsPerRead = 1000;
 constexpr int kFoundPerRead = 64;
 
-quint64 columnBit(int field) { return quint64(1) << field; }
+quint64 columnBit(int field)
+{
+    return quint64(1) << field;
+}
 
 quint64 allColumns(const std::vector<FieldDef> &fields)
 {
@@ -34,9 +37,15 @@ ServerTable::ServerTable(std::shared_ptr<server::Connection> db, const QString &
     reloadIds();
 }
 
-ServerTable::~ServerTable() { m_db->dropAhead(this); }
+ServerTable::~ServerTable()
+{
+    m_db->dropAhead(this);
+}
 
-Result ServerTable::run(const QString &sql, const Params &params) { return m_db->run(sql, params, m_name); }
+Result ServerTable::run(const QString &sql, const Params &params)
+{
+    return m_db->run(sql, params, m_name);
+}
 
 void ServerTable::reloadIds()
 {
@@ -185,9 +194,9 @@ std::vector<RecordValues> ServerTable::readRecords(const std::vector<int> &recor
         std::vector<qint64> ids;
         for (size_t i = first; i < last; ++i)
             ids.push_back(idAt(records[i]));
-        const Result found = run(
-            QStringLiteral("SELECT id%1 FROM %2 WHERE id = ANY($1) ORDER BY id").arg(selectList(columns), m_quoted),
-            Params() << ids);
+        const Result found =
+            run(QStringLiteral("SELECT id%1 FROM %2 WHERE id = ANY($1) ORDER BY id").arg(selectList(columns), m_quoted),
+                Params() << ids);
         std::vector<qint64> foundIds;
         for (int row = 0; row < found.rows(); ++row)
             foundIds.push_back(found.integer(row, 0));

@@ -3,8 +3,8 @@
 // The ids of its records are kept here in record order, so that positions are cheap; rows are fetched in blocks.
 // Another workstation may add, change and remove rows at any time: the id list catches up with reloadIds(), a row
 // that went reads empty, and a write names the version it expects when the layer above asks for that.
-#include "platform/store/table/RecordTable.h"
 #include "platform/store/server/ServerConnection.h"
+#include "platform/store/table/RecordTable.h"
 
 #include <memory>
 

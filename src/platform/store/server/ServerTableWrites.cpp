@@ -112,12 +112,11 @@ void ServerTable::modify(int record, const RecordValues &values)
     params << idAt(record);
     addValues(params, values);
     forgetBlock();
-    const Result changed =
-        run(QStringLiteral("UPDATE %1 SET %2, version = version + 1 WHERE id = $1").arg(m_quoted, assignments(2)),
-            params);
+    const Result changed = run(
+        QStringLiteral("UPDATE %1 SET %2, version = version + 1 WHERE id = $1").arg(m_quoted, assignments(2)), params);
     if (changed.changedRows() == 0)
-        throw PlatformError(QStringLiteral("这条记录已在别的电脑上被删除，没有修改：办公室数据库中的数据表 %1")
-                                .arg(m_name));
+        throw PlatformError(
+            QStringLiteral("这条记录已在别的电脑上被删除，没有修改：办公室数据库中的数据表 %1").arg(m_name));
 }
 
 void ServerTable::markDeleted(int record)

@@ -7,7 +7,10 @@
 
 namespace platform::sqlite {
 
-QString sqliteMessage(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString sqliteMessage(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
 namespace {
 
@@ -26,25 +29,39 @@ const char *causeOf(int code, int systemError)
     case SQLITE_IOERR_WRITE:
     case SQLITE_IOERR_FSYNC:
     case SQLITE_IOERR_DIR_FSYNC:
-    case SQLITE_IOERR_TRUNCATE: return "写入磁盘失败，磁盘可能已满";
+    case SQLITE_IOERR_TRUNCATE:
+        return "写入磁盘失败，磁盘可能已满";
     case SQLITE_IOERR_READ:
-    case SQLITE_IOERR_SHORT_READ: return "读取磁盘时出错";
-    default: break;
+    case SQLITE_IOERR_SHORT_READ:
+        return "读取磁盘时出错";
+    default:
+        break;
     }
     switch (code & 0xff) {
-    case SQLITE_NOTADB: return "文件已损坏，或者不是数据表文件";
-    case SQLITE_CORRUPT: return "数据表文件已损坏";
-    case SQLITE_FULL: return "磁盘已满，数据没有写入";
-    case SQLITE_READONLY: return "数据表文件只能读，不能写入";
+    case SQLITE_NOTADB:
+        return "文件已损坏，或者不是数据表文件";
+    case SQLITE_CORRUPT:
+        return "数据表文件已损坏";
+    case SQLITE_FULL:
+        return "磁盘已满，数据没有写入";
+    case SQLITE_READONLY:
+        return "数据表文件只能读，不能写入";
     case SQLITE_PERM:
-    case SQLITE_AUTH: return "没有读写这个文件的权限";
-    case SQLITE_CANTOPEN: return cantOpenCause(systemError);
+    case SQLITE_AUTH:
+        return "没有读写这个文件的权限";
+    case SQLITE_CANTOPEN:
+        return cantOpenCause(systemError);
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "数据表文件正被其他程序使用";
-    case SQLITE_NOMEM: return "内存不足";
-    case SQLITE_TOOBIG: return "数据太大，无法存入数据表";
-    case SQLITE_IOERR: return "读写磁盘时出错";
-    default: return "数据表文件无法读写";
+    case SQLITE_LOCKED:
+        return "数据表文件正被其他程序使用";
+    case SQLITE_NOMEM:
+        return "内存不足";
+    case SQLITE_TOOBIG:
+        return "数据太大，无法存入数据表";
+    case SQLITE_IOERR:
+        return "读写磁盘时出错";
+    default:
+        return "数据表文件无法读写";
     }
 }
 
@@ -59,7 +76,10 @@ PlatformError failure(sqlite3 *db, const QString &path)
     return PlatformError(QStringLiteral("%1：%2\n（技术细节：%3）").arg(cause, QDir::toNativeSeparators(path), detail));
 }
 
-void exec(sqlite3 *db, const QString &sql, const QString &path) { Statement(db, sql, path).step(); }
+void exec(sqlite3 *db, const QString &sql, const QString &path)
+{
+    Statement(db, sql, path).step();
+}
 
 sqlite3 *openConnection(const QString &path, bool create)
 {

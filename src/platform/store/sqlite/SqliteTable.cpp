@@ -30,7 +30,10 @@ using tablefile::kApplicationId;
 constexpr int kBlockSize = 512; // records read ahead when the pointer leaves the cached block
 
 // Sets of fields as bits: bit n for field n, as the byte mask of a record has them.
-quint64 columnBit(int field) { return quint64(1) << field; }
+quint64 columnBit(int field)
+{
+    return quint64(1) << field;
+}
 
 quint64 textColumns(const std::vector<FieldDef> &fields)
 {
@@ -84,8 +87,10 @@ QString SqliteTable::attachCompanion()
     for (size_t i = 0; i < m_fields.size(); ++i)
         if (m_fields[i].type == FieldType::Bytes && !present.contains(columnName(int(i) + 1)))
             return QStringLiteral("是空文件，或者不是这个数据表的附属文件");
-    Statement missing(m_db, "SELECT count(*) FROM tf_records WHERE bytemask <> 0 "
-                            "AND id NOT IN (SELECT id FROM edt.tf_bytes)", m_path);
+    Statement missing(m_db,
+                      "SELECT count(*) FROM tf_records WHERE bytemask <> 0 "
+                      "AND id NOT IN (SELECT id FROM edt.tf_bytes)",
+                      m_path);
     missing.step();
     if (missing.integer(0) > 0)
         return QStringLiteral("缺少 %1 条记录的相片等数据").arg(missing.integer(0));
@@ -101,8 +106,8 @@ SqliteTable::~SqliteTable()
 
 void SqliteTable::fail(const QString &what) const
 {
-    throw PlatformError(QStringLiteral("数据表文件已损坏或不是本程序的文件：%1\n%2")
-                            .arg(QDir::toNativeSeparators(m_path), what));
+    throw PlatformError(
+        QStringLiteral("数据表文件已损坏或不是本程序的文件：%1\n%2").arg(QDir::toNativeSeparators(m_path), what));
 }
 
 void SqliteTable::loadFields()
@@ -122,7 +127,10 @@ void SqliteTable::loadFields()
         fail(QStringLiteral("字段多于 62 个"));
 }
 
-void SqliteTable::reloadIds() { loadIds(); }
+void SqliteTable::reloadIds()
+{
+    loadIds();
+}
 
 void SqliteTable::loadIds()
 {
@@ -204,7 +212,10 @@ void SqliteTable::loadColumn(int field)
     m_blockColumns |= columnBit(field);
 }
 
-qint64 SqliteTable::version(int) { return 0; }
+qint64 SqliteTable::version(int)
+{
+    return 0;
+}
 
 QVariant SqliteTable::read(int record, int field)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The SQLite backend of the record store: a table in a ".edb" file with its ".edt" companion, its connection and a
 // block of cached rows.
-#include "platform/store/table/RecordTable.h"
 #include "platform/store/sqlite/SqliteStatement.h"
+#include "platform/store/table/RecordTable.h"
 
 #include <map>
 #include <memory>
@@ -14,7 +14,10 @@ namespace platform {
 namespace tablefile {
 constexpr int kApplicationId = 0x54464442; // "TFDB": marks a table file of this program
 constexpr int kFormatVersion = 1;
-inline QString columnName(int n) { return QStringLiteral("f%1").arg(n); }
+inline QString columnName(int n)
+{
+    return QStringLiteral("f%1").arg(n);
+}
 // The companion that holds a table file's byte fields: "<name>.edt" beside "<name>.edb".
 QString companionPath(const QString &path);
 } // namespace tablefile
@@ -80,9 +83,9 @@ private:
     quint64 m_readColumns = 0;     // text fields read since the block was loaded
     std::vector<QVariant> m_block; // the cached rows one after the other, one value per field
     std::vector<qint64> m_blockByteMask;
-    std::map<quint64, std::unique_ptr<sqlite::Statement>> m_blockQueries; // prepared once per set of columns
+    std::map<quint64, std::unique_ptr<sqlite::Statement>> m_blockQueries;  // prepared once per set of columns
     std::map<quint64, std::unique_ptr<sqlite::Statement>> m_recordQueries; // likewise, for readRecord
-    std::set<int> m_indexed;     // text fields with an index in the file
+    std::set<int> m_indexed;                                               // text fields with an index in the file
 };
 
 } // namespace platform

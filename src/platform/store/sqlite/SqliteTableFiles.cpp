@@ -33,7 +33,8 @@ QString buildingPath(const QString &path)
 
 bool sameFile(const QString &a, const QString &b)
 {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -108,8 +109,8 @@ void SqliteTable::create(const QString &path, const std::vector<FieldDef> &field
     const QString companion = tablefile::companionPath(path);
     for (const QString &existing : {path, companion})
         if (QFileInfo::exists(existing) || QFileInfo(existing).isSymLink())
-            throw PlatformError(QStringLiteral("文件已存在，不会被新建的数据表替换：%1")
-                                    .arg(QDir::toNativeSeparators(existing)));
+            throw PlatformError(
+                QStringLiteral("文件已存在，不会被新建的数据表替换：%1").arg(QDir::toNativeSeparators(existing)));
     bool anyBytes = false;
     for (const FieldDef &f : fields)
         anyBytes = anyBytes || f.type == FieldType::Bytes;

@@ -193,7 +193,10 @@ void SqliteTable::modify(int record, const RecordValues &values)
     t.commit();
 }
 
-void SqliteTable::addRecord(const RecordValues &values) { add({values}); }
+void SqliteTable::addRecord(const RecordValues &values)
+{
+    add({values});
+}
 
 WriteOutcome SqliteTable::outcomeFor(int record, qint64 expectedVersion) const
 {
