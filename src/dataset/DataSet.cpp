@@ -8,9 +8,9 @@ namespace dataset {
 
 const std::vector<DataTable> &DataTables()
 {
-    static const std::vector<DataTable> tables = {{"khb.edb", "khb", records::TableFields()},
-                                                  {"qyb.edb", "qyb", regions::TableFields()},
-                                                  {"yhb.edb", "yhb", users::TableFields()}};
+    static const std::vector<DataTable> tables = {{records::kTableFile, "khb", records::TableFields()},
+                                                  {regions::kTableFile, "qyb", regions::TableFields()},
+                                                  {users::kTableFile, "yhb", users::TableFields()}};
     return tables;
 }
 
