@@ -80,6 +80,12 @@ int FindRegion(const QString &name)
     return store.Find([&] { return store.ReadText(kName) == name; }) ? store.RecordNumber() : 0;
 }
 
+QStringList KeepNamesUnique()
+{
+    SelectRegionTable();
+    return RecordStore::instance().KeepUnique(TablePath(), kName, platform::UniqueKey::Exact);
+}
+
 RegionRecord CurrentRegion()
 {
     auto &store = RecordStore::instance();
@@ -101,7 +107,11 @@ SaveOutcome SaveRegion(const RegionRecord &region)
     RegionRecord stored = region;
     if (level == 1)
         stored.parent.clear();
-    RecordStore::instance().AddRecord(Values(stored));
+    try {
+        RecordStore::instance().AddRecord(Values(stored));
+    } catch (const platform::DuplicateValueError &) {
+        return SaveOutcome::NameExists; // stored meanwhile by another workstation
+    }
     return SaveOutcome::Saved;
 }
 

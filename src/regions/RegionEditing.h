@@ -56,6 +56,11 @@ enum class SaveOutcome {
 // appends it when every check passes. A first-level region is stored without a parent.
 SaveOutcome SaveRegion(const RegionRecord &region);
 
+// Keeps region names unique in the store, exactly as typed (see RecordStore::KeepUnique): a save or change to a
+// name stored meanwhile, by whatever workstation, raises DuplicateValueError. Returns the names that several regions
+// of an older table already share (nothing is deleted).
+QStringList KeepNamesUnique();
+
 // The current record of the region table.
 RegionRecord CurrentRegion();
 

@@ -324,7 +324,14 @@ void RegionEntryWindow::on按钮4Clicked()
         QComboBox *parentBox = parentBoxOf(level);
         const RegionRecord region{编辑框1->text(), 透明标签3->text(), 组合框1->currentText(),
                                   parentBox ? parentBox->currentText() : QString()};
-        if (const auto outcome = ChangeRegion(m_loaded, region); outcome != platform::WriteOutcome::Written) {
+        platform::WriteOutcome outcome;
+        try {
+            outcome = ChangeRegion(m_loaded, region);
+        } catch (const platform::DuplicateValueError &) {
+            ShowMessage(QStringLiteral("记录已经存在？"), QString(), MbOk | MbError);
+            return;
+        }
+        if (outcome != platform::WriteOutcome::Written) {
             showWriteRefused(outcome);
             setEditButtonsEnabled(false);
             return;
@@ -358,5 +365,10 @@ RegionEntryWindow *OpenRegionEntryWindow()
 {
     auto *window = new RegionEntryWindow;
     window->show();
+    if (const QStringList shared = KeepNamesUnique(); !shared.isEmpty())
+        ShowMessage(
+            QStringLiteral("区域表中有同名的区域：%1。\n请删除或改名多余的区域；在那之前不能保证区域名称不重复。")
+                .arg(shared.join(QStringLiteral("、"))),
+            QStringLiteral("提示"), MbOk | MbWarning);
     return window;
 }

@@ -11,7 +11,11 @@ AddOutcome AddUser(const QString &name, const QString &password)
         return AddOutcome::Incomplete;
     if (FindUser(name))
         return AddOutcome::NameExists;
-    AppendUser(name, password);
+    try {
+        AppendUser(name, password);
+    } catch (const platform::DuplicateValueError &) {
+        return AddOutcome::NameExists; // stored meanwhile by another workstation
+    }
     return AddOutcome::Added;
 }
 
@@ -25,8 +29,10 @@ WriteOutcome ChangePassword(const PasswordChange &change, LoadedUser &loaded)
     return RewriteLoadedUser(loaded, change.oldPassword, change.name, change.newPassword);
 }
 
+// A login reads the users as stored now: a user another workstation deleted is no wrong password.
 UserPasswordCheck::Outcome UserPasswordCheck::check(const QString &name, const QString &password)
 {
+    CatchUpUsers();
     const int record = FindUser(name);
     if (!record)
         return UnknownName;

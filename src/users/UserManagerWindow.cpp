@@ -6,6 +6,7 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ProgramIcon.h"
 #include "users/UserChecks.h"
+#include "users/UserRecords.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -227,5 +228,9 @@ UserManagerWindow *OpenUserManagerWindow()
 {
     auto *window = new UserManagerWindow;
     window->show();
+    if (const QStringList shared = users::KeepNamesUnique(); !shared.isEmpty())
+        ShowMessage(QStringLiteral("用户表中有同名的用户：%1。\n请删除多余的同名用户；在那之前不能保证用户名不重复。")
+                        .arg(shared.join(QStringLiteral("、"))),
+                    QStringLiteral("提示"), MbOk | MbWarning);
     return window;
 }

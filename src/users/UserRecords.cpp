@@ -98,6 +98,18 @@ void AppendUser(const QString &name, const QString &password)
     UserTableVisit::store().AddRecord({name, stored});
 }
 
+void CatchUpUsers()
+{
+    UserTableVisit visit;
+    UserTableVisit::store().RefreshTable();
+}
+
+QStringList KeepNamesUnique()
+{
+    UserTableVisit visit;
+    return UserTableVisit::store().KeepUnique(TablePath(), kName, platform::UniqueKey::WithoutSpaces);
+}
+
 QList<ListedUser> ListUsers()
 {
     UserTableVisit visit;

@@ -51,6 +51,14 @@ WriteOutcome RewriteLoadedUser(LoadedUser &loaded, const QString &oldPassword, c
 // Removes the loaded user for good when it is still stored as loaded.
 WriteOutcome DeleteLoadedUser(const LoadedUser &loaded);
 
+// Takes in the users as stored now: those other workstations added, changed or deleted.
+void CatchUpUsers();
+
+// Keeps user names unique in the store, compared as NameKey compares them (see RecordStore::KeepUnique): an add of
+// a name stored meanwhile, by whatever workstation, raises DuplicateValueError. Returns the keys that several users
+// of an older table already share (nothing is deleted).
+QStringList KeepNamesUnique();
+
 // Keeps the user table open while a window that works on it is open. Several windows may hold it at once: it
 // closes when the last of them lets go, and only if a hold opened it.
 class UserTableHold {

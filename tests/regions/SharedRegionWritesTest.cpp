@@ -107,6 +107,54 @@ private slots:
         expected.removeAt(1);
         QCOMPARE(other.records(), expected);
     }
+
+    // Uniqueness is the store's: a name another workstation (or window) stored after this window listed the regions
+    // is refused, for a new region and for a change alike, and the table keeps one region of the name.
+    void aNameStoredMeanwhileIsRefused_data()
+    {
+        QTest::addColumn<QString>("button"); // 按钮1 保存 a new region, 按钮4 修改 江苏 to the name
+        QTest::newRow("save") << "按钮1";
+        QTest::newRow("modify") << "按钮4";
+    }
+    void aNameStoredMeanwhileIsRefused()
+    {
+        QFETCH(QString, button);
+        QVERIFY2(m_backend.error().isEmpty(), qPrintable(m_backend.error()));
+        OtherWorkstation other(m_backend, regions::TablePath(), regions::TableFields());
+        open(QList<RegionRecord>(std::begin(kRegions), std::end(kRegions)));
+        other.add({"山东", "sd", "二级子项", "华北"});
+        if (button == "按钮1") {
+            QVERIFY(enter(QStringLiteral("山东"), 2, QStringLiteral("华东")));
+        } else {
+            QVERIFY(clickItem(2, "江苏"));
+            nameBox()->setText(QStringLiteral("山东"));
+        }
+        m_program->messages.answer(platform::AnswerOk);
+        QTest::mouseClick(this->button(button.toUtf8().constData()), Qt::LeftButton);
+        QVERIFY(!m_program->messages.shown.isEmpty());
+        QCOMPARE(m_program->messages.shown.last().text, QStringLiteral("记录已经存在？"));
+        QStringList names;
+        for (const RecordValues &region : other.records())
+            names << region.at(0).toString();
+        QCOMPARE(names.count(QStringLiteral("山东")), 1);
+        QVERIFY(names.contains(QStringLiteral("江苏")));
+    }
+
+    // Regions of an older table that already share a name are told when the window opens, and none is deleted.
+    void namesSharedAlreadyAreToldNotDeleted()
+    {
+        QVERIFY2(m_backend.error().isEmpty(), qPrintable(m_backend.error()));
+        OtherWorkstation other(m_backend, regions::TablePath(), regions::TableFields());
+        QList<RegionRecord> regions(std::begin(kRegions), std::end(kRegions));
+        regions.append({"江苏", "js", "三级子项", "华北"});
+        m_program->messages.answer(platform::AnswerOk);
+        open(regions);
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(
+            m_program->messages.shown[0].text,
+            QStringLiteral("区域表中有同名的区域：江苏。\n请删除或改名多余的区域；在那之前不能保证区域名称不重复。"));
+        QCOMPARE(other.records().size(), regions.size());
+    }
 };
 
 QTEST_MAIN(SharedRegionWritesTest)

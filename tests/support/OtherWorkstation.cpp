@@ -53,6 +53,11 @@ QList<RecordValues> OtherWorkstation::records()
     return all;
 }
 
+void OtherWorkstation::add(const RecordValues &values)
+{
+    onFreshTable([&] { store().AddRecord(values); });
+}
+
 void OtherWorkstation::write(int n, const RecordValues &values)
 {
     onFreshTable([&] {

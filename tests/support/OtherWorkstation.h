@@ -21,6 +21,7 @@ public:
     QList<platform::RecordValues> records();
     // Writes record n: the values, or a delete when `values` is empty.
     void write(int n, const platform::RecordValues &values);
+    void add(const platform::RecordValues &values);
 
 private:
     void onFreshTable(const std::function<void()> &act);

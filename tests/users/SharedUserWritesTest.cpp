@@ -5,6 +5,7 @@
 #include "UserManagerFixture.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "support/OtherWorkstation.h"
+#include "users/UserChecks.h"
 #include "users/UserTable.h"
 
 #include <QComboBox>
@@ -106,6 +107,60 @@ private slots:
         m_program->messages.answer(platform::AnswerOk);
         Click(window, "按钮3");
         QCOMPARE(namesOf(other.records()), QStringList({"李四"}));
+    }
+
+    // Uniqueness is the store's: a user another workstation (or window) stored after this window opened is refused,
+    // its name compared without spaces, and the table keeps one user of the name.
+    void aNameStoredMeanwhileIsRefused_data()
+    {
+        QTest::addColumn<QString>("storedElsewhere");
+        QTest::newRow("the same name") << QStringLiteral("王五");
+        QTest::newRow("with spaces") << QStringLiteral("王　五 ");
+    }
+    void aNameStoredMeanwhileIsRefused()
+    {
+        QFETCH(QString, storedElsewhere);
+        QVERIFY2(m_backend.error().isEmpty(), qPrintable(m_backend.error()));
+        OtherWorkstation other(m_backend, users::TablePath(), users::TableFields());
+        AddUsers(kZhangAndLi);
+        QPointer<UserManagerWindow> window = OpenUserManagerWindow();
+        other.add({storedElsewhere, users::StoredPassword(QStringLiteral("xyz"))});
+        m_program->messages.answer(platform::AnswerOk);
+        Type(window, "编辑框1", QStringLiteral("王五"));
+        Type(window, "编辑框2", QStringLiteral("abc"));
+        Click(window, "按钮1");
+        QVERIFY(!m_program->messages.shown.isEmpty());
+        QCOMPARE(m_program->messages.shown.last().text, QStringLiteral("用户已经存在？"));
+        QCOMPARE(namesOf(other.records()), QStringList({"张三", "李四", storedElsewhere}));
+    }
+
+    // Users of an older table that already share a name are told when the window opens, and none is deleted.
+    void namesSharedAlreadyAreToldNotDeleted()
+    {
+        QVERIFY2(m_backend.error().isEmpty(), qPrintable(m_backend.error()));
+        OtherWorkstation other(m_backend, users::TablePath(), users::TableFields());
+        AddUsers({{"张三", "abc"}, {"李四", "def"}, {"张 三", "ghi"}});
+        m_program->messages.answer(platform::AnswerOk);
+        QPointer<UserManagerWindow> window = OpenUserManagerWindow();
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(m_program->messages.shown[0].text,
+                 QStringLiteral("用户表中有同名的用户：张三。\n请删除多余的同名用户；在那之前不能保证用户名不重复。"));
+        QCOMPARE(other.records().size(), 3);
+    }
+
+    // A login reads the users as stored now: a user deleted elsewhere after the table was read is an unknown name
+    // (not one of the three wrong passwords), and a password changed elsewhere is the one that opens.
+    void aLoginReadsTheUsersAsStoredNow()
+    {
+        QVERIFY2(m_backend.error().isEmpty(), qPrintable(m_backend.error()));
+        OtherWorkstation other(m_backend, users::TablePath(), users::TableFields());
+        AddUsers(kZhangAndLi);
+        users::UserPasswordCheck check;
+        QCOMPARE(check.check(QStringLiteral("李四"), QStringLiteral("wrong")), users::UserPasswordCheck::WrongPassword);
+        other.write(1, {}); // 张三
+        other.write(1, {QStringLiteral("李四"), users::StoredPassword(QStringLiteral("new"))});
+        QCOMPARE(check.check(QStringLiteral("张三"), QStringLiteral("abc")), users::UserPasswordCheck::UnknownName);
+        QCOMPARE(check.check(QStringLiteral("李四"), QStringLiteral("new")), users::UserPasswordCheck::Accepted);
     }
 };
 

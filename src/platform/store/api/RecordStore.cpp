@@ -363,6 +363,14 @@ void RecordStore::IndexFields(const QString &path, const std::vector<int> &field
         table->second->keepIndex(field);
 }
 
+QStringList RecordStore::KeepUnique(const QString &path, int field, UniqueKey key)
+{
+    const auto table = m_tables.find(RecordStore::key(path));
+    if (table == m_tables.end())
+        throw PlatformError(QStringLiteral("数据表没有打开：%1").arg(QDir::toNativeSeparators(path)));
+    return table->second->keepUnique(field, key);
+}
+
 int RecordStore::FindByValue(int field, const QString &text)
 {
     return current().findByValue(field, text);

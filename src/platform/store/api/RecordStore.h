@@ -121,6 +121,13 @@ public:
     // The number of the first record of the current table whose text field holds exactly the text (as QString
     // compares it), or 0 when none does. The pointer stays.
     int FindByValue(int field, const QString &text);
+    // Keeps the values of a text field of the open table unique, compared by their key: an add or change that would
+    // store a value whose key another record holds raises DuplicateValueError and writes nothing, on a table file
+    // and on the server alike, whatever workstation wrote the other record. Made once into the file or server
+    // table. When records already share a key (an older table), nothing is made and nothing deleted: the keys they
+    // share are returned, for the operator to be told. A table that cannot take the index now (a read-only file, no
+    // right on the server) returns nothing and keeps working as it did.
+    QStringList KeepUnique(const QString &path, int field, UniqueKey key);
     // The target is a table file (a query result, a print selection), never a table on the server.
     void CopyRecords(const QString &targetPath, const RecordCondition &condition = {},
                      const QStringList &fieldNames = {});

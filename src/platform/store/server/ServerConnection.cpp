@@ -1,5 +1,7 @@
 #include "platform/store/server/ServerConnection.h"
 
+#include "platform/store/table/StoreTypes.h"
+
 #include <QtEndian>
 
 #include <poll.h>
@@ -35,6 +37,8 @@ const char *causeOf(const QByteArray &state)
         return "数据中有办公室数据库不能保存的字符";
     if (state == "42P01" || state == "42703")
         return "办公室数据库中的数据表不完整";
+    if (state == "23505")
+        return "数据表中已有同样的值，没有写入";
     return "办公室数据库出错";
 }
 
@@ -270,8 +274,16 @@ Result Connection::run(const QString &sql, const Params &params, const QString &
     Result result(PQexecParams(m_conn, sql.toUtf8().constData(), params.count(), params.types(), values.data(),
                                params.lengths(), params.formats(), 1));
     if (!result.succeeded())
-        throw failure(m_conn, result.get(), table);
+        raiseFailure(result.get(), table);
     return result;
+}
+
+void Connection::raiseFailure(const PGresult *result, const QString &table)
+{
+    const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    if (state && QByteArray(state) == "23505")
+        throw DuplicateValueError(failure(m_conn, result, table).message());
+    throw failure(m_conn, result, table);
 }
 
 void Connection::runScript(const QString &sql, const QString &table)

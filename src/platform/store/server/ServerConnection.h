@@ -95,6 +95,7 @@ private:
     void connect();
     void setUpSession();
     void makeUsable(const QString &table);
+    [[noreturn]] void raiseFailure(const PGresult *result, const QString &table); // DuplicateValueError or not
     void dropAhead();
     QString m_conninfo;
     PGconn *m_conn = nullptr;

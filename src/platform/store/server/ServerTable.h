@@ -31,6 +31,7 @@ public:
     void clear() override;
     void makeIndex(int field) override;
     int findByValue(int field, const QString &text) override;
+    QStringList keepUnique(int field, UniqueKey key) override;
 
 private:
     server::Result run(const QString &sql, const server::Params &params = {});
@@ -50,7 +51,11 @@ private:
     void addValues(server::Params &params, const RecordValues &values) const;
     void appendIds(std::vector<qint64> ids);
     WriteOutcome refusal(qint64 id);
-    void forgetBlock() { m_blockStart = 0; }
+    void forgetBlock()
+    {
+        m_blockStart = 0;
+        m_writtenId = 0;
+    }
     void noteWritten(qint64 id, qint64 version);
 
     std::shared_ptr<server::Connection> m_db;

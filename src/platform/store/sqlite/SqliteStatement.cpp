@@ -60,6 +60,8 @@ const char *causeOf(int code, int systemError)
         return "数据太大，无法存入数据表";
     case SQLITE_IOERR:
         return "读写磁盘时出错";
+    case SQLITE_CONSTRAINT:
+        return "数据表中已有同样的值，没有写入";
     default:
         return "数据表文件无法读写";
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Thin helpers over the SQLite C API for the record store: prepared statements that raise PlatformError, and
 // connections set up for durable commits (rollback journal, full synchronisation).
+#include "platform/store/table/StoreTypes.h"
 #include "platform/system/PlatformError.h"
 
 #include <QByteArray>
@@ -75,7 +76,12 @@ private:
         if (rc != SQLITE_OK)
             fail();
     }
-    [[noreturn]] void fail() { throw failure(m_db, m_path); }
+    [[noreturn]] void fail()
+    {
+        if (sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_UNIQUE)
+            throw DuplicateValueError(failure(m_db, m_path).message());
+        throw failure(m_db, m_path);
+    }
     sqlite3 *m_db;
     QString m_path;
     sqlite3_stmt *m_stmt = nullptr;

@@ -48,6 +48,7 @@ public:
     // Index look-ups (SqliteTableIndex.cpp).
     void makeIndex(int field) override;
     int findByValue(int field, const QString &text) override;
+    QStringList keepUnique(int field, UniqueKey key) override;
 
     static void create(const QString &path, const std::vector<FieldDef> &fields);
     static void removeCreationLeftovers(const QString &path);

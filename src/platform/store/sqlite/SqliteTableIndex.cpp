@@ -44,6 +44,35 @@ void SqliteTable::makeIndex(int field)
     m_indexed.insert(field);
 }
 
+// A unique index on the field's key among the records not marked deleted. Records that already share a key are
+// told, and then no index is made.
+QStringList SqliteTable::keepUnique(int field, UniqueKey key)
+{
+    checkTextField(field);
+    const QString keyOf = UniqueKeyOf(columnName(field), key);
+    QStringList shared;
+    {
+        Statement q(m_db,
+                    QStringLiteral("SELECT %1 FROM tf_records WHERE deleted = 0 AND %2 IS NOT NULL GROUP BY %1 "
+                                   "HAVING count(*) > 1 ORDER BY min(id)")
+                        .arg(keyOf, columnName(field)),
+                    m_path);
+        while (q.step())
+            shared << q.text(0);
+    }
+    if (!shared.isEmpty() || sqlite3_db_readonly(m_db, "main") != 0)
+        return shared;
+    try {
+        exec(m_db,
+             QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS tf_unique_%1 ON tf_records(%2) WHERE deleted = 0")
+                 .arg(columnName(field), keyOf),
+             m_path);
+    } catch (const PlatformError &) {
+        // a file that cannot take the index now (busy, disk full) keeps working without it
+    }
+    return {};
+}
+
 int SqliteTable::findByValue(int field, const QString &text)
 {
     checkTextField(field);

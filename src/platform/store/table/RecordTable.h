@@ -48,6 +48,8 @@ public:
     // See RecordStore::IndexFields and FindByValue. An index is looked for or made once per field and open.
     void keepIndex(int field);
     virtual int findByValue(int field, const QString &text) = 0;
+    // See RecordStore::KeepUnique.
+    virtual QStringList keepUnique(int field, UniqueKey key) = 0;
 
 protected:
     explicit RecordTable(const QString &path) : m_path(path) {}
