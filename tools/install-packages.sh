@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qt6-q
           dpkg-dev lintian desktop-file-utils appstream
           libzip-dev libxlsxwriter-dev python3-openpyxl postgresql libpq-dev
           fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei poppler-utils qt6-translations-l10n
-          xvfb xauth)
+          xvfb xauth clang-format)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

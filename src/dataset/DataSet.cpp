@@ -8,9 +8,9 @@ namespace dataset {
 
 const std::vector<DataTable> &DataTables()
 {
-    static const std::vector<DataTable> tables = {{"khb.edb", "khb", records::TableFields()},
-                                                  {"qyb.edb", "qyb", regions::TableFields()},
-                                                  {"yhb.edb", "yhb", users::TableFields()}};
+    static const std::vector<DataTable> tables = {{records::kTableFile, "khb", records::TableFields()},
+                                                  {regions::kTableFile, "qyb", regions::TableFields()},
+                                                  {users::kTableFile, "yhb", users::TableFields()}};
     return tables;
 }
 
@@ -27,49 +27,35 @@ const DataTable &UserTable()
     return DataTables()[2];
 }
 
+namespace {
+
+// The background-music pieces in the order a restore puts them back; a backup carries 75.mid after the others.
+QStringList MusicFiles(bool backupOrder)
+{
+    QStringList pieces = {"51.mid",  "53.mid",  "75.mid",  "124.mid", "359.mid",
+                          "501.mid", "513.mid", "524.mid", "709.mid", "716.mid"};
+    if (backupOrder)
+        pieces.move(pieces.indexOf("75.mid"), pieces.size() - 1);
+    return pieces;
+}
+
+} // namespace
+
 const QStringList &BackupSetFiles()
 {
-    static const QStringList files = {CustomerTable().file,
-                                      RegionTable().file,
-                                      UserTable().file,
-                                      kCompanyFile,
-                                      kListTemplate,
-                                      kSheetTemplate,
-                                      kCustomerPhotos,
-                                      kLabelTemplate,
-                                      "51.mid",
-                                      "53.mid",
-                                      "124.mid",
-                                      "359.mid",
-                                      "501.mid",
-                                      "513.mid",
-                                      "524.mid",
-                                      "709.mid",
-                                      "716.mid",
-                                      "75.mid"};
+    static const QStringList files =
+        QStringList{CustomerTable().file, RegionTable().file, UserTable().file, kCompanyFile,
+                    kListTemplate,        kSheetTemplate,     kCustomerPhotos,  kLabelTemplate} +
+        MusicFiles(true);
     return files;
 }
 
 const QStringList &RestoreCopyOrder()
 {
-    static const QStringList files = {CustomerTable().file,
-                                      kCustomerPhotos,
-                                      RegionTable().file,
-                                      UserTable().file,
-                                      kCompanyFile,
-                                      kListTemplate,
-                                      kSheetTemplate,
-                                      kLabelTemplate,
-                                      "51.mid",
-                                      "53.mid",
-                                      "75.mid",
-                                      "124.mid",
-                                      "359.mid",
-                                      "501.mid",
-                                      "513.mid",
-                                      "524.mid",
-                                      "709.mid",
-                                      "716.mid"};
+    static const QStringList files =
+        QStringList{CustomerTable().file, kCustomerPhotos, RegionTable().file, UserTable().file,
+                    kCompanyFile,         kListTemplate,   kSheetTemplate,     kLabelTemplate} +
+        MusicFiles(false);
     return files;
 }
 

@@ -21,7 +21,7 @@ std::vector<platform::FieldDef> TableFields()
 
 QString TablePath()
 {
-    return platform::DataFolder() + "qyb.edb";
+    return platform::DataFolder() + kTableFile;
 }
 
 } // namespace regions

@@ -17,6 +17,7 @@ constexpr int kParent = 4;
 // "一级子项" ... "五级子项"
 const QStringList &LevelNames();
 std::vector<platform::FieldDef> TableFields();
-QString TablePath(); // DataFolder + "qyb.edb"
+inline const QString kTableFile = QStringLiteral("qyb.edb");
+QString TablePath(); // DataFolder + kTableFile
 
 } // namespace regions

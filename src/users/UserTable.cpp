@@ -13,7 +13,7 @@ std::vector<platform::FieldDef> TableFields()
 
 QString TablePath()
 {
-    return platform::DataFolder() + "yhb.edb";
+    return platform::DataFolder() + kTableFile;
 }
 
 QString WithoutSpaces(QString text)

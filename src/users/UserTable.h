@@ -13,7 +13,8 @@ constexpr int kName = 1;
 constexpr int kPassword = 2;
 
 std::vector<platform::FieldDef> TableFields();
-QString TablePath(); // DataFolder + "yhb.edb"
+inline const QString kTableFile = QStringLiteral("yhb.edb");
+QString TablePath(); // DataFolder + kTableFile
 
 QString WithoutSpaces(QString text);
 // A user name as names are compared: without its spaces, the full-width space of Chinese input included, so

@@ -250,7 +250,7 @@ LoadedCustomer CustomerRecords::Add(const RecordValues &values)
 {
     selectTable();
     store().AddRecord(values);
-    return LoadedCustomer::Of(store().RecordId(), values);
+    return LoadedCustomer::Of(store().RecordId(), values, store().RecordVersion());
 }
 
 WriteOutcome CustomerRecords::actOnLoaded(const LoadedCustomer &loaded,

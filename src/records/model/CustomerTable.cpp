@@ -24,7 +24,7 @@ std::vector<platform::FieldDef> TableFields()
 
 QString TablePath()
 {
-    return platform::DataFolder() + "khb.edb";
+    return platform::DataFolder() + kTableFile;
 }
 
 } // namespace records

@@ -18,6 +18,7 @@ constexpr int kPhoto = 15;
 // The titles of fields 1 to 14 ("客户名称" ... "备注"), the words the whole program uses for them.
 const QStringList &FieldTitles();
 std::vector<platform::FieldDef> TableFields();
-QString TablePath(); // DataFolder + "khb.edb"
+inline const QString kTableFile = QStringLiteral("khb.edb");
+QString TablePath(); // DataFolder + kTableFile
 
 } // namespace records

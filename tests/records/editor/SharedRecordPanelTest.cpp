@@ -69,6 +69,23 @@ private slots:
         elsewhere[2] = QStringLiteral("王五");
         QCOMPARE(other.records().at(1), elsewhere);
     }
+
+    // A customer saved here is held as the server stored it: "继续" then "修改", which writes the panel over the
+    // customer just saved, is no conflict.
+    void changeRightAfterSaving()
+    {
+        if (!m_backend.onServer())
+            QSKIP("runs on the server backend only");
+        QVERIFY2(m_backend.error().isEmpty(), qPrintable(m_backend.error()));
+        OtherWorkstation other(m_backend, records::TablePath(), records::TableFields());
+        QVERIFY(openMainWindow({Customer("甲公司", "北京")}));
+        QVERIFY(run({"继续", "编辑框1=丙公司", "组合框1=北京", "保存", "继续", "编辑框1=丁公司", "组合框1=北京", "ok",
+                     "修改"}));
+        QCOMPARE(m_program->messages.shown.size(), 1); // the confirmation, and no refusal after it
+        const QList<RecordValues> stored = other.records();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.last().at(0).toString(), QStringLiteral("丁公司"));
+    }
 };
 
 QTEST_MAIN(SharedRecordPanelTest)

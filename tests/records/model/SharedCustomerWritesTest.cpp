@@ -117,6 +117,31 @@ private slots:
         QCOMPARE(CustomerRecords::Delete(loaded), WriteOutcome::Written);
         QCOMPARE(m_other->records().size(), 2);
     }
+
+    // What this window added it holds as stored: a change right after the add is no conflict, while a change made
+    // elsewhere in between still is.
+    void changeRightAfterAnAdd_data()
+    {
+        QTest::addColumn<bool>("changedElsewhere");
+        QTest::addColumn<WriteOutcome>("outcome");
+        QTest::newRow("nothing meanwhile") << false << WriteOutcome::Written;
+        QTest::newRow("changed elsewhere meanwhile") << true << WriteOutcome::Changed;
+    }
+    void changeRightAfterAnAdd()
+    {
+        QFETCH(bool, changedElsewhere);
+        QFETCH(WriteOutcome, outcome);
+        LoadedCustomer added = CustomerRecords::Add(Customer("丁", "四号"));
+        if (changedElsewhere)
+            m_other->write(4, Customer("丁", "别处写的地址"));
+        QCOMPARE(CustomerRecords::Change(added, Customer("丁", "五号")), outcome);
+        if (outcome != WriteOutcome::Written)
+            return;
+        QCOMPARE(CustomerRecords::Change(added, Customer("丁", "六号")), WriteOutcome::Written);
+        QCOMPARE(m_other->records().at(3), Customer("丁", "六号"));
+        QCOMPARE(CustomerRecords::Delete(added), WriteOutcome::Written);
+        QCOMPARE(m_other->records(), m_customers);
+    }
 };
 
 QTEST_MAIN(SharedCustomerWritesTest)

@@ -99,8 +99,7 @@ WriteOutcome ModifyLoaded(const QString &path, LoadedRecord &loaded, const Recor
         return checked;
     if (const WriteOutcome written = store().ModifyRecordIf(loaded.version, values); written != WriteOutcome::Written)
         return takeInOthersWrites(path, written);
-    // The store gives a record one version more with every update; 0 stays 0 for a table file.
-    loaded = LoadedRecord::Of(loaded.id, values, loaded.version > 0 ? loaded.version + 1 : 0);
+    loaded = LoadedRecord::Of(loaded.id, values, store().RecordVersion()); // as the server stored it
     return WriteOutcome::Written;
 }
 

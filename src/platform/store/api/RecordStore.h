@@ -125,8 +125,8 @@ public:
     void CopyRecords(const QString &targetPath, const RecordCondition &condition = {},
                      const QStringList &fieldNames = {});
 
-    // The version of the current record as last read (a read of its fields reads it too): what a conditional write
-    // of it expects. 0 for a table file, which has one writer, and behind the last record.
+    // The version of the current record as last read or written here (a read of its fields reads it too): what a
+    // conditional write of it expects. 0 for a table file, which has one writer, and behind the last record.
     qint64 RecordVersion();
     // Writes the values to the current record, or marks it deleted, only when the stored record still has the
     // expected version. A refused write writes nothing and drops what was cached of the record, so the next read

@@ -116,6 +116,7 @@ void ServerTable::loadBlock(int record, int rows, quint64 columns)
 {
     const bool walkingOn = m_blockStart != 0 && record == m_blockStart + m_blockRows && rows == kBlockSize;
     forgetBlock();
+    m_writtenId = 0;
     m_readColumns = 0;
     const int count = std::min(rows, recordCount() - record + 1);
     const bool sentAhead = walkingOn && m_aheadStart == record && m_db->hasAhead(this);
@@ -167,6 +168,8 @@ qint64 ServerTable::version(int record)
 {
     if (record < 1 || record > recordCount())
         return 0;
+    if (m_writtenId != 0 && idAt(record) == m_writtenId)
+        return m_writtenVersion;
     if (!holds(record))
         loadBlock(record, kBlockSize, m_readColumns);
     return m_blockVersions[size_t(record - m_blockStart)];

@@ -51,6 +51,7 @@ private:
     void appendIds(std::vector<qint64> ids);
     WriteOutcome refusal(qint64 id);
     void forgetBlock() { m_blockStart = 0; }
+    void noteWritten(qint64 id, qint64 version);
 
     std::shared_ptr<server::Connection> m_db;
     QString m_name;   // on the server
@@ -69,6 +70,10 @@ private:
     // the walk reads this one.
     int m_aheadStart = 0;
     quint64 m_aheadColumns = 0;
+    // The record this workstation wrote last and the version the server gave it, so that what a window holds after
+    // a write is what the server stored without reading it back; a block read later is as fresh or fresher.
+    qint64 m_writtenId = 0;
+    qint64 m_writtenVersion = 0;
 };
 
 } // namespace platform

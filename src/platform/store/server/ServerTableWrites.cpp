@@ -54,7 +54,7 @@ QString ServerTable::insertInto(int rows) const
         columns << columnName(int(i) + 1);
     for (int row = 0; row < rows; ++row)
         tuples << valueList(1 + row * int(m_fields.size()));
-    return QStringLiteral("INSERT INTO %1(%2) VALUES %3 RETURNING id")
+    return QStringLiteral("INSERT INTO %1(%2) VALUES %3 RETURNING id, version")
         .arg(m_quoted, columns.join(", "), tuples.join(", "));
 }
 
@@ -69,24 +69,38 @@ void ServerTable::appendIds(std::vector<qint64> ids)
         std::inplace_merge(m_ids.begin(), m_ids.begin() + qsizetype(before), m_ids.end());
 }
 
+void ServerTable::noteWritten(qint64 id, qint64 version)
+{
+    m_writtenId = id;
+    m_writtenVersion = version;
+}
+
 void ServerTable::addRecord(const RecordValues &values)
 {
     checkValues(values);
     Params params;
     addValues(params, values);
-    appendIds({run(insertInto(1), params).integer(0, 0)});
+    const Result added = run(insertInto(1), params);
+    appendIds({added.integer(0, 0)});
+    noteWritten(added.integer(0, 0), added.integer(0, 1));
 }
 
 void ServerTable::addEach(const std::function<bool(RecordValues &)> &next)
 {
     std::vector<qint64> added;
+    struct {
+        qint64 id = 0, version = 0;
+    } last; // the last record added, which becomes the current one
     server::Transaction transaction(*m_db, m_name);
     Params params;
     int rows = 0;
     const auto insert = [&] {
         const Result ids = run(insertInto(rows), params);
-        for (int row = 0; row < ids.rows(); ++row)
+        for (int row = 0; row < ids.rows(); ++row) {
             added.push_back(ids.integer(row, 0));
+            if (added.back() > last.id)
+                last = {added.back(), ids.integer(row, 1)};
+        }
         params = Params();
         rows = 0;
     };
@@ -101,6 +115,8 @@ void ServerTable::addEach(const std::function<bool(RecordValues &)> &next)
         insert();
     transaction.commit();
     appendIds(std::move(added));
+    if (last.id != 0)
+        noteWritten(last.id, last.version);
 }
 
 void ServerTable::modify(int record, const RecordValues &values)
@@ -112,11 +128,13 @@ void ServerTable::modify(int record, const RecordValues &values)
     params << idAt(record);
     addValues(params, values);
     forgetBlock();
-    const Result changed = run(
-        QStringLiteral("UPDATE %1 SET %2, version = version + 1 WHERE id = $1").arg(m_quoted, assignments(2)), params);
-    if (changed.changedRows() == 0)
+    const Result changed = run(QStringLiteral("UPDATE %1 SET %2, version = version + 1 WHERE id = $1 RETURNING version")
+                                   .arg(m_quoted, assignments(2)),
+                               params);
+    if (changed.rows() == 0)
         throw PlatformError(
             QStringLiteral("这条记录已在别的电脑上被删除，没有修改：办公室数据库中的数据表 %1").arg(m_name));
+    noteWritten(idAt(record), changed.integer(0, 0));
 }
 
 void ServerTable::markDeleted(int record)
@@ -144,10 +162,14 @@ WriteOutcome ServerTable::modifyIf(int record, qint64 expectedVersion, const Rec
     params << idAt(record) << expectedVersion;
     addValues(params, values);
     forgetBlock();
-    const Result changed = run(QStringLiteral("UPDATE %1 SET %2, version = version + 1 WHERE id = $1 AND version = $2")
-                                   .arg(m_quoted, assignments(3)),
-                               params);
-    return changed.changedRows() == 1 ? WriteOutcome::Written : refusal(idAt(record));
+    const Result changed =
+        run(QStringLiteral("UPDATE %1 SET %2, version = version + 1 WHERE id = $1 AND version = $2 RETURNING version")
+                .arg(m_quoted, assignments(3)),
+            params);
+    if (changed.rows() != 1)
+        return refusal(idAt(record));
+    noteWritten(idAt(record), changed.integer(0, 0));
+    return WriteOutcome::Written;
 }
 
 WriteOutcome ServerTable::markDeletedIf(int record, qint64 expectedVersion)
