@@ -1,7 +1,12 @@
 // Sets the administrator password of an installed program folder: stores its salted hash in the settings file.
+//     tallyfern-admin-password [<program folder>]
+// Without a folder: the program's own, as the program beside it would use it (the user's own folder when
+// installed from the package).
+#include "platform/system/ProgramServices.h"
 #include "users/AdminPassword.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 #include <termios.h>
@@ -35,17 +40,22 @@ QString readHidden(const char *prompt)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString folder = app.arguments().value(1, QCoreApplication::applicationDirPath());
+    const bool ownFolder = app.arguments().size() < 2;
+    const QString folder = QDir::cleanPath(ownFolder ? platform::ProgramFolder() : app.arguments().at(1)) + '/';
+    if (ownFolder && !platform::MakeProgramFolder()) {
+        std::fprintf(stderr, "The program folder %s could not be made; nothing was changed.\n", qPrintable(folder));
+        return 1;
+    }
     const QString first = readHidden("New administrator password: ");
     const QString second = readHidden("Repeat it: ");
     if (first.isEmpty() || first != second) {
         std::fputs("The passwords are empty or differ; nothing was changed.\n", stderr);
         return 1;
     }
-    if (!users::SetAdminPassword(folder + "/", first)) {
+    if (!users::SetAdminPassword(folder, first)) {
         std::fputs("The settings file could not be written; nothing was changed.\n", stderr);
         return 1;
     }
-    std::fputs("The administrator password was changed.\n", stderr);
+    std::fprintf(stderr, "The administrator password was changed (in %s).\n", qPrintable(users::SettingsFile(folder)));
     return 0;
 }

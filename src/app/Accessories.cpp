@@ -54,7 +54,7 @@ bool LaunchOrSayWhatToInstall(const QStringList &candidates, const QString &kind
 
 QString HelpFile()
 {
-    return platform::ProgramFolder() + QStringLiteral("帮助.html");
+    return platform::InstalledFilesFolder() + QStringLiteral("帮助.html");
 }
 
 void OpenHelpFile()

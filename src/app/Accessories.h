@@ -23,7 +23,8 @@ bool LaunchProgram(const QStringList &candidates);
 // program to install. Returns whether one started.
 bool LaunchOrSayWhatToInstall(const QStringList &candidates, const QString &kind);
 
-// The user's guide beside the program: the run directory + "帮助.html".
+// The user's guide that comes with the program: "帮助.html" beside the program, or in /usr/share/tallyfern when the
+// program runs from the package (platform::InstalledFilesFolder).
 QString HelpFile();
 // Opens the guide in the desktop's browser; nothing when it is missing. The program's own help window
 // (HelpWindow) needs no browser.

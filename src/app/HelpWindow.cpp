@@ -49,7 +49,7 @@ void HelpWindow::load()
         return;
     }
     const QString html = QString::fromUtf8(file.readAll());
-    帮助正文->setSearchPaths({platform::ProgramFolder()});
+    帮助正文->setSearchPaths({platform::InstalledFilesFolder()});
     帮助正文->setHtml(html);
     fillContents(html);
 }

@@ -57,6 +57,11 @@ int RunProgram(int argc, char **argv)
     platform::InstallFontSubstitutions();
 
     platform::ProgramTitle = platform::kProgramTitleText;
+    // Installed from the package, the user's own program folder must exist before its marker can be taken there.
+    if (const QString problem = platform::PrepareProgramFolder(); !problem.isEmpty()) {
+        platform::ShowMessage(problem, QStringLiteral("提示"), platform::MbOk | platform::MbError);
+        return 1;
+    }
     platform::SingleInstance guard(QStringLiteral("Hostrevin"));
     if (!PassSingleInstanceCheck(guard))
         return 0;

@@ -1,7 +1,9 @@
 #include "platform/system/ProgramServices.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -41,6 +43,43 @@ std::function<bool(const QString &)> &writeFailure()
     return fail;
 }
 
+// $XDG_DATA_HOME, or ~/.local/share when it is unset or not an absolute path, with "/" at the end.
+QString UserDataHome()
+{
+    const QString configured = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString home =
+        QDir::isAbsolutePath(configured) ? configured : QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(home) + '/';
+}
+
+// Makes the folder and the missing ones above it; those it makes are for the user alone.
+bool MakePrivateFolder(const QString &folder)
+{
+    const QString path = QDir::cleanPath(folder);
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString parent = QFileInfo(path).path();
+    if (parent == path || !MakePrivateFolder(parent))
+        return false;
+    return QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(path).isDir();
+}
+
+// Copies each file of the source folder that the target folder lacks; a name already there, whatever it is, is
+// left alone.
+void CopyMissingFiles(const QString &source, const QString &target)
+{
+    bool copied = false;
+    for (const QFileInfo &file : QDir(source).entryInfoList(QDir::Files)) {
+        const QString copy = target + file.fileName();
+        if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
+            continue;
+        QFile original(file.filePath());
+        copied = (original.open(QIODevice::ReadOnly) && WriteWholeFile(copy, original.readAll())) || copied;
+    }
+    if (copied)
+        SyncFolder(target);
+}
+
 } // namespace
 
 QString RunDirectory()
@@ -56,14 +95,43 @@ void SetRunDirectory(const QString &folder)
     runDirectoryOverride() = folder;
 }
 
+bool RunsFromPackage()
+{
+    const QString run = RunDirectory();
+    return QDir(run).dirName() == QLatin1String("bin") && !QFileInfo::exists(run + QStringLiteral("data")) &&
+           QFileInfo(run + QStringLiteral("../share/tallyfern")).isDir();
+}
+
+QString InstalledFilesFolder()
+{
+    const QString run = RunDirectory();
+    return RunsFromPackage() ? QDir::cleanPath(run + QStringLiteral("../share/tallyfern")) + '/' : run;
+}
+
 QString ProgramFolder()
 {
-    return RunDirectory();
+    return RunsFromPackage() ? UserDataHome() + QStringLiteral("Tallyfern/") : RunDirectory();
 }
 
 QString DataFolder()
 {
-    return RunDirectory() + QStringLiteral("data/");
+    return ProgramFolder() + QStringLiteral("data/");
+}
+
+bool MakeProgramFolder()
+{
+    return !RunsFromPackage() || MakePrivateFolder(ProgramFolder());
+}
+
+QString PrepareProgramFolder()
+{
+    if (!RunsFromPackage())
+        return {};
+    const QString folder = ProgramFolder();
+    if (!MakePrivateFolder(folder) || !MakePrivateFolder(DataFolder()))
+        return QStringLiteral("无法建立程序文件夹：%1").arg(QDir::toNativeSeparators(folder));
+    CopyMissingFiles(InstalledFilesFolder() + QStringLiteral("data/"), DataFolder());
+    return {};
 }
 
 QDateTime Now()

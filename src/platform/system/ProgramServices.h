@@ -13,10 +13,31 @@ namespace platform {
 QString RunDirectory();
 void SetRunDirectory(const QString &folder); // empty restores the executable's folder
 
-// The program's folders, both derived from the run directory and ending with "/": the program folder is the run
-// directory itself, the data folder holds the tables, the company file, the templates and the music.
+// The program's folders, all ending with "/". The program folder holds the settings file and the data folder; the
+// data folder holds the tables, the company file, the templates and the music. The program folder is the run
+// directory, unless the program runs as installed from the package: then it is the user's own folder
+// $XDG_DATA_HOME/Tallyfern/ (by default ~/.local/share/Tallyfern/), so that each user of the machine keeps their
+// own data. A run directory that holds a data/ folder is a program folder whatever else lies around it.
 QString ProgramFolder();
 QString DataFolder();
+
+// Whether the program runs as installed from the package: from <prefix>/bin/ with its files in
+// <prefix>/share/tallyfern/, and no data/ folder beside it.
+bool RunsFromPackage();
+
+// The folder of the files that come with the program and are never written: the guide "帮助.html", and data/ with
+// the first data (music pieces and print templates) that a new data folder receives. The run directory, or
+// <prefix>/share/tallyfern/ when the program runs from the package.
+QString InstalledFilesFolder();
+
+// Makes the user's program folder when the program runs from the package (readable by the user alone, as it holds
+// the customers), and copies into its data folder each piece of the first data it lacks; a file already there is
+// never replaced. Does nothing for a program folder beside the program. Returns what the operator must be told
+// when the folder cannot be made, otherwise the empty text; a first-data file that cannot be copied is left to the
+// data folder's set-up, which writes the originals the program carries.
+QString PrepareProgramFolder();
+// Only makes the folder, as PrepareProgramFolder does; whether the folder exists afterwards.
+bool MakeProgramFolder();
 
 // The current date and time.
 QDateTime Now();

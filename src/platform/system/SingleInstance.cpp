@@ -22,7 +22,7 @@ SingleInstance::SingleInstance(const QString &name, const QString &programFolder
     if (runtime.isEmpty())
         runtime = QDir::tempPath();
     m_userLock = runtime + QStringLiteral("/%1-%2.lock").arg(name).arg(getuid());
-    QString folder = programFolder.isEmpty() ? RunDirectory() : programFolder;
+    QString folder = programFolder.isEmpty() ? ProgramFolder() : programFolder;
     if (!folder.endsWith('/'))
         folder += '/';
     m_folderLock = folder + name + ".lock";

@@ -13,7 +13,7 @@ class SingleInstance {
 public:
     enum class Outcome { Acquired, HeldByAnother, Unavailable };
 
-    // The program folder defaults to the run directory.
+    // The program folder defaults to the program's own (platform::ProgramFolder).
     explicit SingleInstance(const QString &name, const QString &programFolder = {});
     ~SingleInstance();
     SingleInstance(const SingleInstance &) = delete;

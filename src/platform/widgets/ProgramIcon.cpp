@@ -5,9 +5,7 @@
 
 namespace platform {
 
-namespace {
-
-QPixmap drawFern(int size)
+QPixmap ProgramIconPicture(int size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -28,13 +26,11 @@ QPixmap drawFern(int size)
     return pixmap;
 }
 
-} // namespace
-
 QIcon ProgramIcon()
 {
     QIcon icon;
     for (int size : {16, 32, 48})
-        icon.addPixmap(drawFern(size));
+        icon.addPixmap(ProgramIconPicture(size));
     return icon;
 }
 
