@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <optional>
+
 namespace records {
 namespace {
 
@@ -192,7 +194,8 @@ ImportCheck CheckRows(const ImportPlan &plan, const ImportProgress &progress)
 }
 
 // Makes the regions that do not exist yet, named in the journal before the first is made.
-void CreateRegions(const QStringList &names, ImportJournal &journal, QStringList &created)
+// Makes the regions the import needs; a journal, when given, names them first.
+void CreateRegions(const QStringList &names, ImportJournal *journal, QStringList &created)
 {
     QStringList missing;
     for (const QString &name : names)
@@ -200,7 +203,7 @@ void CreateRegions(const QStringList &names, ImportJournal &journal, QStringList
             missing << name;
     if (missing.isEmpty())
         return;
-    if (!journal.begin(missing))
+    if (journal && !journal->begin(missing))
         throw ImportFailed{
             QStringLiteral("无法在数据文件夹中写入导入记录，没有导入任何客户。请检查磁盘空间和写入权限。")};
     for (const QString &name : missing) {
@@ -328,32 +331,50 @@ ImportCheck CheckImport(const ImportPlan &plan, const ImportProgress &progress)
     }
 }
 
+namespace {
+
+// Creates the missing regions (unless unknown regions go to one region) and adds the customers of the planned rows.
+void addPlannedCustomers(const ImportPlan &plan, const QStringList &regionsToCreate, const ImportProgress &progress,
+                         ImportJournal *journal, ImportOutcome &outcome)
+{
+    if (plan.regionForUnknown.isEmpty())
+        CreateRegions(regionsToCreate, journal, outcome.createdRegions);
+    PlannedRows rows(plan, progress);
+    QStringList row;
+    CustomerRecords::AddEach([&](platform::RecordValues &values) {
+        while (rows.next(row)) {
+            const QString name = rows.text(row, kName);
+            const QString region = rows.regionOf(row);
+            if (name.isEmpty() || region.isEmpty() || !rows.regionKnown(region))
+                ++outcome.skippedIncomplete;
+            else if (!plan.addDuplicates && rows.nameExists(name))
+                ++outcome.skippedDuplicates;
+            else {
+                values = rows.values(row, region);
+                ++outcome.imported;
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+} // namespace
+
 ImportOutcome RunImport(const ImportPlan &plan, const QStringList &regionsToCreate, const ImportProgress &progress)
 {
     ImportOutcome outcome;
-    ImportJournal journal(platform::DataFolder());
+    auto &store = platform::RecordStore::instance();
+    // On the office server the regions and customers land in one transaction, so that a failure, a kill or a lost
+    // connection leaves nothing for any workstation; table files name the new regions in a journal instead.
+    std::optional<ImportJournal> journal;
+    if (!store.InOfficeMode())
+        journal.emplace(platform::DataFolder());
+    ImportJournal *const journalIfAny = journal ? &*journal : nullptr;
     try {
-        if (plan.regionForUnknown.isEmpty())
-            CreateRegions(regionsToCreate, journal, outcome.createdRegions);
-        PlannedRows rows(plan, progress);
-        QStringList row;
-        CustomerRecords::AddEach([&](platform::RecordValues &values) {
-            while (rows.next(row)) {
-                const QString name = rows.text(row, kName);
-                const QString region = rows.regionOf(row);
-                if (name.isEmpty() || region.isEmpty() || !rows.regionKnown(region))
-                    ++outcome.skippedIncomplete;
-                else if (!plan.addDuplicates && rows.nameExists(name))
-                    ++outcome.skippedDuplicates;
-                else {
-                    values = rows.values(row, region);
-                    ++outcome.imported;
-                    return true;
-                }
-            }
-            return false;
-        });
-        journal.end();
+        store.WriteTogether([&] { addPlannedCustomers(plan, regionsToCreate, progress, journalIfAny, outcome); });
+        if (journal)
+            journal->end();
         return outcome;
     } catch (const ImportFailed &failed) {
         outcome.error = failed.message;
@@ -362,8 +383,10 @@ ImportOutcome RunImport(const ImportPlan &plan, const QStringList &regionsToCrea
     } catch (const platform::PlatformError &error) {
         outcome.error = error.message();
     }
-    RemoveRegions(outcome.createdRegions);
-    journal.end();
+    if (journal) {
+        RemoveRegions(outcome.createdRegions);
+        journal->end();
+    }
     ImportOutcome nothing;
     nothing.error = outcome.error;
     nothing.cancelled = outcome.cancelled;

@@ -371,6 +371,35 @@ QStringList RecordStore::KeepUnique(const QString &path, int field, UniqueKey ke
     return table->second->keepUnique(field, key);
 }
 
+void RecordStore::WriteTogether(const std::function<void()> &work)
+{
+    if (!m_server) {
+        work();
+        return;
+    }
+    std::map<RecordTable *, std::pair<std::vector<qint64>, int>> before; // ids and pointer of each server table
+    for (auto &[k, table] : m_tables)
+        if (!serverName(k).isEmpty())
+            before[table.get()] = {table->ids(), table->pointer};
+    try {
+        server::Transaction together(*m_server, QString());
+        work();
+        together.commit();
+    } catch (...) {
+        // The ids the writes appended are gone with the transaction; what others wrote meanwhile is read when the
+        // server answers again.
+        for (auto &[table, kept] : before) {
+            table->putBackIds(kept.first);
+            table->pointer = kept.second;
+            try {
+                table->reloadIds();
+            } catch (const PlatformError &) {
+            }
+        }
+        throw;
+    }
+}
+
 int RecordStore::FindByValue(int field, const QString &text)
 {
     return current().findByValue(field, text);

@@ -147,6 +147,12 @@ public:
     // stays on its record while that is still stored.
     void RefreshTable();
 
+    // Runs `work` so that all it writes to tables on the office server lands at once or not at all, in one
+    // transaction: when `work` raises, or the server goes away, nothing of it is kept, and the tables read their ids
+    // anew. Writes to table files are not part of it (each file commits on its own). Outside office mode `work` just
+    // runs.
+    void WriteTogether(const std::function<void()> &work);
+
 private:
     friend class OfficeData; // the data set as a whole: backup, restore, the move onto a server
     RecordTable &current();

@@ -338,15 +338,17 @@ QString Connection::quoted(const QString &name) const
 
 // ---- Transaction ---------------------------------------------------------------------------------------------
 
-Transaction::Transaction(Connection &db, const QString &table) : m_db(db), m_table(table)
+Transaction::Transaction(Connection &db, const QString &table) : m_db(db), m_table(table), m_joined(db.m_inTransaction)
 {
+    if (m_joined)
+        return;
     db.run("BEGIN", table);
     db.m_inTransaction = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_done)
+    if (m_done || m_joined)
         return;
     m_db.m_inTransaction = false;
     m_db.dropAhead();
@@ -356,6 +358,10 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
+    if (m_joined) {
+        m_done = true;
+        return;
+    }
     m_db.run("COMMIT", m_table);
     m_db.m_inTransaction = false;
     m_done = true;

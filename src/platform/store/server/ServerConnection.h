@@ -103,7 +103,8 @@ private:
     const void *m_aheadOwner = nullptr;
 };
 
-// BEGIN when made, ROLLBACK when it goes uncommitted (also when a statement of it raised).
+// BEGIN when made, ROLLBACK when it goes uncommitted (also when a statement of it raised). Made while another one is
+// open on the connection, it joins that one: its writes land or go with the outer transaction's.
 class Transaction {
 public:
     Transaction(Connection &db, const QString &table);
@@ -115,6 +116,7 @@ public:
 private:
     Connection &m_db;
     QString m_table;
+    bool m_joined;
     bool m_done = false;
 };
 

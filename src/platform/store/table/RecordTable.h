@@ -21,6 +21,9 @@ public:
     qint64 idAt(int record) const; // 0 outside 1..recordCount
     int recordOf(qint64 id) const; // 0 when no record carries the id
     const std::vector<FieldDef> &fields() const { return m_fields; }
+    // The ids in record order, and putting back ids taken before writes that did not land.
+    const std::vector<qint64> &ids() const { return m_ids; }
+    void putBackIds(std::vector<qint64> ids) { m_ids = std::move(ids); }
     bool hasBytes() const;
     int pointer = 1;
 
