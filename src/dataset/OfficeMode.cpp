@@ -10,15 +10,37 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "users/AdminPassword.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace dataset {
 namespace {
 
 const QString kSection = QStringLiteral("office");
 const QString kKey = QStringLiteral("Connection");
 
+const QString kTitle = QStringLiteral("办公室数据库");
+
 QString connectionInUse()
 {
     return platform::RecordStore::instance().ServerConninfo();
+}
+
+void Refuse(const QString &text)
+{
+    platform::ShowMessage(text, kTitle, platform::MbOk | platform::MbError);
+}
+
+// The settings file is there (a link to nowhere counts) but cannot be read as a file: whether office mode is set
+// cannot be known, and guessing the single-workstation mode would put the clerk's work into the wrong files.
+bool SettingsUnreadable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return false;
+    QFile file(path);
+    return !info.isFile() || !file.open(QIODevice::ReadOnly);
 }
 
 } // namespace
@@ -35,16 +57,29 @@ bool SaveOfficeConnection(const QString &conninfo)
 
 bool EnterOfficeModeAtStart()
 {
+    const QString settings = users::SettingsFile(platform::ProgramFolder());
+    if (SettingsUnreadable(settings)) {
+        Refuse(QStringLiteral(
+                   "程序文件夹中的设置文件无法读取：%1\n不能确定是否使用办公室数据库，程序不能启动（否则客户资料"
+                   "可能录入本机的数据文件，而办公室在服务器上工作）。\n请修好或删除这个文件（见 README）。")
+                   .arg(QDir::toNativeSeparators(settings)));
+        return false;
+    }
     const QString conninfo = OfficeConnection();
+    if (platform::HoldsPassword(conninfo)) {
+        Refuse(QStringLiteral("程序文件夹中 tallyfern.ini 的办公室数据库连接设置中写了密码，程序不能启动。\n\n"
+                              "密码不能写在 tallyfern.ini 中：请把它写在 ~/.pgpass 或 pg_service.conf 中，"
+                              "再从连接设置中删去。"));
+        return false;
+    }
     try {
         // Without a setting this keeps (or puts back) every table as a file.
         platform::RecordStore::instance().UseServerTables(
             conninfo, conninfo.isEmpty() ? std::map<QString, QString>() : OfficeTables(platform::DataFolder()));
     } catch (const platform::PlatformError &error) {
-        platform::ShowMessage(QStringLiteral("无法使用办公室数据库（%1），程序不能启动。\n\n%2\n\n"
-                                             "请检查服务器和网络后再启动；连接设置在程序文件夹的 tallyfern.ini 中。")
-                                  .arg(platform::ServerDisplayName(conninfo), error.message()),
-                              QStringLiteral("办公室数据库"), platform::MbOk | platform::MbError);
+        Refuse(QStringLiteral("无法使用办公室数据库（%1），程序不能启动。\n\n%2\n\n"
+                              "请检查服务器和网络后再启动；连接设置在程序文件夹的 tallyfern.ini 中。")
+                   .arg(platform::ServerDisplayName(conninfo), error.message()));
         return false;
     }
     if (conninfo.isEmpty())

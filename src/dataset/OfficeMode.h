@@ -14,9 +14,10 @@ QString OfficeConnection();
 // could not be written; it is then unchanged.
 bool SaveOfficeConnection(const QString &conninfo);
 
-// At start, before any table opens: puts the tables where the setting says, on the server in office mode. When the
-// server cannot be reached or its database is refused, tells the operator and returns false: the program must end then,
-// for a clerk working on the local files instead would type into the wrong customer file.
+// At start, before any table opens: puts the tables where the setting says, on the server in office mode. The
+// program must end when this returns false, for a clerk working on the local files instead would type into the wrong
+// customer file; the operator was told why: the settings file cannot be read, the setting holds a password, or the
+// server cannot be reached or its database is refused.
 bool EnterOfficeModeAtStart();
 
 // From now on the company information is read and written on the office database the store uses. Called when the

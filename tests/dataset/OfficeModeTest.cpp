@@ -17,6 +17,8 @@
 #include "support/TestSupport.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +161,52 @@ private slots:
                  qPrintable(box.text));
         QCOMPARE(box.title, QStringLiteral("办公室数据库"));
         QCOMPARE(box.flags, platform::MbOk | platform::MbError);
+    }
+
+    // A setting the start cannot trust ends the start before any connection is made: a password where anyone who
+    // reads the program folder finds it, or a settings file that cannot be read, which would otherwise count as the
+    // single-workstation mode while the office works on the server.
+    void startRefusesWhatItCannotTrust_data()
+    {
+        QTest::addColumn<QString>("setting"); // empty: tallyfern.ini is made unreadable instead
+        QTest::addColumn<QString>("unreadable");
+        QTest::addColumn<QString>("message");
+        const QString password = "程序文件夹中 tallyfern.ini 的办公室数据库连接设置中写了密码，程序不能启动。\n\n"
+                                 "密码不能写在 tallyfern.ini 中：请把它写在 ~/.pgpass 或 pg_service.conf 中，"
+                                 "再从连接设置中删去。";
+        const QString unreadable = "程序文件夹中的设置文件无法读取：%1\n"
+                                   "不能确定是否使用办公室数据库，程序不能启动（否则客户资料可能录入本机的数据文件，"
+                                   "而办公室在服务器上工作）。\n请修好或删除这个文件（见 README）。";
+        QTest::newRow("password word") << "service=office password=secret"
+                                       << "" << password;
+        QTest::newRow("password in a URI") << "postgresql://tallyfern_test:secret@/office?host=/nonexistent"
+                                           << "" << password;
+        QTest::newRow("settings file is a folder") << ""
+                                                   << "folder" << unreadable;
+        QTest::newRow("settings file links to nowhere") << ""
+                                                        << "dangling link" << unreadable;
+    }
+
+    void startRefusesWhatItCannotTrust()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, unreadable);
+        QFETCH(QString, message);
+        const QString settings = platform::ProgramFolder() + "tallyfern.ini";
+        if (!setting.isEmpty())
+            QVERIFY(setConnection(setting));
+        else if (unreadable == "folder")
+            QVERIFY(QDir().mkpath(settings));
+        else
+            QVERIFY(QFile::link(platform::ProgramFolder() + "gone.ini", settings));
+        m_program->messages.answer(platform::AnswerOk);
+
+        QVERIFY(!dataset::EnterOfficeModeAtStart());
+        QVERIFY(!platform::RecordStore::instance().InOfficeMode());
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(m_program->messages.shown[0].text, message.arg(QDir::toNativeSeparators(settings)));
+        QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("办公室数据库"));
+        QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbError);
     }
 
     // The tables are made on the server, never beside the program as files, and the main window says so.
