@@ -4,6 +4,7 @@
 #include "platform/store/api/RecordStore.h"
 #include "platform/store/office/OfficeData.h"
 #include "platform/store/server/ServerCheck.h"
+#include "platform/store/server/ServerLink.h"
 #include "platform/system/CompanyInfo.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
@@ -118,6 +119,22 @@ QString DatabaseInUseText()
     if (inUse.isEmpty())
         return QStringLiteral("数据库：本机");
     return QStringLiteral("数据库：办公室（%1）").arg(platform::ServerDisplayName(inUse));
+}
+
+QString DatabaseInUseShortText()
+{
+    const QString inUse = connectionInUse();
+    if (inUse.isEmpty())
+        return QStringLiteral("本机");
+    return QStringLiteral("办公室（%1）").arg(platform::ServerDisplayName(inUse));
+}
+
+QString DatabaseInUseToolTip()
+{
+    if (connectionInUse().isEmpty())
+        return QStringLiteral("数据库：本机的数据文件（单机模式）");
+    return DatabaseInUseText() + QLatin1Char('\n') +
+           platform::LinkDescription(platform::OfficeData(platform::RecordStore::instance()).link());
 }
 
 } // namespace dataset

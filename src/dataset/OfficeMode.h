@@ -24,7 +24,11 @@ bool EnterOfficeModeAtStart();
 // store went into office mode.
 void KeepCompanyInfoOnServer();
 
-// What the status bar says about it: "数据库：本机" or "数据库：办公室（<service or host>）".
+// What the status bar says about it: "数据库：本机" or "数据库：办公室（<service or host>）", shorter "办公室（<service
+// or host>）" where that does not fit; and its tooltip, which in office mode adds the host, port, database, user and
+// how the link is protected.
 QString DatabaseInUseText();
+QString DatabaseInUseShortText();
+QString DatabaseInUseToolTip();
 
 } // namespace dataset

@@ -58,8 +58,10 @@ class OfficeModeTest : public QObject {
     bool writeServiceFile()
     {
         QByteArray entries;
-        for (const char *database : {"office", "newer"}) {
-            entries += QByteArray("[") + database + "]\n";
+        const std::pair<const char *, const char *> services[] = {
+            {"office", "office"}, {"newer", "newer"}, {"tallyfern-branch-office", "office"}};
+        for (const auto &[service, database] : services) {
+            entries += QByteArray("[") + service + "]\n";
             for (const QString &word : m_cluster->conninfo(database).split(' '))
                 entries += word.toUtf8() + "\n";
         }
@@ -209,6 +211,44 @@ private slots:
         QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbError);
     }
 
+    // The status bar names the database whole, beside an operation text that stays whole too, and its tooltip says
+    // where the link leads and how it is protected.
+    void statusBarNamesTheDatabaseWhole_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << "office"
+                               << "数据库：办公室（office）";
+        QTest::newRow("long") << "tallyfern-branch-office"
+                              << "办公室（tallyfern-branch-office）";
+    }
+
+    void statusBarNamesTheDatabaseWhole()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, shown);
+        QVERIFY(setConnection("service=" + service));
+        QVERIFY(dataset::EnterOfficeModeAtStart());
+        QCOMPARE(dataset::EnsureDataFolder(platform::DataFolder()), QString());
+        QVERIFY(WriteCompany());
+        MainWindow *window = OpenMainWindow();
+        QVERIFY(window);
+        const auto *bar = Child<StatusBar>(window, "状态条1");
+        for (const char *name : {"part3", "part4", "part6"}) {
+            const auto *part = Child<QLabel>(bar, name);
+            QVERIFY2(part->fontMetrics().horizontalAdvance(part->text()) <= part->contentsRect().width(), name);
+        }
+        const auto *part = Child<QLabel>(bar, "part4");
+        QCOMPARE(part->text(), shown);
+        QCOMPARE(Child<QLabel>(bar, "part3")->text(), QStringLiteral("启动完毕可以进行操作了"));
+        const QStringList tip = part->toolTip().split('\n');
+        const QStringList words = m_cluster->conninfo("office").split(' ');
+        QCOMPARE(tip.value(0), QStringLiteral("数据库：办公室（%1）").arg(service));
+        QCOMPARE(tip.mid(1), QStringList({"主机：" + words[0].mid(5), "端口：" + words[1].mid(5), "数据库名：office",
+                                          "用户：" + words[2].mid(5),
+                                          QStringLiteral("连接：本机连接（Unix 套接字，不经过网络）")}));
+    }
+
     // The tables are made on the server, never beside the program as files, and the main window says so.
     void officeTablesLiveOnTheServer()
     {
@@ -226,9 +266,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(platform::DataFolder() + "khda.ini"));
         MainWindow *window = OpenMainWindow();
         QVERIFY(window);
-        const auto *part = Child<QLabel>(Child<StatusBar>(window, "状态条1"), "part4");
-        QCOMPARE(part->toolTip(), platform::PlainToolTip(QStringLiteral("数据库：办公室（office）")));
-        QVERIFY2(part->text().startsWith(QStringLiteral("数据库：办公")), qPrintable(part->text()));
+        QCOMPARE(Child<QLabel>(Child<StatusBar>(window, "状态条1"), "part4")->text(),
+                 QStringLiteral("数据库：办公室（office）"));
     }
 
     // The server stopped under an open window: the save is refused with what happened and what to do, nothing is

@@ -176,6 +176,11 @@ void OfficeData::ensureFileTable()
     t.commit();
 }
 
+ServerLink OfficeData::link() const
+{
+    return m_db->link();
+}
+
 std::vector<NamedFile> OfficeData::copyOut(const std::vector<DataSetTable> &tables, const QStringList &fileNames,
                                            const DataSetProgress &progress)
 {

@@ -2,6 +2,7 @@
 // The record store's connection to the office database through libpq: statements whose values all travel as
 // parameters (never in the SQL text), results read in binary, transactions that roll back unless committed, and
 // every failure raised as a PlatformError that says its cause in Chinese.
+#include "platform/store/server/ServerLink.h"
 #include "platform/system/PlatformError.h"
 
 #include <QByteArray>
@@ -71,6 +72,8 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     const QString &conninfo() const { return m_conninfo; }
+    // Where the connection leads and how the link is protected.
+    ServerLink link() const;
     // Runs one statement; a failure names `table` (a server table, or empty). A connection that was lost is made
     // anew first, unless a transaction was open on it: that one is gone, and the error says so.
     Result run(const QString &sql, const Params &params, const QString &table);
