@@ -1,14 +1,15 @@
 #include "dataset/OfficeMode.h"
 
 #include "dataset/DataSet.h"
+#include "dataset/OfficeOwnerDialog.h"
 #include "platform/store/api/RecordStore.h"
 #include "platform/store/office/OfficeData.h"
 #include "platform/store/server/ServerCheck.h"
-#include "platform/store/server/ServerLink.h"
 #include "platform/system/CompanyInfo.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
 #include "platform/widgets/MessageBoxes.h"
+#include "records/model/CustomerTable.h"
 #include "users/AdminPassword.h"
 
 #include <QDir>
@@ -20,7 +21,6 @@ namespace {
 
 const QString kSection = QStringLiteral("office");
 const QString kKey = QStringLiteral("Connection");
-
 const QString kTitle = QStringLiteral("办公室数据库");
 
 QString connectionInUse()
@@ -42,6 +42,28 @@ bool SettingsUnreadable(const QString &path)
         return false;
     QFile file(path);
     return !info.isFile() || !file.open(QIODevice::ReadOnly);
+}
+
+// Puts the tables where the setting says. A database whose tables only its owner may make or upgrade (or that has
+// not yet given this role its rights) is set up once with the owner's name and password, if the operator gives them.
+bool UseTablesOf(const QString &conninfo)
+{
+    for (int attempt = 0;; ++attempt) {
+        try {
+            // Without a setting this keeps (or puts back) every table as a file.
+            platform::RecordStore::instance().UseServerTables(
+                conninfo, conninfo.isEmpty() ? std::map<QString, QString>() : OfficeTables(platform::DataFolder()));
+            return true;
+        } catch (const platform::SchemaSetUpNeeded &need) {
+            if (attempt > 0 || !SetUpOfficeDatabaseAsOwner(conninfo, need.message(), need.owner()))
+                return false;
+        } catch (const platform::PlatformError &error) {
+            Refuse(QStringLiteral("无法使用办公室数据库（%1），程序不能启动。\n\n%2\n\n"
+                                  "请检查服务器和网络后再启动；连接设置在程序文件夹的 tallyfern.ini 中。")
+                       .arg(platform::ServerDisplayName(conninfo), error.message()));
+            return false;
+        }
+    }
 }
 
 } // namespace
@@ -73,21 +95,24 @@ bool EnterOfficeModeAtStart()
                               "再从连接设置中删去。"));
         return false;
     }
-    try {
-        // Without a setting this keeps (or puts back) every table as a file.
-        platform::RecordStore::instance().UseServerTables(
-            conninfo, conninfo.isEmpty() ? std::map<QString, QString>() : OfficeTables(platform::DataFolder()));
-    } catch (const platform::PlatformError &error) {
-        Refuse(QStringLiteral("无法使用办公室数据库（%1），程序不能启动。\n\n%2\n\n"
-                              "请检查服务器和网络后再启动；连接设置在程序文件夹的 tallyfern.ini 中。")
-                   .arg(platform::ServerDisplayName(conninfo), error.message()));
+    if (!UseTablesOf(conninfo))
         return false;
-    }
     if (conninfo.isEmpty())
         platform::CompanyInfo::UseStorage({});
     else
         KeepCompanyInfoOnServer();
     return true;
+}
+
+QString SetUpOfficeDatabase(const QString &conninfo, const QString &owner, const QString &password)
+{
+    std::vector<platform::ServerTableSpec> tables;
+    for (const DataTable &table : DataTables()) {
+        tables.push_back({table.serverName, table.fields, {}});
+        if (table.serverName == CustomerTable().serverName) // what CustomerRecords finds customers by
+            tables.back().indexedFields = {records::kName, records::kShortCode};
+    }
+    return platform::SetUpServerDatabase(conninfo, owner, password, tables);
 }
 
 void KeepCompanyInfoOnServer()

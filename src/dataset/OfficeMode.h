@@ -17,8 +17,15 @@ bool SaveOfficeConnection(const QString &conninfo);
 // At start, before any table opens: puts the tables where the setting says, on the server in office mode. The
 // program must end when this returns false, for a clerk working on the local files instead would type into the wrong
 // customer file; the operator was told why: the settings file cannot be read, the setting holds a password, or the
-// server cannot be reached or its database is refused.
+// server cannot be reached or its database is refused. When the database's tables must first be made or upgraded by
+// its owner, the operator is asked for the owner's name and password (kept nowhere) and may decline.
 bool EnterOfficeModeAtStart();
+
+// The owner's part of setting up the office database `conninfo` names, done once from a workstation: connects as
+// `owner` with the typed password, makes or upgrades the program's schema and the data set's tables with their
+// indexes, and gives the role the connection string logs in as what daily work needs and nothing more. Nothing is
+// stored. Empty text when done, else what failed.
+QString SetUpOfficeDatabase(const QString &conninfo, const QString &owner, const QString &password);
 
 // From now on the company information is read and written on the office database the store uses. Called when the
 // store went into office mode.

@@ -62,12 +62,20 @@ class OfficeModeTest : public QObject {
             {"office", "office"}, {"newer", "newer"}, {"tallyfern-branch-office", "office"}};
         for (const auto &[service, database] : services) {
             entries += QByteArray("[") + service + "]\n";
-            for (const QString &word : m_cluster->conninfo(database).split(' '))
+            for (const QString &word : connection(database).split(' '))
                 entries += word.toUtf8() + "\n";
         }
         const QString path = m_serviceFolder.filePath("pg_service.conf");
         qputenv("PGSERVICEFILE", path.toUtf8());
         return WriteFileBytes(path, entries);
+    }
+
+    // How a workstation connects: as the workstations' role to "office", to a newer program's database as the
+    // cluster's owner (the workstations' role there has no rights to be told about first).
+    QString connection(const QString &database) const
+    {
+        return database == "office" ? m_cluster->conninfoAs(PostgresCluster::kWorkstation, database)
+                                    : m_cluster->conninfo(database);
     }
 
     int regionsOnServer(const QString &name)
@@ -94,8 +102,12 @@ private slots:
     {
         m_cluster = std::make_unique<PostgresCluster>();
         QVERIFY2(m_cluster->error().isEmpty(), qPrintable(m_cluster->error()));
-        for (const char *database : {"office", "newer"})
-            m_cluster->query(QStringLiteral("CREATE DATABASE %1").arg(database));
+        // "office" as the README sets it up: the owner made the tables for the workstations' role
+        QVERIFY(m_cluster->createOfficeDatabase("office"));
+        QCOMPARE(
+            dataset::SetUpOfficeDatabase(connection("office"), PostgresCluster::kOwner, PostgresCluster::kPassword),
+            QString());
+        m_cluster->query("CREATE DATABASE newer");
         // a database a newer program made
         m_cluster->query("CREATE TABLE tf_schema(version integer NOT NULL); INSERT INTO tf_schema VALUES (99)",
                          "newer");
@@ -242,7 +254,7 @@ private slots:
         QCOMPARE(part->text(), shown);
         QCOMPARE(Child<QLabel>(bar, "part3")->text(), QStringLiteral("启动完毕可以进行操作了"));
         const QStringList tip = part->toolTip().split('\n');
-        const QStringList words = m_cluster->conninfo("office").split(' ');
+        const QStringList words = connection("office").split(' ');
         QCOMPARE(tip.value(0), QStringLiteral("数据库：办公室（%1）").arg(service));
         QCOMPARE(tip.mid(1), QStringList({"主机：" + words[0].mid(5), "端口：" + words[1].mid(5), "数据库名：office",
                                           "用户：" + words[2].mid(5),

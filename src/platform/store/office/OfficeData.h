@@ -81,7 +81,6 @@ public:
     ServerLink link() const;
 
 private:
-    void ensureFileTable();
     void refreshOpenTables(const std::vector<DataSetTable> &tables);
 
     RecordStore *m_store = nullptr;

@@ -221,7 +221,12 @@ std::vector<qint64> Result::integers(int row, int col) const
 
 Connection::Connection(const QString &conninfo) : m_conninfo(conninfo)
 {
-    connect();
+    connect({});
+}
+
+Connection::Connection(const QString &conninfo, const Credentials &as) : m_conninfo(conninfo)
+{
+    connect(as);
 }
 
 Connection::~Connection()
@@ -230,16 +235,25 @@ Connection::~Connection()
 }
 
 // Our limits come before the connection string, so that words in it (or in its service) override them; the
-// encoding comes after it, as every text we send and read is UTF-8.
-void Connection::connect()
+// encoding comes after it, as every text we send and read is UTF-8, and so does another role, which overrides the
+// string's. libpq keeps its own copy of a password; ours is wiped once it has it.
+void Connection::connect(const Credentials &as)
 {
     const QByteArray conninfo = m_conninfo.toUtf8();
-    const char *keys[] = {
-        "connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval", "keepalives_count",
-        "tcp_user_timeout", "application_name", "dbname",          "client_encoding",     nullptr};
-    const char *values[] = {kConnectTimeoutSeconds, "1",    "30",   "10", "3", "60000", "tallyfern",
-                            conninfo.constData(),   "UTF8", nullptr};
-    m_conn = PQconnectdbParams(keys, values, 1);
+    QByteArray user = as.user.toUtf8(), password = as.password.toUtf8();
+    std::vector<const char *> keys = {"connect_timeout",     "keepalives",       "keepalives_idle",
+                                      "keepalives_interval", "keepalives_count", "tcp_user_timeout",
+                                      "application_name",    "dbname",           "client_encoding"};
+    std::vector<const char *> values = {kConnectTimeoutSeconds, "1",   "30", "10", "3", "60000", "tallyfern",
+                                        conninfo.constData(),   "UTF8"};
+    if (!as.user.isEmpty()) {
+        keys.insert(keys.end(), {"user", "password"});
+        values.insert(values.end(), {user.constData(), password.constData()});
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    m_conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    password.fill('\0');
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
         const PlatformError error = connectFailure(m_conn);
         PQfinish(m_conn);

@@ -61,12 +61,21 @@ private:
     PGresult *m_result;
 };
 
+// Another role than the connection string names, with its password: the owner of the schema, whose password is
+// typed when the schema is made or upgraded and kept nowhere.
+struct Credentials {
+    QString user;
+    QString password;
+};
+
 class Connection {
 public:
     // Connects with the libpq connection string (key=value words or "service=name"; host, user and password come
     // from it, from libpq's service and password files or from its environment). Times out when the server does
     // not answer, and keeps statements from waiting for ever on a lock.
     explicit Connection(const QString &conninfo);
+    // The same server and database as another role.
+    Connection(const QString &conninfo, const Credentials &as);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -95,7 +104,7 @@ public:
 
 private:
     friend class Transaction;
-    void connect();
+    void connect(const Credentials &as);
     void setUpSession();
     void makeUsable(const QString &table);
     void dropAhead();
