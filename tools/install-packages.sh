@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
           libsqlite3-dev libsodium-dev libzstd-dev libfluidsynth-dev timgm6mb-soundfont libbenchmark-dev libicu-dev
           gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio zstd
-          libzip-dev libxlsxwriter-dev python3-openpyxl postgresql libpq-dev
+          libzip-dev libxlsxwriter-dev python3-openpyxl postgresql libpq-dev openssl
           fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei poppler-utils qt6-translations-l10n
           xvfb xauth clang-format)
 missing=()

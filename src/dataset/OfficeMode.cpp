@@ -66,6 +66,16 @@ bool UseTablesOf(const QString &conninfo)
     }
 }
 
+// A link that leaves this machine unencrypted, or to a server that was not verified, is the office's choice to
+// make, not one the program makes silently: the operator is told and decides.
+bool LinkAccepted(const QString &conninfo)
+{
+    const QString warning = platform::LinkWarning(platform::OfficeData(platform::RecordStore::instance()).link(),
+                                                  platform::ServerDisplayName(conninfo));
+    return warning.isEmpty() ||
+           platform::ShowMessage(warning, kTitle, platform::MbOkCancel | platform::MbWarning) == platform::AnswerOk;
+}
+
 } // namespace
 
 QString OfficeConnection()
@@ -97,10 +107,15 @@ bool EnterOfficeModeAtStart()
     }
     if (!UseTablesOf(conninfo))
         return false;
-    if (conninfo.isEmpty())
+    if (conninfo.isEmpty()) {
         platform::CompanyInfo::UseStorage({});
-    else
-        KeepCompanyInfoOnServer();
+        return true;
+    }
+    if (!LinkAccepted(conninfo)) {
+        platform::RecordStore::instance().UseServerTables({}, {});
+        return false;
+    }
+    KeepCompanyInfoOnServer();
     return true;
 }
 

@@ -16,9 +16,10 @@ bool SaveOfficeConnection(const QString &conninfo);
 
 // At start, before any table opens: puts the tables where the setting says, on the server in office mode. The
 // program must end when this returns false, for a clerk working on the local files instead would type into the wrong
-// customer file; the operator was told why: the settings file cannot be read, the setting holds a password, or the
-// server cannot be reached or its database is refused. When the database's tables must first be made or upgraded by
-// its owner, the operator is asked for the owner's name and password (kept nowhere) and may decline.
+// customer file; the operator was told why: the settings file cannot be read, the setting holds a password, the
+// server cannot be reached or its database is refused, or the operator chose not to work over a link that leaves
+// this machine unencrypted or to a server that was not verified. When the database's tables must first be made or
+// upgraded by its owner, the operator is asked for the owner's name and password (kept nowhere) and may decline.
 bool EnterOfficeModeAtStart();
 
 // The owner's part of setting up the office database `conninfo` names, done once from a workstation: connects as

@@ -86,8 +86,9 @@ private slots:
     void cleanup()
     {
         RecordStore::instance().UseServerTables({}, {});
-        QVERIFY(m_program->allScriptedAnswersUsed());
+        const bool allUsed = m_program->allScriptedAnswersUsed();
         m_program.reset();
+        QVERIFY(allUsed);
     }
 
     // The first start asks for the owner: on an empty database to make the tables, on one an older program made
