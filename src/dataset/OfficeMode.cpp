@@ -46,6 +46,13 @@ bool SettingsUnreadable(const QString &path)
 
 // Puts the tables where the setting says. A database whose tables only its owner may make or upgrade (or that has
 // not yet given this role its rights) is set up once with the owner's name and password, if the operator gives them.
+void RefuseStart(const QString &conninfo, const QString &cause)
+{
+    Refuse(QStringLiteral("无法使用办公室数据库（%1），程序不能启动。\n\n%2\n\n"
+                          "请检查服务器和网络后再启动；连接设置在程序文件夹的 tallyfern.ini 中。")
+               .arg(platform::ServerDisplayName(conninfo), cause));
+}
+
 bool UseTablesOf(const QString &conninfo)
 {
     for (int attempt = 0;; ++attempt) {
@@ -55,12 +62,14 @@ bool UseTablesOf(const QString &conninfo)
                 conninfo, conninfo.isEmpty() ? std::map<QString, QString>() : OfficeTables(platform::DataFolder()));
             return true;
         } catch (const platform::SchemaSetUpNeeded &need) {
-            if (attempt > 0 || !SetUpOfficeDatabaseAsOwner(conninfo, need.message(), need.owner()))
+            if (attempt > 0) { // the owner's set-up went through, yet the role still cannot go on
+                RefuseStart(conninfo, need.message());
+                return false;
+            }
+            if (!SetUpOfficeDatabaseAsOwner(conninfo, need.message(), need.owner()))
                 return false;
         } catch (const platform::PlatformError &error) {
-            Refuse(QStringLiteral("无法使用办公室数据库（%1），程序不能启动。\n\n%2\n\n"
-                                  "请检查服务器和网络后再启动；连接设置在程序文件夹的 tallyfern.ini 中。")
-                       .arg(platform::ServerDisplayName(conninfo), error.message()));
+            RefuseStart(conninfo, error.message());
             return false;
         }
     }
