@@ -5,7 +5,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qt6-q
           libsqlite3-dev libsodium-dev libzstd-dev libfluidsynth-dev timgm6mb-soundfont libbenchmark-dev libicu-dev
           gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio zstd
           dpkg-dev lintian desktop-file-utils appstream
-          libzip-dev libxlsxwriter-dev python3-openpyxl postgresql libpq-dev
+          libzip-dev libxlsxwriter-dev python3-openpyxl postgresql libpq-dev openssl
           fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei poppler-utils qt6-translations-l10n
           xvfb xauth clang-format)
 missing=()

@@ -134,7 +134,8 @@ void MainWindow::created()
     fillRegionBoxAndRoots();
     setWindowTitle(platform::ProgramTitle);
     setOperationText(QStringLiteral("启动完毕可以进行操作了"));
-    状态条1->setDatabaseText(dataset::DatabaseInUseText());
+    状态条1->setDatabaseText({dataset::DatabaseInUseText(), dataset::DatabaseInUseShortText()},
+                             dataset::DatabaseInUseToolTip());
     loadCompanySnapshot();
     SetNoticeShower([this](const QString &text) { 状态条1->showNotice(text); });
     OfficeChanges::Watch(this, [this](const ChangedTables &changed) { reloadChangedViews(changed); });

@@ -100,6 +100,7 @@ class OfficeViewsReloadTest : public QObject {
         return true;
     }
 
+    QString workstation() const { return m_cluster->conninfoAs(PostgresCluster::kWorkstation, "office"); }
     RegionTree *tree() const { return Child<RegionTree>(m_window, "树型框1"); }
     RecordPanel *panel() const { return Child<RecordPanel>(m_window, "RecordPanel"); }
     QString notice() const { return Child<StatusBar>(m_window, "状态条1")->notice(); }
@@ -145,21 +146,25 @@ private slots:
     {
         m_cluster = std::make_unique<PostgresCluster>();
         QVERIFY2(m_cluster->error().isEmpty(), qPrintable(m_cluster->error()));
+        // both workstations work as the workstations' role on tables the owner made
+        QVERIFY(m_cluster->createOfficeDatabase("office"));
+        QCOMPARE(dataset::SetUpOfficeDatabase(workstation(), PostgresCluster::kOwner, PostgresCluster::kPassword),
+                 QString());
     }
 
     void init()
     {
         m_program = std::make_unique<ProgramTestFixture>(false);
         QVERIFY(platform::IniFile::Write(platform::ProgramFolder() + "tallyfern.ini", "office", "Connection",
-                                         m_cluster->conninfo()));
+                                         workstation()));
         QVERIFY(dataset::EnterOfficeModeAtStart());
         QCOMPARE(dataset::EnsureDataFolder(platform::DataFolder()), QString());
-        m_cluster->query("TRUNCATE khb, qyb");
+        m_cluster->query("TRUNCATE khb, qyb", "office");
         using platform::CompanyKey;
         for (CompanyKey key : {CompanyKey::Name, CompanyKey::Address, CompanyKey::Phone1, CompanyKey::ContactPerson})
             QVERIFY(platform::CompanyInfo::Write(key, QStringLiteral("值")));
         m_other = std::make_unique<RecordStore>();
-        m_other->UseServerTables(m_cluster->conninfo(), dataset::OfficeTables(platform::DataFolder()));
+        m_other->UseServerTables(workstation(), dataset::OfficeTables(platform::DataFolder()));
         otherAdds(regions::TablePath(), Region("北京"));
         otherAdds(regions::TablePath(), Region("天津"));
         otherAdds(records::TablePath(), Customer("甲公司", "北京"));

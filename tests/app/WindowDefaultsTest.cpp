@@ -12,6 +12,7 @@
 #include "app/StartUp.h"
 #include "app/TabControl.h"
 #include "calendar/CalendarWindow.h"
+#include "dataset/OfficeOwnerDialog.h"
 #include "maintenance/BackupWindow.h"
 #include "maintenance/OfficeDatabaseWindow.h"
 #include "maintenance/RestoreWindow.h"
@@ -120,6 +121,9 @@ class WindowDefaultsTest : public QObject {
             opened = OpenBackupWindow();
         else if (window == "office database")
             opened = maintenance::OpenOfficeDatabaseWindow(maintenance::OfficeMigration());
+        else if (window == "office owner")
+            opened =
+                new dataset::OfficeOwnerDialog(QStringLiteral("办公室数据库是空的"), QStringLiteral("tallyfern_owner"));
         else if (window == "restore")
             opened = new RestoreWindow([] {});
         else if (window == "query")
@@ -164,10 +168,26 @@ private slots:
     void windows_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *window :
-             {"splash", "login", "main", "company information", "photo frame", "region entry", "calendar",
-              "operator switch", "user management", "about", "music settings", "mp3 player", "backup", "restore",
-              "query", "add record", "help", "import", "office database"})
+        for (const char *window : {"splash",
+                                   "login",
+                                   "main",
+                                   "company information",
+                                   "photo frame",
+                                   "region entry",
+                                   "calendar",
+                                   "operator switch",
+                                   "user management",
+                                   "about",
+                                   "music settings",
+                                   "mp3 player",
+                                   "backup",
+                                   "restore",
+                                   "query",
+                                   "add record",
+                                   "help",
+                                   "import",
+                                   "office database",
+                                   "office owner"})
             QTest::newRow(window) << QString::fromUtf8(window);
     }
 

@@ -17,6 +17,8 @@
 #include "support/TestSupport.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,14 +58,24 @@ class OfficeModeTest : public QObject {
     bool writeServiceFile()
     {
         QByteArray entries;
-        for (const char *database : {"office", "newer"}) {
-            entries += QByteArray("[") + database + "]\n";
-            for (const QString &word : m_cluster->conninfo(database).split(' '))
+        const std::pair<const char *, const char *> services[] = {
+            {"office", "office"}, {"newer", "newer"}, {"tallyfern-branch-office", "office"}};
+        for (const auto &[service, database] : services) {
+            entries += QByteArray("[") + service + "]\n";
+            for (const QString &word : connection(database).split(' '))
                 entries += word.toUtf8() + "\n";
         }
         const QString path = m_serviceFolder.filePath("pg_service.conf");
         qputenv("PGSERVICEFILE", path.toUtf8());
         return WriteFileBytes(path, entries);
+    }
+
+    // How a workstation connects: as the workstations' role to "office", to a newer program's database as the
+    // cluster's owner (the workstations' role there has no rights to be told about first).
+    QString connection(const QString &database) const
+    {
+        return database == "office" ? m_cluster->conninfoAs(PostgresCluster::kWorkstation, database)
+                                    : m_cluster->conninfo(database);
     }
 
     int regionsOnServer(const QString &name)
@@ -90,8 +102,12 @@ private slots:
     {
         m_cluster = std::make_unique<PostgresCluster>();
         QVERIFY2(m_cluster->error().isEmpty(), qPrintable(m_cluster->error()));
-        for (const char *database : {"office", "newer"})
-            m_cluster->query(QStringLiteral("CREATE DATABASE %1").arg(database));
+        // "office" as the README sets it up: the owner made the tables for the workstations' role
+        QVERIFY(m_cluster->createOfficeDatabase("office"));
+        QCOMPARE(
+            dataset::SetUpOfficeDatabase(connection("office"), PostgresCluster::kOwner, PostgresCluster::kPassword),
+            QString());
+        m_cluster->query("CREATE DATABASE newer");
         // a database a newer program made
         m_cluster->query("CREATE TABLE tf_schema(version integer NOT NULL); INSERT INTO tf_schema VALUES (99)",
                          "newer");
@@ -161,6 +177,90 @@ private slots:
         QCOMPARE(box.flags, platform::MbOk | platform::MbError);
     }
 
+    // A setting the start cannot trust ends the start before any connection is made: a password where anyone who
+    // reads the program folder finds it, or a settings file that cannot be read, which would otherwise count as the
+    // single-workstation mode while the office works on the server.
+    void startRefusesWhatItCannotTrust_data()
+    {
+        QTest::addColumn<QString>("setting"); // empty: tallyfern.ini is made unreadable instead
+        QTest::addColumn<QString>("unreadable");
+        QTest::addColumn<QString>("message");
+        const QString password = "程序文件夹中 tallyfern.ini 的办公室数据库连接设置中写了密码，程序不能启动。\n\n"
+                                 "密码不能写在 tallyfern.ini 中：请把它写在 ~/.pgpass 或 pg_service.conf 中，"
+                                 "再从连接设置中删去。";
+        const QString unreadable = "程序文件夹中的设置文件无法读取：%1\n"
+                                   "不能确定是否使用办公室数据库，程序不能启动（否则客户资料可能录入本机的数据文件，"
+                                   "而办公室在服务器上工作）。\n请修好或删除这个文件（见 README）。";
+        QTest::newRow("password word") << "service=office password=secret"
+                                       << "" << password;
+        QTest::newRow("password in a URI") << "postgresql://tallyfern_test:secret@/office?host=/nonexistent"
+                                           << "" << password;
+        QTest::newRow("settings file is a folder") << ""
+                                                   << "folder" << unreadable;
+        QTest::newRow("settings file links to nowhere") << ""
+                                                        << "dangling link" << unreadable;
+    }
+
+    void startRefusesWhatItCannotTrust()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, unreadable);
+        QFETCH(QString, message);
+        const QString settings = platform::ProgramFolder() + "tallyfern.ini";
+        if (!setting.isEmpty())
+            QVERIFY(setConnection(setting));
+        else if (unreadable == "folder")
+            QVERIFY(QDir().mkpath(settings));
+        else
+            QVERIFY(QFile::link(platform::ProgramFolder() + "gone.ini", settings));
+        m_program->messages.answer(platform::AnswerOk);
+
+        QVERIFY(!dataset::EnterOfficeModeAtStart());
+        QVERIFY(!platform::RecordStore::instance().InOfficeMode());
+        QCOMPARE(m_program->messages.shown.size(), 1);
+        QCOMPARE(m_program->messages.shown[0].text, message.arg(QDir::toNativeSeparators(settings)));
+        QCOMPARE(m_program->messages.shown[0].title, QStringLiteral("办公室数据库"));
+        QCOMPARE(m_program->messages.shown[0].flags, platform::MbOk | platform::MbError);
+    }
+
+    // The status bar names the database whole, beside an operation text that stays whole too, and its tooltip says
+    // where the link leads and how it is protected.
+    void statusBarNamesTheDatabaseWhole_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << "office"
+                               << "数据库：办公室（office）";
+        QTest::newRow("long") << "tallyfern-branch-office"
+                              << "办公室（tallyfern-branch-office）";
+    }
+
+    void statusBarNamesTheDatabaseWhole()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, shown);
+        QVERIFY(setConnection("service=" + service));
+        QVERIFY(dataset::EnterOfficeModeAtStart());
+        QCOMPARE(dataset::EnsureDataFolder(platform::DataFolder()), QString());
+        QVERIFY(WriteCompany());
+        MainWindow *window = OpenMainWindow();
+        QVERIFY(window);
+        const auto *bar = Child<StatusBar>(window, "状态条1");
+        for (const char *name : {"part3", "part4", "part6"}) {
+            const auto *part = Child<QLabel>(bar, name);
+            QVERIFY2(part->fontMetrics().horizontalAdvance(part->text()) <= part->contentsRect().width(), name);
+        }
+        const auto *part = Child<QLabel>(bar, "part4");
+        QCOMPARE(part->text(), shown);
+        QCOMPARE(Child<QLabel>(bar, "part3")->text(), QStringLiteral("启动完毕可以进行操作了"));
+        const QStringList tip = part->toolTip().split('\n');
+        const QStringList words = connection("office").split(' ');
+        QCOMPARE(tip.value(0), QStringLiteral("数据库：办公室（%1）").arg(service));
+        QCOMPARE(tip.mid(1), QStringList({"主机：" + words[0].mid(5), "端口：" + words[1].mid(5), "数据库名：office",
+                                          "用户：" + words[2].mid(5),
+                                          QStringLiteral("连接：本机连接（Unix 套接字，不经过网络）")}));
+    }
+
     // The tables are made on the server, never beside the program as files, and the main window says so.
     void officeTablesLiveOnTheServer()
     {
@@ -178,9 +278,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(platform::DataFolder() + "khda.ini"));
         MainWindow *window = OpenMainWindow();
         QVERIFY(window);
-        const auto *part = Child<QLabel>(Child<StatusBar>(window, "状态条1"), "part4");
-        QCOMPARE(part->toolTip(), platform::PlainToolTip(QStringLiteral("数据库：办公室（office）")));
-        QVERIFY2(part->text().startsWith(QStringLiteral("数据库：办公")), qPrintable(part->text()));
+        QCOMPARE(Child<QLabel>(Child<StatusBar>(window, "状态条1"), "part4")->text(),
+                 QStringLiteral("数据库：办公室（office）"));
     }
 
     // The server stopped under an open window: the save is refused with what happened and what to do, nothing is

@@ -2,7 +2,8 @@
 // mode and the office mode with the same customers (ids, photos) and company information; a backup taken while
 // another connection keeps changing customers is one snapshot; a restore killed at random moments, or cut short by
 // the server stopping, leaves the server wholly old or wholly new; a single-workstation data set moves into an
-// empty office database and never into one that holds data.
+// empty office database and never into one that holds data. All of it as the workstations' role, which may only
+// read and write rows.
 #include "maintenance/OfficeDataSet.h"
 #include "ArchiveTestSupport.h"
 #include "dataset/DataSet.h"
@@ -101,8 +102,9 @@ private:
     void leaveOffice();
     // The server's data set as SQL sees it: rows of the three tables and the company file.
     QString serverHolds(const QString &database = {});
-    // A fresh database of the cluster.
+    // A fresh database of the cluster, and how the workstations connect to it.
     QString newDatabase();
+    QString conninfo(const QString &database) const;
 
     std::unique_ptr<PostgresCluster> m_cluster;
     std::unique_ptr<ProgramTestFixture> m_program;
@@ -127,17 +129,26 @@ void OfficeDataSetTest::cleanup()
     m_program.reset();
 }
 
+// As an office sets it up: owned by the owner, who made the tables for the workstations' role, as which the
+// program works on it.
 QString OfficeDataSetTest::newDatabase()
 {
     const QString name = QStringLiteral("office%1").arg(++m_databases);
-    m_cluster->query("CREATE DATABASE " + name, "postgres");
+    if (!m_cluster->createOfficeDatabase(name) ||
+        !dataset::SetUpOfficeDatabase(conninfo(name), PostgresCluster::kOwner, PostgresCluster::kPassword).isEmpty())
+        return {};
     return name;
+}
+
+QString OfficeDataSetTest::conninfo(const QString &database) const
+{
+    return m_cluster->conninfoAs(PostgresCluster::kWorkstation, database);
 }
 
 void OfficeDataSetTest::useOffice(const QString &database)
 {
     RecordStore::instance().CloseAllTables();
-    RecordStore::instance().UseServerTables(m_cluster->conninfo(database), serverTables(data()));
+    RecordStore::instance().UseServerTables(conninfo(database), serverTables(data()));
     dataset::KeepCompanyInfoOnServer();
 }
 
@@ -199,7 +210,7 @@ void OfficeDataSetTest::backupIsOneSnapshot()
     }
     AddRecords(data() + "khb.edb", many);
     const QString database = newDatabase();
-    QCOMPARE(MigrateToOfficeDatabase(data(), m_cluster->conninfo(database), [](int) {}, {}), QString());
+    QCOMPARE(MigrateToOfficeDatabase(data(), conninfo(database), [](int) {}, {}), QString());
     useOffice(database);
 
     // Every change sets the second field of all customers to the next number at once.
@@ -234,7 +245,7 @@ void OfficeDataSetTest::migrationIntoAnEmptyDatabase()
     const QStringList fileMode = dumpDataSet(data());
     const QString database = newDatabase();
     QList<int> steps;
-    QCOMPARE(MigrateToOfficeDatabase(data(), m_cluster->conninfo(database), [&](int p) { steps << p; }, {}), QString());
+    QCOMPARE(MigrateToOfficeDatabase(data(), conninfo(database), [&](int p) { steps << p; }, {}), QString());
     QCOMPARE(steps.last(), 100);
     QVERIFY(std::is_sorted(steps.begin(), steps.end()));
     useOffice(database);
@@ -244,10 +255,10 @@ void OfficeDataSetTest::migrationIntoAnEmptyDatabase()
 void OfficeDataSetTest::migrationRefusesADatabaseWithData()
 {
     const QString database = newDatabase();
-    QCOMPARE(MigrateToOfficeDatabase(data(), m_cluster->conninfo(database), [](int) {}, {}), QString());
+    QCOMPARE(MigrateToOfficeDatabase(data(), conninfo(database), [](int) {}, {}), QString());
     const QString holds = serverHolds(database);
     ChangeDataFolder(data());
-    QCOMPARE(MigrateToOfficeDatabase(data(), m_cluster->conninfo(database), [](int) {}, {}),
+    QCOMPARE(MigrateToOfficeDatabase(data(), conninfo(database), [](int) {}, {}),
              QStringLiteral("办公室数据库中已经有客户、区域或用户的数据，不能迁移到这个数据库。\n"
                             "请选择一个新建的空数据库。"));
     QCOMPARE(serverHolds(database), holds);
@@ -258,18 +269,18 @@ void OfficeDataSetTest::migrationCancelledChangesNothing()
     const QString database = newDatabase();
     int asked = 0;
     QCOMPARE(MigrateToOfficeDatabase(
-                 data(), m_cluster->conninfo(database), [](int) {}, [&] { return ++asked > 1; }),
+                 data(), conninfo(database), [](int) {}, [&] { return ++asked > 1; }),
              QStringLiteral("迁移已取消，办公室数据库没有改变。"));
     QCOMPARE(m_cluster->query("SELECT count(*) FROM khb", database), QString("0"));
     QCOMPARE(m_cluster->query("SELECT count(*) FROM tf_files", database), QString("0"));
     // And a migration after the cancel goes through.
-    QCOMPARE(MigrateToOfficeDatabase(data(), m_cluster->conninfo(database), [](int) {}, {}), QString());
+    QCOMPARE(MigrateToOfficeDatabase(data(), conninfo(database), [](int) {}, {}), QString());
 }
 
 void OfficeDataSetTest::restoreCutShortByTheServerStopping()
 {
     const QString database = newDatabase();
-    QCOMPARE(MigrateToOfficeDatabase(data(), m_cluster->conninfo(database), [](int) {}, {}), QString());
+    QCOMPARE(MigrateToOfficeDatabase(data(), conninfo(database), [](int) {}, {}), QString());
     ChangeDataFolder(data());
     QCOMPARE(RunBackup(program(), data(), archive("改过"), [](int) {}), QString());
     const QString holds = serverHolds(database);
@@ -304,7 +315,7 @@ void OfficeDataSetTest::restoreKilledAtRandomMoments()
     QCOMPARE(RunBackup(program(), data(), archive("乙"), [](int) {}), QString());
 
     const QString database = newDatabase();
-    const QString conninfo = m_cluster->conninfo(database);
+    const QString workstation = conninfo(database);
     useOffice(database);
     QStringList sets;
     for (const QString &name : {"甲", "乙"}) {
@@ -317,7 +328,7 @@ void OfficeDataSetTest::restoreKilledAtRandomMoments()
     QMap<QString, int> outcomes;
     for (int round = 0; round < 8; ++round) {
         QProcess helper;
-        helper.start(MAINTENANCE_HELPER, {"officerestore", program(), conninfo, archive("甲"), archive("乙")});
+        helper.start(MAINTENANCE_HELPER, {"officerestore", program(), workstation, archive("甲"), archive("乙")});
         QVERIFY(helper.waitForReadyRead(20000));
         QVERIFY(helper.readLine().startsWith("ready"));
         QTest::qWait(int(QRandomGenerator::global()->bounded(200, 2500)));
@@ -334,7 +345,7 @@ void OfficeDataSetTest::initialisationEmptiesTheServer()
 {
     platform::IniFile::Write(data() + "khda.ini", "other", "key", "stays");
     const QString database = newDatabase();
-    QCOMPARE(MigrateToOfficeDatabase(data(), m_cluster->conninfo(database), [](int) {}, {}), QString());
+    QCOMPARE(MigrateToOfficeDatabase(data(), conninfo(database), [](int) {}, {}), QString());
     useOffice(database);
     QCOMPARE(ClearOfficeData(), QString());
     for (const char *table : {"khb", "qyb", "yhb"})

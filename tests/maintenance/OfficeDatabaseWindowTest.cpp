@@ -1,9 +1,11 @@
 // The window "办公室数据库" against a throwaway server: what it shows, what a test of the connection tells, what
 // "保存" writes to the settings file, and how the migration of the data set is driven, stopped and reported.
 #include "maintenance/OfficeDatabaseWindow.h"
+#include "dataset/OfficeMode.h"
 #include "platform/store/api/RecordStore.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramServices.h"
+#include "support/OwnerDialogAnswers.h"
 #include "support/PostgresCluster.h"
 #include "support/TestSupport.h"
 
@@ -76,6 +78,11 @@ private slots:
         QVERIFY2(m_cluster->error().isEmpty(), qPrintable(m_cluster->error()));
         platform::RecordStore maker; // a workstation that started once on "ready" made its schema
         maker.UseServerTables(m_cluster->conninfo("ready"), {{"/nowhere/khb.edb", "khb"}});
+        // "office" as the README sets it up: the owner made the tables for the workstations' role
+        QVERIFY(m_cluster->createOfficeDatabase("office"));
+        QCOMPARE(dataset::SetUpOfficeDatabase(m_cluster->conninfoAs(PostgresCluster::kWorkstation, "office"),
+                                              PostgresCluster::kOwner, PostgresCluster::kPassword),
+                 QString());
     }
 
     void init() { m_program = std::make_unique<ProgramTestFixture>(); }
@@ -106,21 +113,39 @@ private slots:
         QTest::newRow("empty setting") << ""
                                        << ""
                                        << "连接设置是空的：程序使用本机的数据文件（单机模式）。" << fine;
-        QTest::newRow("ready") << "ready"
-                               << ""
-                               << "连接成功：办公室数据库可以使用。" << fine;
+        const QString socket = "\n连接：本机连接（Unix 套接字，不经过网络）。";
+        const QString ownerNote = "\n注意：这个用户（tallyfern_test）能改动办公室数据库的数据表结构，比工作站需要的"
+                                  "权限多；工作站最好使用只能读写数据的用户（见 README）。";
+        QTest::newRow("ready, as the owner") << "ready"
+                                             << ""
+                                             << "连接成功：办公室数据库可以使用。" + socket + ownerNote << fine;
+        QTest::newRow("ready, as the workstations' role")
+            << "office" << PostgresCluster::kWorkstation << "连接成功：办公室数据库可以使用。" + socket << fine;
         QTest::newRow("empty database") << "empty"
                                         << ""
                                         << "连接成功：办公室数据库是空的，第一次启动时会在其中建立数据表；"
-                                           "也可以把本机的数据迁移过去。"
+                                           "也可以把本机的数据迁移过去。" +
+                                               socket + ownerNote
                                         << fine;
         QTest::newRow("no right to make tables")
             << "empty"
             << "clerk"
-            << "办公室数据库不能使用：\n办公室数据库是空的，但这个用户没有在其中建立数据表的权限。" << bad;
+            << "连接成功，但还不能使用：办公室数据库是空的，这个用户（clerk）不能在其中建立数据表：要由数据库的所有者"
+               "（tallyfern_test）建立一次。\n请按“建立数据表”，由数据库的所有者来做。" +
+                   socket
+            << platform::MbOk + platform::MbWarning;
+        QTest::newRow("no rights yet")
+            << "ready"
+            << "clerk"
+            << "连接成功，但还不能使用：这个用户（clerk）还没有使用办公室数据库的权限：要由数据库的所有者"
+               "（tallyfern_test）授权一次。\n请按“建立数据表”，由数据库的所有者来做。" +
+                   socket
+            << platform::MbOk + platform::MbWarning;
         QTest::newRow("newer") << "newer"
                                << ""
-                               << "办公室数据库不能使用：\n办公室数据库的版本比本程序新，请升级程序。" << bad;
+                               << "办公室数据库不能使用：\n办公室数据库的版本比本程序新，请升级程序。\n"
+                                  "（技术细节：数据库版本 99，本程序版本 2）"
+                               << bad;
         QTest::newRow("no such database")
             << "missing"
             << ""
@@ -143,10 +168,53 @@ private slots:
         m_program->messages.answer(platform::AnswerOk);
         QTest::mouseClick(button("按钮1"), Qt::LeftButton);
         QCOMPARE(m_program->messages.shown.size(), 1);
-        QVERIFY2(m_program->messages.shown[0].text.startsWith(message), qPrintable(m_program->messages.shown[0].text));
+        if (message.endsWith("（技术细节：")) // libpq's own words follow
+            QVERIFY2(m_program->messages.shown[0].text.startsWith(message),
+                     qPrintable(m_program->messages.shown[0].text));
+        else
+            QCOMPARE(m_program->messages.shown[0].text, message);
         QCOMPARE(m_program->messages.shown[0].flags, flags);
         QCOMPARE(m_cluster->query("SELECT to_regclass('tf_schema') IS NULL", "empty"), QStringLiteral("t"));
         QCOMPARE(Setting(), QString()); // a test saves nothing
+    }
+
+    // "建立数据表" asks for the owner only where the workstations' role cannot go on by itself, and keeps the
+    // password nowhere: declined, nothing changes; given, the tables are made for the role; asked again, it says the
+    // owner is not needed.
+    void setUpByTheOwner()
+    {
+        QVERIFY(m_cluster->createOfficeDatabase("fresh"));
+        QVERIFY(open());
+        typeConnection(m_cluster->conninfoAs(PostgresCluster::kWorkstation, "fresh"));
+        {
+            OwnerDialogAnswers declined({});
+            QTest::mouseClick(button("按钮6"), Qt::LeftButton);
+            QCOMPARE(declined.owners, QStringList{PostgresCluster::kOwner});
+        }
+        QCOMPARE(m_program->messages.shown.size(), 0);
+        QCOMPARE(m_cluster->query("SELECT to_regclass('tf_schema') IS NULL", "fresh"), QStringLiteral("t"));
+
+        m_program->messages.answer(platform::AnswerOk);
+        {
+            OwnerDialogAnswers given({PostgresCluster::kPassword});
+            QTest::mouseClick(button("按钮6"), Qt::LeftButton);
+        }
+        QVERIFY(oneBox("办公室数据库的数据表已经建好，这个用户（tallyfern）可以使用了。",
+                       platform::MbOk | platform::MbInformation));
+        QCOMPARE(m_cluster->query("SELECT string_agg(tablename, ',' ORDER BY tablename) FROM pg_tables WHERE "
+                                  "tableowner = 'tallyfern_owner' AND tablename IN ('khb', 'qyb', 'yhb')",
+                                  "fresh"),
+                 QStringLiteral("khb,qyb,yhb"));
+        QCOMPARE(Setting(), QString());
+        QVERIFY(!FileContent(SettingsFile()).contains(PostgresCluster::kPassword.toUtf8()));
+
+        m_program->messages.shown.clear();
+        m_program->messages.answer(platform::AnswerOk);
+        OwnerDialogAnswers notAsked({});
+        QTest::mouseClick(button("按钮6"), Qt::LeftButton);
+        QCOMPARE(notAsked.tasks, QStringList());
+        QVERIFY(oneBox("办公室数据库的数据表已经建好，这个用户（tallyfern）可以使用，不需要数据库的所有者。",
+                       platform::MbOk | platform::MbInformation));
     }
 
     void save_data()

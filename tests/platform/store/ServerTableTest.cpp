@@ -3,6 +3,7 @@
 // of a newer schema is refused; a server that stops gives a clear error, writes nothing half, and is found again.
 // (The record-store tests also run whole on the server: RecordStoreTestOnServer, RecordStoreIndexTestOnServer.)
 #include "platform/store/api/RecordStore.h"
+#include "platform/store/server/ServerSchema.h"
 #include "support/PostgresCluster.h"
 #include "support/StoreTestRows.h"
 
@@ -295,8 +296,10 @@ private slots:
         QVERIFY2(m_cluster.error().isEmpty(), qPrintable(m_cluster.error()));
         const std::map<QString, QString> customers = {{path("n.edb"), "customers"}};
         RecordStore().UseServerTables(m_cluster.conninfo("newer"), customers); // makes the schema
-        QCOMPARE(m_cluster.query("SELECT version FROM tf_schema", "newer"), QString("1"));
-        m_cluster.query("UPDATE tf_schema SET version = 2", "newer");
+        QCOMPARE(m_cluster.query("SELECT version FROM tf_schema", "newer"),
+                 QString::number(platform::server::kSchemaVersion));
+        m_cluster.query(QStringLiteral("UPDATE tf_schema SET version = %1").arg(platform::server::kSchemaVersion + 1),
+                        "newer");
 
         const QString message = failureOf([&] { store.UseServerTables(m_cluster.conninfo("newer"), customers); });
         QVERIFY2(message.startsWith("办公室数据库的版本比本程序新，请升级程序。"), qPrintable(message));

@@ -16,8 +16,6 @@ using server::Result;
 
 namespace {
 
-// Held while the table of named files is made, so that two workstations do not both make it.
-constexpr qint64 kFileTableLock = 0x544646494C4553; // "TFFILES"
 // Rows per statement or per block read; a block also ends at this many bytes, for tables of photos.
 constexpr int kBlockRows = 500;
 constexpr qint64 kBlockBytes = 8 << 20;
@@ -131,12 +129,9 @@ bool copyTableIn(server::Connection &db, const DataSetTable &table, SqliteTable 
         db.run(insert + rows.join(", "), params, table.serverName);
         progress.advance(rows.size());
     }
-    // The identity goes on past the ids the table now holds, and never back below an id it gave before.
-    db.run(QStringLiteral(
-               "SELECT setval(seq::regclass, GREATEST(nextval(seq::regclass), "
-               "(SELECT coalesce(max(id), 0) + 1 FROM %1)), false) FROM pg_get_serial_sequence($1, 'id') AS seq")
-               .arg(db.quoted(table.serverName)),
-           Params() << db.quoted(table.serverName), table.serverName);
+    // The identity goes on past the ids the table now holds, and never back below an id it gave before: the server
+    // moves it with the owner's rights, which a workstation's role does not have.
+    db.run("SELECT tf_move_identity($1)", Params() << table.serverName, table.serverName);
     return true;
 }
 
@@ -148,17 +143,16 @@ PlatformError notFitting(const DataSetTable &table)
 
 } // namespace
 
+// The store made or checked the schema, named files included, when it connected.
 OfficeData::OfficeData(RecordStore &store) : m_store(&store), m_db(store.m_server)
 {
     if (!m_db)
         throw PlatformError(QStringLiteral("程序没有使用办公室数据库"));
-    ensureFileTable();
 }
 
 OfficeData::OfficeData(const QString &conninfo) : m_db(std::make_shared<server::Connection>(conninfo))
 {
     server::EnsureSchema(*m_db);
-    ensureFileTable();
 }
 
 OfficeData::~OfficeData() = default;
@@ -168,12 +162,9 @@ QString OfficeData::ServerNameOf(RecordStore &store, const QString &path)
     return store.m_server ? store.serverName(path) : QString();
 }
 
-void OfficeData::ensureFileTable()
+ServerLink OfficeData::link() const
 {
-    server::Transaction t(*m_db, {});
-    m_db->run("SELECT pg_advisory_xact_lock($1)", Params() << kFileTableLock, {});
-    m_db->runScript("CREATE TABLE IF NOT EXISTS tf_files(name text PRIMARY KEY, content bytea NOT NULL)", {});
-    t.commit();
+    return m_db->link();
 }
 
 std::vector<NamedFile> OfficeData::copyOut(const std::vector<DataSetTable> &tables, const QStringList &fileNames,

@@ -9,6 +9,7 @@
 // not grow with the size of the data. Failures raise PlatformError with their cause in Chinese; a transaction cut
 // short (a failure, a kill, a server gone) changes nothing.
 #include "platform/store/api/RecordStore.h"
+#include "platform/store/server/ServerLink.h"
 
 #include <QByteArray>
 #include <QString>
@@ -76,9 +77,10 @@ public:
     QString firstTableWithRecords(const QStringList &serverNames);
     std::optional<QByteArray> readFile(const QString &name);
     void writeFile(const QString &name, const QByteArray &content);
+    // Where the connection leads and how the link is protected.
+    ServerLink link() const;
 
 private:
-    void ensureFileTable();
     void refreshOpenTables(const std::vector<DataSetTable> &tables);
 
     RecordStore *m_store = nullptr;

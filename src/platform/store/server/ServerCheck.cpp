@@ -30,39 +30,53 @@ ServerDatabaseCheck Unusable(const QString &problem)
     return {ServerDatabaseCheck::State::Unusable, problem};
 }
 
-ServerDatabaseCheck CheckEmptyDatabase(server::Connection &db)
-{
-    if (db.run("SELECT has_schema_privilege(current_schema(), 'CREATE')", {}).integer(0, 0))
-        return {ServerDatabaseCheck::State::Empty, {}};
-    return Unusable(QStringLiteral("办公室数据库是空的，但这个用户没有在其中建立数据表的权限。请让数据库管理员把数据库"
-                                   "的所有者设为这个用户"));
-}
-
-ServerDatabaseCheck CheckSchemaVersion(server::Connection &db)
-{
-    const server::Result stored = db.run("SELECT max(version) FROM tf_schema", {});
-    const qint64 version = stored.isNull(0, 0) ? 0 : stored.integer(0, 0);
-    if (version > server::kSchemaVersion)
-        return Unusable(QStringLiteral("办公室数据库的版本比本程序新，请升级程序。\n（技术细节：数据库版本 %1，"
-                                       "本程序版本 %2）")
-                            .arg(version)
-                            .arg(server::kSchemaVersion));
-    if (version < 1)
-        return Unusable(QStringLiteral("办公室数据库缺少版本记录，不是本程序建立的数据库，或者已损坏"));
-    return {ServerDatabaseCheck::State::Ready, {}};
-}
-
 } // namespace
 
 ServerDatabaseCheck CheckServerDatabase(const QString &conninfo)
 {
     try {
         server::Connection db(conninfo);
-        if (db.run("SELECT to_regclass('tf_schema')", {}).isNull(0, 0))
-            return CheckEmptyDatabase(db);
-        return CheckSchemaVersion(db);
+        const server::SchemaState schema = server::ReadSchemaState(db);
+        const int version = schema.present && schema.mayRead ? server::SchemaVersion(db) : 0;
+        ServerDatabaseCheck check;
+        check.problem = server::OwnerTask(schema, version);
+        check.state = !check.problem.isEmpty() ? ServerDatabaseCheck::State::NeedsOwner
+                      : schema.present         ? ServerDatabaseCheck::State::Ready
+                                               : ServerDatabaseCheck::State::Empty;
+        check.link = db.link();
+        check.user = schema.user;
+        check.owner = schema.owner;
+        check.userIsOwner = schema.ownsSchema;
+        return check;
     } catch (const PlatformError &error) {
         return Unusable(error.message());
+    }
+}
+
+QString SetUpServerDatabase(const QString &conninfo, const QString &owner, const QString &password,
+                            const std::vector<ServerTableSpec> &tables)
+{
+    try {
+        const QString workstation = server::Connection(conninfo).run("SELECT current_user::text", {}).text(0, 0);
+        server::Connection db(conninfo, {owner, password});
+        const server::SchemaState schema = server::ReadSchemaState(db);
+        if (!schema.ownsSchema)
+            return QStringLiteral("%1 不是办公室数据库的所有者（所有者是 %2），不能建立或升级数据表")
+                .arg(schema.user, schema.owner);
+        server::EnsureSchema(db);
+        for (const ServerTableSpec &table : tables) {
+            if (!server::TableExists(db, table.name))
+                server::CreateTable(db, table.name, table.fields);
+            for (int field : table.indexedFields)
+                server::MakeIndex(db, table.name, field);
+            for (const auto &[field, key] : table.uniqueFields)
+                server::MakeUniqueIndex(db, table.name, field, key); // keys shared already are told by the windows
+        }
+        if (workstation != schema.user)
+            server::GrantWorkstationRole(db, workstation);
+        return {};
+    } catch (const PlatformError &error) {
+        return error.message();
     }
 }
 

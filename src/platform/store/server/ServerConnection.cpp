@@ -66,9 +66,29 @@ PlatformError lostConnection(PGconn *conn, const QString &table)
                      words.isEmpty() ? QStringLiteral("the server closed the connection") : words);
 }
 
+// What libpq's words on a refused TLS link mean for the operator; empty for every other failure.
+QString tlsRefusal(const QString &words)
+{
+    if (words.contains(QLatin1String("root certificate file")))
+        return QStringLiteral("找不到办公室的 CA 证书文件（连接设置中的 sslrootcert），无法验证服务器，没有连接");
+    if (words.contains(QLatin1String("certificate verify failed")))
+        return QStringLiteral("服务器的证书没有通过验证：它不是办公室的 CA 证书（连接设置中的 sslrootcert）签发的，"
+                              "或者已经过期。别的机器可能在冒充服务器，没有连接");
+    if (words.contains(QLatin1String("does not match host name")))
+        return QStringLiteral("服务器证书上的名称与连接设置中的主机名（host）不符，别的机器可能在冒充服务器，"
+                              "没有连接。请在连接设置中使用证书上的服务器名称");
+    if (words.contains(QLatin1String("server does not support SSL")))
+        return QStringLiteral("服务器没有启用加密（TLS），而连接设置要求加密，没有连接");
+    if (words.contains(QLatin1String("no encryption")))
+        return QStringLiteral("服务器只接受加密的连接，请在连接设置中使用 sslmode=verify-full 和办公室的 CA 证书");
+    return {};
+}
+
 PlatformError connectFailure(PGconn *conn)
 {
     const QString words = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory");
+    if (const QString refusal = tlsRefusal(words); !refusal.isEmpty())
+        return PlatformError(QStringLiteral("无法连接办公室数据库：%1\n（技术细节：%2）").arg(refusal, words));
     return PlatformError(
         QStringLiteral("无法连接办公室数据库，请检查网络、服务器和连接设置，恢复后再试\n（技术细节：%1）").arg(words));
 }
@@ -205,7 +225,12 @@ std::vector<qint64> Result::integers(int row, int col) const
 
 Connection::Connection(const QString &conninfo) : m_conninfo(conninfo)
 {
-    connect();
+    connect({});
+}
+
+Connection::Connection(const QString &conninfo, const Credentials &as) : m_conninfo(conninfo)
+{
+    connect(as);
 }
 
 Connection::~Connection()
@@ -214,16 +239,25 @@ Connection::~Connection()
 }
 
 // Our limits come before the connection string, so that words in it (or in its service) override them; the
-// encoding comes after it, as every text we send and read is UTF-8.
-void Connection::connect()
+// encoding comes after it, as every text we send and read is UTF-8, and so does another role, which overrides the
+// string's. libpq keeps its own copy of a password; ours is wiped once it has it.
+void Connection::connect(const Credentials &as)
 {
     const QByteArray conninfo = m_conninfo.toUtf8();
-    const char *keys[] = {
-        "connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval", "keepalives_count",
-        "tcp_user_timeout", "application_name", "dbname",          "client_encoding",     nullptr};
-    const char *values[] = {kConnectTimeoutSeconds, "1",    "30",   "10", "3", "60000", "tallyfern",
-                            conninfo.constData(),   "UTF8", nullptr};
-    m_conn = PQconnectdbParams(keys, values, 1);
+    QByteArray user = as.user.toUtf8(), password = as.password.toUtf8();
+    std::vector<const char *> keys = {"connect_timeout",     "keepalives",       "keepalives_idle",
+                                      "keepalives_interval", "keepalives_count", "tcp_user_timeout",
+                                      "application_name",    "dbname",           "client_encoding"};
+    std::vector<const char *> values = {kConnectTimeoutSeconds, "1",   "30", "10", "3", "60000", "tallyfern",
+                                        conninfo.constData(),   "UTF8"};
+    if (!as.user.isEmpty()) {
+        keys.insert(keys.end(), {"user", "password"});
+        values.insert(values.end(), {user.constData(), password.constData()});
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    m_conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    password.fill('\0');
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
         const PlatformError error = connectFailure(m_conn);
         PQfinish(m_conn);
@@ -250,6 +284,27 @@ void Connection::setUpSession()
     const Result set(PQexec(m_conn, kSessionLimits));
     if (!set.succeeded())
         throw failure(m_conn, set.get(), {});
+}
+
+ServerLink Connection::link() const
+{
+    ServerLink link;
+    const QString host = QString::fromUtf8(PQhost(m_conn));
+    link.socket = host.startsWith('/') || host.startsWith('@');
+    link.host = host;
+    link.address = link.socket ? QString() : QString::fromUtf8(PQhostaddr(m_conn));
+    link.port = QString::fromUtf8(PQport(m_conn));
+    link.database = QString::fromUtf8(PQdb(m_conn));
+    link.user = QString::fromUtf8(PQuser(m_conn));
+    link.encrypted = PQsslInUse(m_conn);
+    if (link.encrypted)
+        link.protocol = QString::fromUtf8(PQsslAttribute(m_conn, "protocol"));
+    PQconninfoOption *options = PQconninfo(m_conn);
+    for (PQconninfoOption *option = options; option && option->keyword; ++option)
+        if (std::strcmp(option->keyword, "sslmode") == 0 && option->val)
+            link.sslMode = QString::fromUtf8(option->val);
+    PQconninfoFree(options);
+    return link;
 }
 
 // A server that went away while we were idle (stopped, restarted) closed its end of the connection: that shows

@@ -2,6 +2,7 @@
 // The record store's connection to the office database through libpq: statements whose values all travel as
 // parameters (never in the SQL text), results read in binary, transactions that roll back unless committed, and
 // every failure raised as a PlatformError that says its cause in Chinese.
+#include "platform/store/server/ServerLink.h"
 #include "platform/system/PlatformError.h"
 
 #include <QByteArray>
@@ -60,17 +61,28 @@ private:
     PGresult *m_result;
 };
 
+// Another role than the connection string names, with its password: the owner of the schema, whose password is
+// typed when the schema is made or upgraded and kept nowhere.
+struct Credentials {
+    QString user;
+    QString password;
+};
+
 class Connection {
 public:
     // Connects with the libpq connection string (key=value words or "service=name"; host, user and password come
     // from it, from libpq's service and password files or from its environment). Times out when the server does
     // not answer, and keeps statements from waiting for ever on a lock.
     explicit Connection(const QString &conninfo);
+    // The same server and database as another role.
+    Connection(const QString &conninfo, const Credentials &as);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
     const QString &conninfo() const { return m_conninfo; }
+    // Where the connection leads and how the link is protected.
+    ServerLink link() const;
     // Runs one statement; a failure names `table` (a server table, or empty). A connection that was lost is made
     // anew first, unless a transaction was open on it: that one is gone, and the error says so.
     Result run(const QString &sql, const Params &params, const QString &table);
@@ -92,7 +104,7 @@ public:
 
 private:
     friend class Transaction;
-    void connect();
+    void connect(const Credentials &as);
     void setUpSession();
     void makeUsable(const QString &table);
     [[noreturn]] void raiseFailure(const PGresult *result, const QString &table); // DuplicateValueError or not

@@ -1,6 +1,9 @@
 #include "platform/store/server/ServerSchema.h"
 
+#include "platform/store/server/ServerCheck.h"
+
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace platform::server {
 
@@ -10,8 +13,7 @@ namespace {
 // not both make it.
 constexpr qint64 kSchemaLock = 0x5446534348454D41; // "TFSCHEMA"
 
-// Every update moves the version on, whoever writes; every change is told on the channel.
-const char *const kSchemaScript = R"(
+const char *const kTablesScript = R"(
 CREATE TABLE tf_schema(version integer NOT NULL);
 CREATE TABLE tf_fields(
     table_name text NOT NULL,
@@ -19,24 +21,54 @@ CREATE TABLE tf_fields(
     name text NOT NULL,
     type text NOT NULL CHECK (type IN ('text', 'bytes')),
     PRIMARY KEY (table_name, pos));
-CREATE FUNCTION tf_next_version() RETURNS trigger LANGUAGE plpgsql AS $$
+)";
+
+// What version 2 adds to version 1, and the whole of it after the tables above in a new database. Every update moves
+// the version on, whoever writes; every change is told on the channel %1. The functions name what they call with
+// its schema, so that no object a session puts before pg_catalog in its search path takes their place; the one that
+// runs with its owner's rights sees only pg_catalog and the schema %2 of the tables. Nobody but the owner of the
+// schema may create anything in it.
+const char *const kVersion2Script = R"(
+CREATE OR REPLACE FUNCTION tf_next_version() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     NEW.version := OLD.version + 1;
     RETURN NEW;
 END $$;
-CREATE FUNCTION tf_notify_row() RETURNS trigger LANGUAGE plpgsql AS $$
+CREATE OR REPLACE FUNCTION tf_notify_row() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     IF TG_OP = 'DELETE' THEN
-        PERFORM pg_notify('%1', TG_TABLE_NAME || ' delete ' || OLD.id);
+        PERFORM pg_catalog.pg_notify('%1', TG_TABLE_NAME || ' delete ' || OLD.id);
     ELSE
-        PERFORM pg_notify('%1', TG_TABLE_NAME || ' ' || lower(TG_OP) || ' ' || NEW.id);
+        PERFORM pg_catalog.pg_notify('%1', TG_TABLE_NAME || ' ' || pg_catalog.lower(TG_OP) || ' ' || NEW.id);
     END IF;
     RETURN NULL;
 END $$;
-CREATE FUNCTION tf_notify_truncate() RETURNS trigger LANGUAGE plpgsql AS $$
+CREATE OR REPLACE FUNCTION tf_notify_truncate() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM pg_notify('%1', TG_TABLE_NAME || ' truncate 0');
+    PERFORM pg_catalog.pg_notify('%1', TG_TABLE_NAME || ' truncate 0');
     RETURN NULL;
+END $$;
+CREATE TABLE IF NOT EXISTS tf_files(name text PRIMARY KEY, content bytea NOT NULL);
+CREATE OR REPLACE FUNCTION tf_move_identity(table_name text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    sequence_name text;
+    highest bigint;
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM %2.tf_fields f WHERE f.table_name = tf_move_identity.table_name) THEN
+        RAISE EXCEPTION 'not a table of the record store: %', tf_move_identity.table_name USING ERRCODE = '42501';
+    END IF;
+    sequence_name := pg_get_serial_sequence(format('%2.%I', tf_move_identity.table_name), 'id');
+    EXECUTE format('SELECT coalesce(max(id), 0) FROM %2.%I', tf_move_identity.table_name) INTO highest;
+    PERFORM setval(sequence_name, greatest(nextval(sequence_name), highest + 1), false);
+END $$;
+REVOKE ALL ON FUNCTION tf_move_identity(text) FROM PUBLIC;
+DO $$
+BEGIN
+    IF pg_catalog.pg_has_role((SELECT nspowner FROM pg_catalog.pg_namespace WHERE nspname = current_schema()),
+                               'USAGE') THEN
+        REVOKE CREATE ON SCHEMA %2 FROM PUBLIC;
+    END IF;
 END $$;
 )";
 
@@ -45,10 +77,17 @@ void lockSchema(Connection &db)
     db.run("SELECT pg_advisory_xact_lock($1)", Params() << kSchemaLock, {});
 }
 
-int storedVersion(Connection &db)
+// Makes the parts of version 2 that are missing, from whichever version the database holds (0: nothing yet).
+void upgradeFrom(Connection &db, int version)
 {
-    const Result version = db.run("SELECT max(version) FROM tf_schema", {});
-    return version.isNull(0, 0) ? 0 : int(version.integer(0, 0));
+    if (version == 0)
+        db.runScript(kTablesScript, {});
+    const QString schema = db.run("SELECT current_schema()", {}).text(0, 0);
+    db.runScript(QString::fromUtf8(kVersion2Script).arg(QString::fromUtf8(kChangeChannel), db.quoted(schema)), {});
+    if (version == 0)
+        db.run("INSERT INTO tf_schema(version) VALUES ($1)", Params() << qint64(kSchemaVersion), {});
+    else
+        db.run("UPDATE tf_schema SET version = $1", Params() << qint64(kSchemaVersion), {});
 }
 
 QString tableScript(Connection &db, const QString &name, const std::vector<FieldDef> &fields)
@@ -70,24 +109,96 @@ QString tableScript(Connection &db, const QString &name, const std::vector<Field
         .arg(table, columns);
 }
 
+// The roles other than the owner that may read the schema: the workstation roles the owner set up.
+QStringList workstationRoles(Connection &db)
+{
+    const Result roles = db.run("SELECT DISTINCT pg_get_userbyid(a.grantee)::text FROM pg_class c, "
+                                "aclexplode(c.relacl) a WHERE c.oid = to_regclass('tf_fields') "
+                                "AND a.privilege_type = 'SELECT' AND a.grantee <> c.relowner AND a.grantee <> 0",
+                                {});
+    QStringList names;
+    for (int row = 0; row < roles.rows(); ++row)
+        names << roles.text(row, 0);
+    return names;
+}
+
+// The rights of a workstation role on one table: rows read, added, changed and deleted; the version and the
+// deleted mark of a new row are the server's, and so is every version.
+void grantTable(Connection &db, const QString &name, int fieldCount, const QString &role)
+{
+    const QString table = db.quoted(name);
+    QStringList fields;
+    for (int field = 1; field <= fieldCount; ++field)
+        fields << columnName(field);
+    const Result sequence = db.run("SELECT pg_get_serial_sequence($1, 'id')", Params() << table, name);
+    QString script = QStringLiteral("REVOKE ALL ON %1 FROM %2;\n"
+                                    "GRANT SELECT, DELETE ON %1 TO %2;\n"
+                                    "GRANT INSERT (id, %3), UPDATE (deleted, %3) ON %1 TO %2;\n")
+                         .arg(table, role, fields.join(", "));
+    if (!sequence.isNull(0, 0))
+        script += QStringLiteral("REVOKE ALL ON SEQUENCE %1 FROM %2;\n").arg(sequence.text(0, 0), role);
+    db.runScript(script, name);
+}
+
 } // namespace
+
+SchemaState ReadSchemaState(Connection &db)
+{
+    const Result row = db.run("SELECT c.oid IS NOT NULL, has_schema_privilege(current_schema(), 'CREATE'), "
+                              "coalesce(has_table_privilege(c.oid, 'SELECT'), false), "
+                              "pg_has_role(coalesce(c.relowner, d.datdba), 'USAGE'), current_user::text, "
+                              "pg_get_userbyid(coalesce(c.relowner, d.datdba))::text "
+                              "FROM pg_database d LEFT JOIN pg_class c ON c.oid = to_regclass('tf_schema') "
+                              "WHERE d.datname = current_database()",
+                              {});
+    SchemaState state;
+    state.present = row.integer(0, 0);
+    state.mayCreate = row.integer(0, 1);
+    state.mayRead = row.integer(0, 2);
+    state.ownsSchema = row.integer(0, 3);
+    state.user = row.text(0, 4);
+    state.owner = row.text(0, 5);
+    return state;
+}
+
+QString OwnerTask(const SchemaState &state, int version)
+{
+    if (!state.present && !state.mayCreate)
+        return QStringLiteral(
+                   "办公室数据库是空的，这个用户（%1）不能在其中建立数据表：要由数据库的所有者（%2）建立一次")
+            .arg(state.user, state.owner);
+    if (state.present && !state.mayRead)
+        return QStringLiteral("这个用户（%1）还没有使用办公室数据库的权限：要由数据库的所有者（%2）授权一次")
+            .arg(state.user, state.owner);
+    if (state.present && version < kSchemaVersion && !state.ownsSchema)
+        return QStringLiteral("办公室数据库是旧版本的程序建立的，要由数据库的所有者（%1）升级一次").arg(state.owner);
+    return {};
+}
+
+int SchemaVersion(Connection &db)
+{
+    const Result version = db.run("SELECT max(version) FROM tf_schema", {});
+    const int stored = version.isNull(0, 0) ? 0 : int(version.integer(0, 0));
+    if (stored > kSchemaVersion)
+        throw PlatformError(QStringLiteral("办公室数据库的版本比本程序新，请升级程序。\n（技术细节：数据库版本 %1，"
+                                           "本程序版本 %2）")
+                                .arg(stored)
+                                .arg(kSchemaVersion));
+    if (stored < 1)
+        throw PlatformError(QStringLiteral("办公室数据库缺少版本记录，不是本程序建立的数据库，或者已损坏"));
+    return stored;
+}
 
 void EnsureSchema(Connection &db)
 {
     Transaction t(db, {});
     lockSchema(db);
-    const bool present = !db.run("SELECT to_regclass('tf_schema')", {}).isNull(0, 0);
-    if (!present) {
-        db.runScript(QString::fromUtf8(kSchemaScript).arg(kChangeChannel), {});
-        db.run("INSERT INTO tf_schema(version) VALUES ($1)", Params() << qint64(kSchemaVersion), {});
-    } else if (const int version = storedVersion(db); version > kSchemaVersion) {
-        throw PlatformError(QStringLiteral("办公室数据库的版本比本程序新，请升级程序。\n（技术细节：数据库版本 %1，"
-                                           "本程序版本 %2）")
-                                .arg(version)
-                                .arg(kSchemaVersion));
-    } else if (version < 1) {
-        throw PlatformError(QStringLiteral("办公室数据库缺少版本记录，不是本程序建立的数据库，或者已损坏"));
-    }
+    const SchemaState state = ReadSchemaState(db);
+    const int version = state.present && state.mayRead ? SchemaVersion(db) : 0;
+    if (const QString task = OwnerTask(state, version); !task.isEmpty())
+        throw SchemaSetUpNeeded(task, state.owner);
+    if (version < kSchemaVersion)
+        upgradeFrom(db, version);
     t.commit();
 }
 
@@ -116,6 +227,8 @@ void CreateTable(Connection &db, const QString &name, const std::vector<FieldDef
                Params() << name << qint64(i + 1) << fields[i].name
                         << QString(fields[i].type == FieldType::Bytes ? "bytes" : "text"),
                name);
+    for (const QString &role : workstationRoles(db))
+        grantTable(db, name, int(fields.size()), db.quoted(role));
     t.commit();
 }
 
@@ -129,6 +242,51 @@ std::vector<FieldDef> TableFields(Connection &db, const QString &name)
     for (int row = 0; row < rows.rows(); ++row)
         fields.push_back({rows.text(row, 0), rows.text(row, 1) == "bytes" ? FieldType::Bytes : FieldType::Text});
     return fields;
+}
+
+// Named as the table makes it when it may (ServerTable::makeIndex), so that either finds the other's.
+void MakeIndex(Connection &db, const QString &table, int field)
+{
+    db.runScript(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
+                     .arg(db.quoted(table + "_" + columnName(field)), db.quoted(table), columnName(field)),
+                 table);
+}
+
+QStringList MakeUniqueIndex(Connection &db, const QString &table, int field, UniqueKey key)
+{
+    const QString keyOf = UniqueKeyOf(columnName(field), key);
+    const QString index = db.quoted(table + "_" + columnName(field) + "_unique");
+    if (!db.run("SELECT to_regclass($1)", Params() << index, table).isNull(0, 0))
+        return {};
+    const Result found = db.run(QStringLiteral("SELECT %1 FROM %2 WHERE NOT deleted GROUP BY %1 HAVING count(*) > 1 "
+                                               "ORDER BY min(id)")
+                                    .arg(keyOf, db.quoted(table)),
+                                {}, table);
+    QStringList shared;
+    for (int row = 0; row < found.rows(); ++row)
+        shared << found.text(row, 0);
+    if (shared.isEmpty())
+        db.runScript(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2((%3)) WHERE NOT deleted")
+                         .arg(index, db.quoted(table), keyOf),
+                     table);
+    return shared;
+}
+
+void GrantWorkstationRole(Connection &db, const QString &role)
+{
+    Transaction t(db, {});
+    lockSchema(db);
+    const QString quoted = db.quoted(role);
+    db.runScript(QStringLiteral("REVOKE ALL ON tf_schema, tf_fields, tf_files FROM %1;\n"
+                                "GRANT SELECT ON tf_schema, tf_fields TO %1;\n"
+                                "GRANT SELECT, INSERT, UPDATE, DELETE ON tf_files TO %1;\n"
+                                "GRANT EXECUTE ON FUNCTION tf_move_identity(text) TO %1;")
+                     .arg(quoted),
+                 {});
+    const Result tables = db.run("SELECT table_name, count(*) FROM tf_fields GROUP BY table_name ORDER BY 1", {});
+    for (int row = 0; row < tables.rows(); ++row)
+        grantTable(db, tables.text(row, 0), int(tables.integer(row, 1)), quoted);
+    t.commit();
 }
 
 } // namespace platform::server

@@ -233,30 +233,17 @@ void ServerTable::makeIndex(int field)
     }
 }
 
-// A unique index on the field's key among the rows not marked deleted, made once (it needs the right to make
-// one). Rows that already share a key are told, and then no index is made.
+// The unique index on the field's key, made when missing (it needs the owner's rights); rows that already share a key
+// are told, and then no index is made.
 QStringList ServerTable::keepUnique(int field, UniqueKey key)
 {
     checkTextField(field);
-    const QString keyOf = UniqueKeyOf(columnName(field), key);
-    const QString index = m_name + "_" + columnName(field) + "_unique";
     try {
-        if (!run("SELECT to_regclass($1)", Params() << m_db->quoted(index)).isNull(0, 0))
-            return {};
-        const Result found = run(QStringLiteral("SELECT %1 FROM %2 WHERE NOT deleted AND %3 IS NOT NULL GROUP BY %1 "
-                                                "HAVING count(*) > 1 ORDER BY min(id)")
-                                     .arg(keyOf, m_quoted, columnName(field)));
-        QStringList shared;
-        for (int row = 0; row < found.rows(); ++row)
-            shared << found.text(row, 0);
-        if (shared.isEmpty())
-            run(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2((%3)) WHERE NOT deleted")
-                    .arg(m_db->quoted(index), m_quoted, keyOf));
-        return shared;
+        return server::MakeUniqueIndex(*m_db, m_name, field, key);
     } catch (const DuplicateValueError &) {
         return keepUnique(field, key); // another workstation added a namesake while the index was being made
     } catch (const PlatformError &) {
-        return {}; // without the right to make an index the table keeps working as it did
+        return {}; // without the owner's right to make it, the index is the owner's set-up to make
     }
 }
 

@@ -128,9 +128,8 @@ void ServerTable::modify(int record, const RecordValues &values)
     params << idAt(record);
     addValues(params, values);
     forgetBlock();
-    const Result changed = run(QStringLiteral("UPDATE %1 SET %2, version = version + 1 WHERE id = $1 RETURNING version")
-                                   .arg(m_quoted, assignments(2)),
-                               params);
+    const Result changed =
+        run(QStringLiteral("UPDATE %1 SET %2 WHERE id = $1 RETURNING version").arg(m_quoted, assignments(2)), params);
     if (changed.rows() == 0)
         throw PlatformError(
             QStringLiteral("这条记录已在别的电脑上被删除，没有修改：办公室数据库中的数据表 %1").arg(m_name));
@@ -142,8 +141,7 @@ void ServerTable::markDeleted(int record)
     if (record < 1 || record > recordCount())
         return;
     forgetBlock();
-    run(QStringLiteral("UPDATE %1 SET deleted = true, version = version + 1 WHERE id = $1").arg(m_quoted),
-        Params() << idAt(record));
+    run(QStringLiteral("UPDATE %1 SET deleted = true WHERE id = $1").arg(m_quoted), Params() << idAt(record));
 }
 
 // A write that found no row of the id and version tells which of the two moved on.
@@ -162,10 +160,9 @@ WriteOutcome ServerTable::modifyIf(int record, qint64 expectedVersion, const Rec
     params << idAt(record) << expectedVersion;
     addValues(params, values);
     forgetBlock();
-    const Result changed =
-        run(QStringLiteral("UPDATE %1 SET %2, version = version + 1 WHERE id = $1 AND version = $2 RETURNING version")
-                .arg(m_quoted, assignments(3)),
-            params);
+    const Result changed = run(QStringLiteral("UPDATE %1 SET %2 WHERE id = $1 AND version = $2 RETURNING version")
+                                   .arg(m_quoted, assignments(3)),
+                               params);
     if (changed.rows() != 1)
         return refusal(idAt(record));
     noteWritten(idAt(record), changed.integer(0, 0));
@@ -178,8 +175,7 @@ WriteOutcome ServerTable::markDeletedIf(int record, qint64 expectedVersion)
         return WriteOutcome::Gone;
     forgetBlock();
     const Result changed =
-        run(QStringLiteral("UPDATE %1 SET deleted = true, version = version + 1 WHERE id = $1 AND version = $2")
-                .arg(m_quoted),
+        run(QStringLiteral("UPDATE %1 SET deleted = true WHERE id = $1 AND version = $2").arg(m_quoted),
             Params() << idAt(record) << expectedVersion);
     return changed.changedRows() == 1 ? WriteOutcome::Written : refusal(idAt(record));
 }
