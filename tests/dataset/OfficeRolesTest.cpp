@@ -129,7 +129,8 @@ private slots:
                  qPrintable(m_program->messages.shown[0].text));
         QCOMPARE(dataset::EnsureDataFolder(platform::DataFolder()), QString());
         QCOMPARE(m_cluster->query("SELECT version FROM tf_schema", database), QStringLiteral("2"));
-        for (const char *object : {"tf_schema", "tf_files", "khb", "qyb", "yhb", "khb_f1", "khb_f13"})
+        for (const char *object :
+             {"tf_schema", "tf_files", "khb", "qyb", "yhb", "khb_f1", "khb_f13", "yhb_f1_unique", "qyb_f1_unique"})
             QCOMPARE(owner(object, database), PostgresCluster::kOwner);
         QVERIFY(
             !FileContent(platform::ProgramFolder() + "tallyfern.ini").contains(PostgresCluster::kPassword.toUtf8()));
@@ -180,6 +181,21 @@ private slots:
     {
         QFETCH(QString, sql);
         QCOMPARE(m_cluster->refusal(sql, "office", PostgresCluster::kWorkstation), QStringLiteral("42501"));
+    }
+
+    // The user and region names that the owner's set-up keeps unique stay unique for the workstations' role, which
+    // may not make the index itself: user names compared without spaces, region names exactly.
+    void namesStayUniqueForTheWorkstationRole()
+    {
+        const auto asWorkstation = [&](const QString &sql) {
+            return m_cluster->refusal(sql, "office", PostgresCluster::kWorkstation);
+        };
+        QCOMPARE(asWorkstation("INSERT INTO yhb(f1, f2) VALUES ('王五', 'x')"), QString());
+        QCOMPARE(asWorkstation("INSERT INTO yhb(f1, f2) VALUES ('王 五', 'y')"), QStringLiteral("23505"));
+        QCOMPARE(asWorkstation("INSERT INTO qyb(f1) VALUES ('华中')"), QString());
+        QCOMPARE(asWorkstation("INSERT INTO qyb(f1) VALUES ('华中')"), QStringLiteral("23505"));
+        QCOMPARE(asWorkstation("DELETE FROM yhb WHERE f1 = '王五'"), QString());
+        QCOMPARE(asWorkstation("DELETE FROM qyb WHERE f1 = '华中'"), QString());
     }
 
     // Rows it writes get their versions from the server, and a restore's move of the identity never goes back.
