@@ -112,8 +112,8 @@ QStringList KeepNamesUnique()
 
 QList<ListedUser> ListUsers()
 {
+    CatchUpUsers(); // users other workstations added or deleted since
     UserTableVisit visit;
-    UserTableVisit::store().RefreshTable(); // users other workstations added or deleted since
     QList<ListedUser> listed;
     for (int n = 1; n <= UserTableVisit::store().RecordCount(); ++n) {
         platform::RecordValues values;

@@ -139,13 +139,18 @@ void RecordStore::closeTablesChangingBackend(const std::map<QString, QString> &s
     }
 }
 
+RecordTable &RecordStore::openTable(const QString &path)
+{
+    const auto table = m_tables.find(key(path));
+    if (table == m_tables.end())
+        throw PlatformError(QStringLiteral("数据表没有打开：%1").arg(QDir::toNativeSeparators(path)));
+    return *table->second;
+}
+
 void RecordStore::SelectTable(const QString &path)
 {
-    const QString k = key(path);
-    if (!m_tables.count(k))
-        throw PlatformError(QStringLiteral("数据表没有打开：%1").arg(QDir::toNativeSeparators(path)));
-    m_current = k;
-    m_currentTable = m_tables[k].get();
+    m_currentTable = &openTable(path);
+    m_current = key(path);
 }
 
 void RecordStore::CloseTable(const QString &path)
@@ -356,19 +361,14 @@ bool RecordStore::Find(const RecordCondition &condition)
 
 void RecordStore::IndexFields(const QString &path, const std::vector<int> &fields)
 {
-    const auto table = m_tables.find(key(path));
-    if (table == m_tables.end())
-        throw PlatformError(QStringLiteral("数据表没有打开：%1").arg(QDir::toNativeSeparators(path)));
+    RecordTable &table = openTable(path);
     for (int field : fields)
-        table->second->keepIndex(field);
+        table.keepIndex(field);
 }
 
 QStringList RecordStore::KeepUnique(const QString &path, int field, UniqueKey key)
 {
-    const auto table = m_tables.find(RecordStore::key(path));
-    if (table == m_tables.end())
-        throw PlatformError(QStringLiteral("数据表没有打开：%1").arg(QDir::toNativeSeparators(path)));
-    return table->second->keepUnique(field, key);
+    return openTable(path).keepUnique(field, key);
 }
 
 void RecordStore::WriteTogether(const std::function<void()> &work)

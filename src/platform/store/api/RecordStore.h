@@ -156,6 +156,7 @@ public:
 private:
     friend class OfficeData; // the data set as a whole: backup, restore, the move onto a server
     RecordTable &current();
+    RecordTable &openTable(const QString &path); // raises PlatformError when the table is not open
     static QString key(const QString &path);
     QString serverName(const QString &path) const; // empty for a table file
     void closeTablesChangingBackend(const std::map<QString, QString> &serverNames,
